@@ -1,0 +1,41 @@
+// The run log: one file per start of the program in the temporary folder, with a time-stamped
+// line for every user action.
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace brenvo {
+
+class RunLog
+{
+public:
+    // The log's base name: "BVXLOG_" + computer + "_" + short date + "_" + time, with "/" and
+    // ":" of the date and time texts replaced by "_".
+    static QString makeLogName(const QString &computerName, const QDateTime &now,
+                               const QLocale &locale = QLocale::system());
+    // The time stamp of a log line: "dd-MM-yyyy HH:mm:ss".
+    static QString timeStamp(const QDateTime &now);
+    // The temporary folder as the system reports it, with a trailing "/".
+    static QString GetTempDir();
+    // The computer's network name.
+    static QString GetComputerName();
+
+    // Makes the log name and creates the file (replacing one of the same name) with its three
+    // opening lines. Returns false when the file cannot be written.
+    bool create(const QDateTime &now = QDateTime::currentDateTime());
+    // Appends one time-stamped line; the file is opened and closed for each line.
+    bool writeLog(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
+
+    // The log file's full path (the temporary folder is asked anew each time).
+    QString filePath() const;
+    QString logName() const { return m_logName; }
+
+private:
+    bool append(const QString &text, bool truncate);
+
+    QString m_logName; // base name without ".txt", empty before create()
+};
+
+} // namespace brenvo

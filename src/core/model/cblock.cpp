@@ -1,0 +1,120 @@
+// Block record and caption derivation.
+#include "model/cblock.h"
+
+#include "model/actiontable.h"
+#include "model/block_collection.h"
+#include "model/blockkindtable.h"
+#include "model/textmeasurer.h"
+
+namespace brenvo {
+
+namespace {
+
+QString quoted(const QString &s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// Caption of input and output blocks that name a variable.
+QString promptAndVariable(const QString &prompt, const QString &variable)
+{
+    return prompt.isEmpty() ? variable : quoted(prompt) + QStringLiteral(", ") + variable;
+}
+
+} // namespace
+
+void cBlock::changed()
+{
+    if (m_owner)
+        m_owner->notifyChanged(this);
+}
+
+void cBlock::setTextColor(qint32 c) { if (m_textColor != c) { m_textColor = c; changed(); } }
+void cBlock::setBorderColor(qint32 c) { if (m_borderColor != c) { m_borderColor = c; changed(); } }
+void cBlock::setBGColor(qint32 c) { if (m_bgColor != c) { m_bgColor = c; changed(); } }
+void cBlock::setSCaption(const QString &s) { if (m_caption != s) { m_caption = s; changed(); } }
+void cBlock::setSCaptionUp(const QString &s) { if (m_captionUp != s) { m_captionUp = s; changed(); } }
+void cBlock::setShapeHeight(int h) { if (m_height != h) { m_height = h; changed(); } }
+void cBlock::setShapeWidth(int w) { if (m_width != w) { m_width = w; changed(); } }
+void cBlock::setShape(int code) { if (m_shape != code) { m_shape = code; changed(); } }
+void cBlock::setVisible(bool v) { if (m_visible != v) { m_visible = v; changed(); } }
+void cBlock::setShapeLeft(float x) { moveTo(x, m_top); }
+void cBlock::setShapeTop(float y) { moveTo(m_left, y); }
+
+void cBlock::moveTo(float x, float y)
+{
+    if (m_left == x && m_top == y)
+        return;
+    m_left = x;
+    m_top = y;
+    changed();
+}
+
+void cBlock::setCaptionToAction()
+{
+    const ActionKind kind = ActionTable::kindOf(zAction);
+    QString caption = m_caption;
+    switch (kind) {
+    case ActionKind::Start:
+        caption = QStringLiteral("Αρχή");
+        break;
+    case ActionKind::Stop:
+        caption = QStringLiteral("Τέλος");
+        break;
+    case ActionKind::Definition:
+        caption = zParam1 + QStringLiteral("<-") + zParam2;
+        break;
+    case ActionKind::Add:
+    case ActionKind::Subtract:
+    case ActionKind::Multiply:
+    case ActionKind::Divide:
+    case ActionKind::Join:
+    case ActionKind::Comp:
+        caption = zParam3 + QStringLiteral(" <- ") + zParam1 + ActionTable::captionOperator(kind) + zParam2;
+        break;
+    case ActionKind::Sql:
+        caption = QStringLiteral("SQL");
+        break;
+    case ActionKind::Input:
+        caption = promptAndVariable(zParam1, zParam2);
+        m_captionUp = QStringLiteral("Διάβασε");
+        break;
+    case ActionKind::Output:
+        caption = zParam2.isEmpty() ? quoted(zParam1) : promptAndVariable(zParam1, zParam2);
+        m_captionUp = QStringLiteral("Εμφάνισε");
+        break;
+    case ActionKind::IfEqual:
+    case ActionKind::IfLess:
+    case ActionKind::IfGreater:
+    case ActionKind::IfGreaterEqual:
+    case ActionKind::IfLessEqual:
+    case ActionKind::IfDifferent:
+        caption = zParam1 + ActionTable::captionOperator(kind) + zParam2;
+        break;
+    case ActionKind::Function:
+        caption = zParam1 + QLatin1Char('(') + zParam2 + QLatin1Char(')');
+        if (!zParam3.isEmpty())
+            caption = zParam3 + QStringLiteral(" <- ") + caption;
+        break;
+    case ActionKind::Window:
+        caption = QStringLiteral("Παράθυρο");
+        break;
+    case ActionKind::Intersection:
+    case ActionKind::Unknown:
+        break;
+    }
+    m_caption = caption;
+
+    if (!m_caption.isEmpty()) {
+        const TextMeasurer *measurer = m_owner ? m_owner->measurer() : nullptr;
+        if (measurer) {
+            const int margin = (m_shape == ShapeDiamond) ? 40 : 20;
+            const int needed = measurer->captionWidth(m_caption) + margin;
+            if (needed > m_width)
+                m_width = needed;
+        }
+    }
+    changed();
+}
+
+} // namespace brenvo

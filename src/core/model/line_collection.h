@@ -1,0 +1,76 @@
+// The connector lines of the loaded chart, in insertion order, with the element sets they occupy
+// on the canvas and a per-tag index for the lines touching a block.
+#pragma once
+
+#include "model/cline.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace brenvo {
+
+class Document;
+
+class Line_Collection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Line_Collection(Document &doc);
+    ~Line_Collection() override;
+
+    // Captions every line between the two blocks, in either direction, and centres its label.
+    void AddCaptionToLine(const QString &sFrom, const QString &sTo, const QString &sCaption);
+    // Appends a line. Refuses (linkError, nullptr) when a tag is empty. With Load GUI on the line
+    // gets an element set and is routed; a tag naming no block returns nullptr with *error set,
+    // the line staying in the collection unrouted.
+    cLine *AddLine(const QString &sFrom, const QString &sTo, const QString &sCaption, QString *error = nullptr);
+    // The line at a 1-based position, nullptr outside the collection.
+    cLine *item(int position) const;
+    int Count() const { return int(m_order.size()); }
+    // Removes the entry only.
+    void Remove(int position);
+    // The lines in order.
+    const std::vector<cLine *> &lines() const { return m_order; }
+    // Deletes every line between the blocks of elements xFrom and xTo, in either direction.
+    void deleteLine(int xFrom, int xTo);
+    // Routes every line in order; stops at and reports the first that cannot be routed.
+    bool updateAllLines(QString *error = nullptr);
+    // Routes the lines whose source or target is sTag.
+    void updateConntectedLines(const QString &sTag);
+
+    // Highest element set index in use (0 after a clear).
+    int iLineCount() const { return m_lineCount; }
+    // Releases all element sets and removes every line, last first (used before loading).
+    void clear();
+    // Counts changes that matter for following lines (added, removed, re-tagged, re-captioned).
+    quint64 revision() const { return m_revision; }
+
+    Document &document() const { return m_doc; }
+
+signals:
+    void linkError(const QString &sERROR);
+    void lineAdded(brenvo::cLine *line);
+    // The line's caption or routed geometry changed.
+    void lineChanged(brenvo::cLine *line);
+    // The line is about to leave the collection and be destroyed.
+    void lineAboutToBeRemoved(brenvo::cLine *line);
+    void cleared();
+
+private:
+    friend class cLine;
+    void notifyChanged(cLine *line, bool structural);
+    void tagChanged(cLine *line, const QString &oldTag, const QString &newTag);
+    void removeAt(int zeroBasedPos);
+    void indexTag(cLine *line, const QString &tag);
+    void unindexTag(cLine *line, const QString &tag);
+
+    Document &m_doc;                              // owner of the shared editor state
+    std::vector<cLine *> m_order;                 // lines in order (owned)
+    QHash<QString, std::vector<cLine *>> m_byTag; // tag -> lines touching it (unordered)
+    int m_lineCount = 0;                          // highest element set index
+    quint64 m_revision = 0;                       // change counter
+};
+
+} // namespace brenvo

@@ -1,0 +1,104 @@
+// windows-1253 table and the file-level encoding rule.
+#include "text/codepage.h"
+
+#include <QHash>
+
+namespace brenvo {
+
+namespace {
+
+// Code points of bytes 0x80..0xFF; 0 marks a byte the code page leaves undefined.
+const char16_t kHigh[128] = {
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0000, 0x2030, 0x0000, 0x2039, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0000, 0x203A, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x00A0, 0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x0000, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x2015,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6, 0x00B7,
+    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,
+    0x0390, 0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397,
+    0x0398, 0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F,
+    0x03A0, 0x03A1, 0x0000, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,
+    0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,
+    0x03B0, 0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7,
+    0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF,
+    0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,
+    0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0x0000,
+};
+
+char16_t highCodePoint(int byteIndex)
+{
+    const char16_t cp = kHigh[byteIndex];
+    return cp ? cp : char16_t(0x80 + byteIndex);
+}
+
+const QHash<char16_t, char> &reverseTable()
+{
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        for (int i = 0; i < 128; ++i)
+            t.insert(highCodePoint(i), char(0x80 + i));
+        return t;
+    }();
+    return table;
+}
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+} // namespace
+
+QString CodePage::decode1253(const QByteArray &bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar *dst = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *dst++ = QChar(b < 0x80 ? char16_t(b) : highCodePoint(b - 0x80));
+    }
+    return out;
+}
+
+QByteArray CodePage::encode1253(const QString &text, bool *lossless)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool kept = true;
+    const auto &table = reverseTable();
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            out.append(char(u));
+            continue;
+        }
+        const auto it = table.constFind(u);
+        if (it != table.constEnd()) {
+            out.append(it.value());
+        } else {
+            out.append('?');
+            kept = false;
+        }
+    }
+    if (lossless)
+        *lossless = kept;
+    return out;
+}
+
+QString CodePage::decodeFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        return QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
+    return decode1253(bytes);
+}
+
+QByteArray CodePage::encodeFile(const QString &text)
+{
+    bool lossless = false;
+    QByteArray classic = encode1253(text, &lossless);
+    if (lossless)
+        return classic;
+    return kUtf8Bom + text.toUtf8();
+}
+
+} // namespace brenvo

@@ -1,0 +1,31 @@
+// Conversion between QString and the single-byte Greek code page (windows-1253) that project
+// files, the run log and other classic text files use, with the UTF-8 fallback for texts that
+// the code page cannot hold.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace brenvo {
+
+class CodePage
+{
+public:
+    // Decodes windows-1253 bytes. Bytes the code page leaves undefined map to the code point of
+    // the same value, so they survive a round trip.
+    static QString decode1253(const QByteArray &bytes);
+
+    // Encodes to windows-1253. Characters outside the code page become '?'; *lossless (when
+    // given) tells whether every character could be kept.
+    static QByteArray encode1253(const QString &text, bool *lossless = nullptr);
+
+    // Decodes a classic text file: UTF-8 when it starts with the UTF-8 byte-order mark (the mark
+    // is dropped), windows-1253 otherwise.
+    static QString decodeFile(const QByteArray &bytes);
+
+    // Encodes a whole classic text file: windows-1253 when that keeps every character, else UTF-8
+    // with a byte-order mark, so that nothing is silently lost.
+    static QByteArray encodeFile(const QString &text);
+};
+
+} // namespace brenvo

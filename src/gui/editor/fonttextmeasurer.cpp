@@ -1,0 +1,31 @@
+// Font-based text measuring.
+#include "editor/fonttextmeasurer.h"
+
+#include "shell/fonts.h"
+
+namespace brenvo {
+
+FontTextMeasurer::FontTextMeasurer()
+    : m_caption(Fonts::blockCaption())
+    , m_label(Fonts::lineLabel())
+{
+}
+
+int FontTextMeasurer::captionWidth(const QString &text) const
+{
+    return m_caption.horizontalAdvance(text);
+}
+
+int FontTextMeasurer::captionHeight() const
+{
+    return m_caption.height();
+}
+
+QSizeF FontTextMeasurer::lineLabelSize(const QString &text) const
+{
+    if (text.isEmpty())
+        return QSizeF(0, m_label.height());
+    return QSizeF(m_label.horizontalAdvance(text), m_label.height());
+}
+
+} // namespace brenvo

@@ -22,7 +22,10 @@ QString RunLog::makeLogName(const QString &computerName, const QDateTime &now, c
 {
     QString date = locale.toString(now.date(), QLocale::ShortFormat);
     date.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QString time = locale.toString(now.time(), QLocale::LongFormat);
+    // The user's time format with seconds, without a time-zone name.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    QString time = locale.toString(now.time(), timeFormat.trimmed());
     time.replace(QLatin1Char(':'), QLatin1Char('_'));
     // A "/" left anywhere would turn the name into a path.
     QString name = QStringLiteral("BVXLOG_") + computerName + QLatin1Char('_') + date + QLatin1Char('_') + time;

@@ -23,6 +23,13 @@ private:
         {
             return doc.theBlockCollection.AddShape(0, tag, x, y);
         }
+        // Blocks a and b stacked, c to the right of a.
+        void addThreeBlocks()
+        {
+            add(QStringLiteral("a"), 0, 0);
+            add(QStringLiteral("b"), 0, 100);
+            add(QStringLiteral("c"), 200, 0);
+        }
         int index(const QString &tag) const { return doc.theBlockCollection.getIndexFromTag(tag); }
     };
 
@@ -151,9 +158,7 @@ private slots:
     void deleteLineRemovesBothDirectionsOnly()
     {
         Fixture f;
-        f.add(QStringLiteral("a"), 0, 0);
-        f.add(QStringLiteral("b"), 0, 100);
-        f.add(QStringLiteral("c"), 200, 0);
+        f.addThreeBlocks();
         Line_Collection &lines = f.doc.theLineCollection;
         lines.AddLine(QStringLiteral("a"), QStringLiteral("b"), QString());
         lines.AddLine(QStringLiteral("a"), QStringLiteral("c"), QString());
@@ -177,9 +182,7 @@ private slots:
     void lineIndicesAreNotReused()
     {
         Fixture f;
-        f.add(QStringLiteral("a"), 0, 0);
-        f.add(QStringLiteral("b"), 0, 100);
-        f.add(QStringLiteral("c"), 200, 0);
+        f.addThreeBlocks();
         Line_Collection &lines = f.doc.theLineCollection;
         lines.AddLine(QStringLiteral("a"), QStringLiteral("b"), QString());
         lines.AddLine(QStringLiteral("b"), QStringLiteral("c"), QString());

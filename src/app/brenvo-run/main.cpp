@@ -1,8 +1,116 @@
-// brenvo-run: runs a chart without any window.
-#include <cstdio>
+// brenvo-run: runs a chart without any window, as a stand-alone copy would at delay 0. The
+// console is standard output and input, messages go to standard error.
+#include "engine/engine.h"
+#include "engine/stdiohost.h"
+#include "project/document.h"
+#include "project/projectfile.h"
 
-int main()
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: brenvo-run [--max-steps N] CHART\n"
+    "Runs the flowchart CHART (.brv) without windows, from its first start block.\n"
+    "Printed lines go to standard output, input blocks read lines from standard input,\n"
+    "messages go to standard error. Charts that CHART calls are found in its folder.\n"
+    "  --max-steps N   stop the run after N steps\n"
+    "Exit status: 0 when the run ended at the end block of CHART, 1 when it ended any\n"
+    "other way, 2 when the command line is wrong or CHART cannot be loaded.\n";
+
+int usageError(const char *what)
 {
-    std::fputs("brenvo-run: not available yet\n", stderr);
+    std::fprintf(stderr, "brenvo-run: %s\n%s", what, kUsage);
     return 2;
+}
+
+// A positive whole number of steps.
+bool parseSteps(const QString &text, qint64 &steps)
+{
+    bool ok = false;
+    steps = text.toLongLong(&ok);
+    return ok && steps > 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qint64 maxSteps = 0;
+    QString chart;
+    bool haveChart = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == QLatin1String("--version")) {
+            std::printf("brenvo-run %s\n", BRENVO_VERSION);
+            return 0;
+        }
+        if (arg == QLatin1String("--max-steps") || arg.startsWith(QLatin1String("--max-steps="))) {
+            QString value;
+            if (arg.contains(QLatin1Char('='))) {
+                value = arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
+            } else {
+                if (i + 1 >= argc)
+                    return usageError("--max-steps needs a number");
+                value = QString::fromLocal8Bit(argv[++i]);
+            }
+            if (!parseSteps(value, maxSteps))
+                return usageError("--max-steps needs a positive whole number");
+            continue;
+        }
+        if (arg.startsWith(QLatin1String("--")) && arg.size() > 2)
+            return usageError("unknown option");
+        if (haveChart)
+            return usageError("only one chart can be run");
+        chart = arg;
+        haveChart = true;
+    }
+    if (!haveChart || chart.isEmpty())
+        return usageError("no chart given");
+
+    const bool interactive = ::isatty(STDIN_FILENO) == 1;
+    if (::isatty(STDOUT_FILENO) != 1)
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+
+    brenvo::Document doc;
+    doc.setLoadGUI(false);
+    brenvo::StdioHost host(stdin, stdout, stderr, interactive);
+    QObject::connect(&doc, &brenvo::Document::messageRaised, [&host](const QString &text) { host.showMessage(text); });
+
+    // Called charts are looked up in the folder of the chart's full path, whatever the current
+    // folder is.
+    const QString path = QFileInfo(chart).absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        host.showMessage(QStringLiteral("Το αρχείο: ") + chart + QStringLiteral("\r\nΔεν υπάρχει."));
+        return 2;
+    }
+    if (!brenvo::ProjectFile::load_FILE(doc, path)) {
+        host.flush();
+        return 2;
+    }
+
+    brenvo::Engine engine(doc, host);
+    engine.startRun();
+    qint64 steps = 0;
+    while (engine.isTimerEnabled()) {
+        if (maxSteps > 0 && steps >= maxSteps) {
+            host.notice(QStringLiteral("brenvo-run: η εκτέλεση σταμάτησε μετά από ") + QString::number(maxSteps)
+                        + QStringLiteral(" βήματα (--max-steps)."));
+            engine.TerminateExecution();
+            break;
+        }
+        engine.step();
+        ++steps;
+    }
+    host.flush();
+    return engine.endedAtEnd() ? 0 : 1;
 }

@@ -1,0 +1,744 @@
+// The interpreter: execution control, block semantics, chart calls and built-in functions.
+#include "engine/engine.h"
+
+#include "engine/builtins.h"
+#include "engine/numbertext.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "project/document.h"
+#include "project/pathutil.h"
+#include "project/projectfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTime>
+
+#include <cmath>
+
+namespace brenvo {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString paramText(const cBlock &b, int i)
+{
+    switch (i) {
+    case 0:
+        return b.zParam1;
+    case 1:
+        return b.zParam2;
+    default:
+        return b.zParam3;
+    }
+}
+
+// A chart file in a folder. Charts made on systems whose file names ignore letter case may
+// call "Fact" for fact.brv; when the exact name is missing, a file whose name differs only in
+// letter case is taken.
+QString chartPath(const QString &folder, const QString &fileName)
+{
+    const QString exact = folder + fileName;
+    if (QFileInfo::exists(exact) || fileName.isEmpty())
+        return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    return exact;
+}
+
+} // namespace
+
+Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
+    : QObject(parent)
+    , m_doc(doc)
+    , m_host(host)
+    , m_cache(doc)
+    , m_decimal(NumberText::systemDecimalSeparator())
+{
+    // A reload deletes the blocks; the current block must not outlive its chart.
+    connect(&doc.theBlockCollection, &Block_Collection::blockAboutToBeRemoved, this, [this](cBlock *b) {
+        if (b == m_current) {
+            m_current = nullptr;
+            m_curNode = nullptr;
+        }
+    });
+}
+
+Engine::~Engine() = default;
+
+// ---- messages -------------------------------------------------------------------------------
+
+QString Engine::trapMessage(const RunError &e)
+{
+    return QStringLiteral("timerRunner_Timer(). Εντοπισμός σφάλματος: ") + kCrLf + QStringLiteral("Πηγή: ")
+        + e.source + kCrLf + QStringLiteral("Περιγραφή: ") + e.description + kCrLf
+        + QStringLiteral("Αριθμός λάθους: ") + QString::number(e.number);
+}
+
+QString Engine::notConnectedMessage(const QString &tag, const QString &caption)
+{
+    if (caption.isEmpty())
+        return QStringLiteral("Το αντικείμενο: ") + tag + QStringLiteral(" - δεν είναι συνδεδεμένο!");
+    return QStringLiteral("Το αντικείμενο: ") + tag + QStringLiteral(" - δεν είναι συνδεδεμένο με: ") + caption;
+}
+
+QString Engine::missingObjectMessage(const QString &text)
+{
+    return QStringLiteral("Το αντικείμενο: ") + text + QStringLiteral(" - δεν υπάρχει!");
+}
+
+// ---- execution control ----------------------------------------------------------------------
+
+void Engine::invalidateCaches()
+{
+    m_cache.invalidate();
+    m_curNode = nullptr;
+}
+
+void Engine::setCurrent(cBlock *block, Node *node)
+{
+    m_current = block;
+    m_curNode = node;
+}
+
+void Engine::setCurrentBlock(cBlock *block)
+{
+    setCurrent(block);
+}
+
+FlowCache::Node *Engine::currentNode()
+{
+    if (m_cache.validate())
+        m_curNode = nullptr;
+    if (!m_curNode && m_current)
+        m_curNode = m_cache.node(m_current);
+    return m_curNode;
+}
+
+void Engine::setTimerEnabled(bool enabled)
+{
+    if (m_timerEnabled == enabled)
+        return;
+    m_timerEnabled = enabled;
+    m_host.timerEnabledChanged(enabled);
+}
+
+void Engine::startRun()
+{
+    m_host.clearScreen();
+    m_store.clearVars();
+    m_stack.clearStack();
+    m_endedAtEnd = false;
+    // Blocks may have been edited since the last run.
+    invalidateCaches();
+    PUSH(m_store.ifVarGetValue(QStringLiteral("PARAM")));
+    PUSH(QStringLiteral("PAR-OS"));
+    PUSH(QStringLiteral("RET-OS"));
+    PUSH(QStringLiteral("CS-OS"));
+    PUSH(QStringLiteral("IP-OS"));
+    setCurrent(findBlockByAction(QStringLiteral("START")));
+    m_host.setSelector(m_current);
+    m_host.runStarted();
+    StartExecution();
+}
+
+void Engine::StartExecution()
+{
+    setTimerEnabled(true);
+}
+
+void Engine::TerminateExecution()
+{
+    if (m_doc.bLoadGUI()) {
+        if (m_current && m_current->hasElement())
+            m_doc.setSelected(m_current->elementIndex());
+        m_doc.setPrevSelected(-1);
+    }
+    setCurrent(nullptr);
+    m_host.cancelInput();
+    setTimerEnabled(false);
+    m_host.closeUserWindow();
+    m_host.runTerminated();
+}
+
+void Engine::step()
+{
+    ++m_stepDepth;
+    if (!m_current) {
+        TerminateExecution();
+        --m_stepDepth;
+        return;
+    }
+    m_host.setSelector(m_current);
+    if (m_doc.bLoadGUI()) {
+        if (m_current->hasElement())
+            m_doc.setSelected(m_current->elementIndex());
+        m_doc.setPrevSelected(-1);
+    }
+    execute();
+    if (m_error.isSet()) {
+        const RunError e = m_error;
+        m_error.clear();
+        showMessage(trapMessage(e));
+        TerminateExecution();
+    }
+    if (m_current)
+        m_host.setSelector(m_current);
+    --m_stepDepth;
+}
+
+cBlock *Engine::findBlockByAction(const QString &text)
+{
+    for (cBlock *b : m_doc.theBlockCollection.blocks())
+        if (b->zAction == text)
+            return b;
+    showMessage(missingObjectMessage(text));
+    return nullptr;
+}
+
+cBlock *Engine::getNextBlock(cBlock *block, const QString &caption)
+{
+    if (!block)
+        return nullptr;
+    m_cache.validate();
+    bool connected = false;
+    cBlock *next = m_cache.nextBlock(block, caption, connected);
+    if (!connected)
+        showMessage(notConnectedMessage(block->TagID(), caption));
+    return next;
+}
+
+void Engine::advance(int route)
+{
+    Node *n = currentNode();
+    if (!n)
+        return;
+    bool connected = false;
+    Node *next = m_cache.next(n, route, connected);
+    if (!connected) {
+        showMessage(notConnectedMessage(n->block->TagID(), FlowCache::routeCaption(route)));
+        setCurrent(nullptr);
+        return;
+    }
+    setCurrent(next ? next->block : nullptr, next);
+}
+
+void Engine::raise(int number)
+{
+    m_error = RunError::make(number);
+}
+
+// ---- stack ----------------------------------------------------------------------------------
+
+void Engine::PUSH(const QString &value)
+{
+    if (m_stack.push(value))
+        return;
+    if (m_current)
+        showMessage(QStringLiteral("Υπερχείλιση σωρού!"));
+    TerminateExecution();
+}
+
+QString Engine::POP()
+{
+    QString value;
+    switch (m_stack.pop(value)) {
+    case ValueStack::PopResult::Ok:
+        return value;
+    case ValueStack::PopResult::Empty:
+        showMessage(QStringLiteral("Ο σωρός είναι άδειος!"));
+        TerminateExecution();
+        return QString();
+    case ValueStack::PopResult::Unusable:
+        raise(RunError::kSubscriptOutOfRange);
+        return QString();
+    }
+    return QString();
+}
+
+// ---- variables through the cache --------------------------------------------------------------
+
+int Engine::paramRow(Node *n, int i)
+{
+    FlowCache::ParamRow &slot = n->params[i];
+    if (slot.storeRevision == m_store.revision())
+        return slot.row;
+    const int row = m_store.findVarRow(paramText(*n->block, i), &m_error);
+    if (row == VariableStore::kLookupFailed)
+        return row;
+    slot.storeRevision = m_store.revision();
+    slot.row = row;
+    return row;
+}
+
+bool Engine::resolve(Node *n, int i, QString &out)
+{
+    const int row = paramRow(n, i);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    out = row > 0 ? m_store.value(row) : paramText(*n->block, i);
+    return true;
+}
+
+bool Engine::getVarParam(Node *n, int i, QString &out)
+{
+    const int row = paramRow(n, i);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    out = row > 0 ? m_store.value(row) : QStringLiteral("0");
+    return true;
+}
+
+bool Engine::setVarParam(Node *n, int i, const QString &value)
+{
+    const int row = paramRow(n, i);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    if (row > 0)
+        m_store.setValueAt(row, value);
+    else
+        m_store.addVar(paramText(*n->block, i), value);
+    return true;
+}
+
+bool Engine::readStrict(const QString &text, double &value)
+{
+    const int err = NumberText::readStrict(text, m_decimal, value);
+    if (err == 0)
+        return true;
+    raise(err);
+    return false;
+}
+
+// ---- block semantics ------------------------------------------------------------------------
+
+void Engine::execute()
+{
+    Node *n = currentNode();
+    switch (n->kind) {
+    case ActionKind::Start:
+        doStart(n);
+        return;
+    case ActionKind::Input:
+        doInput();
+        return;
+    case ActionKind::Output:
+        doOutput(n);
+        return;
+    case ActionKind::Definition:
+        doDefinition(n);
+        return;
+    case ActionKind::IfEqual:
+    case ActionKind::IfLess:
+    case ActionKind::IfGreater:
+    case ActionKind::IfGreaterEqual:
+    case ActionKind::IfLessEqual:
+    case ActionKind::IfDifferent:
+        doDecision(n);
+        return;
+    case ActionKind::Add:
+    case ActionKind::Subtract:
+    case ActionKind::Multiply:
+    case ActionKind::Divide:
+        doArithmetic(n);
+        return;
+    case ActionKind::Join:
+        doJoin(n, false);
+        return;
+    case ActionKind::Comp:
+        doJoin(n, true);
+        return;
+    case ActionKind::Sql:
+        m_host.messageBox(QStringLiteral("SQL no longer supported! Sorry! e-mail: ") + QStringLiteral("support@brenvo.org")
+                          + QStringLiteral(" if you have any questions!"));
+        advance(FlowCache::Any);
+        return;
+    case ActionKind::Intersection:
+        advance(FlowCache::Any);
+        return;
+    case ActionKind::Function:
+        doFunction();
+        return;
+    case ActionKind::Window:
+        doWindow();
+        return;
+    case ActionKind::Stop:
+        returnFromChart();
+        return;
+    case ActionKind::Unknown:
+        break;
+    }
+    showMessage(QStringLiteral("timerRunner_Timer(). Αναπάντεχη ενέργεια!: ") + n->block->zAction);
+    TerminateExecution();
+}
+
+void Engine::doStart(Node *n)
+{
+    QString argument;
+    if (m_stack.peekValue(3, argument)) {
+        if (!m_store.setVar(QStringLiteral("PARAM"), argument, &m_error))
+            return;
+    } else {
+        showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
+    }
+    if (!pushLocals(n->block->zParam1))
+        return;
+    advance(FlowCache::Any);
+}
+
+void Engine::doInput()
+{
+    // Copies: while the line is read the event loop runs and may replace the chart.
+    const QString prompt = m_current->zParam1;
+    const QString name = m_current->zParam2;
+    m_host.showScreen(true);
+    QString line;
+    const bool read = m_host.inputLine(prompt, line);
+    // An abandoned reading (no more input) acts like the stop command.
+    if (!read && m_current)
+        TerminateExecution();
+    if (!m_current)
+        return;
+    if (!m_store.setVar(name, line, &m_error))
+        return;
+    advance(FlowCache::Any);
+}
+
+void Engine::doOutput(Node *n)
+{
+    // The console comes forward at most about once a second.
+    const double now = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    bool raiseScreen = false;
+    if (now > m_lastScreenRaise + 1.0) {
+        raiseScreen = true;
+        m_lastScreenRaise = now;
+    }
+    if (now < m_lastScreenRaise)
+        m_lastScreenRaise = 0;
+    m_host.showScreen(raiseScreen);
+
+    const cBlock &b = *n->block;
+    QString text;
+    if (b.zParam2.isEmpty()) {
+        text = b.zParam1;
+    } else {
+        QString value;
+        if (!getVarParam(n, 1, value))
+            return;
+        text = b.zParam1.isEmpty() ? value : b.zParam1 + QLatin1Char(' ') + value;
+    }
+    m_host.printLine(text, false);
+    advance(FlowCache::Any);
+}
+
+void Engine::doDefinition(Node *n)
+{
+    if (n->objectCommand) {
+        if (!m_host.windowLoaded()) {
+            showMessage(QStringLiteral("Αυτή η λειτουργία απαιτεί") + kCrLf + QStringLiteral("το άνοιγμα παραθύρου!"));
+            TerminateExecution();
+            return;
+        }
+        const QString target = n->block->zParam1;
+        const QString value = n->block->zParam2;
+        if (!m_host.processObjectDefinition(target, value))
+            TerminateExecution();
+        else
+            advance(FlowCache::Any);
+        return;
+    }
+    QString value;
+    if (!resolve(n, 1, value))
+        return;
+    if (!setVarParam(n, 0, value))
+        return;
+    advance(FlowCache::Any);
+}
+
+void Engine::doDecision(Node *n)
+{
+    QString a;
+    QString b;
+    if (!resolve(n, 0, a) || !resolve(n, 1, b))
+        return;
+    bool yes = false;
+    switch (n->kind) {
+    case ActionKind::IfEqual:
+        yes = NumberText::readLenient(a) == NumberText::readLenient(b);
+        break;
+    case ActionKind::IfLess:
+        yes = NumberText::readLenient(a) < NumberText::readLenient(b);
+        break;
+    case ActionKind::IfGreater:
+        yes = NumberText::readLenient(a) > NumberText::readLenient(b);
+        break;
+    default: {
+        double x = 0;
+        double y = 0;
+        if (!readStrict(a, x) || !readStrict(b, y))
+            return;
+        if (n->kind == ActionKind::IfGreaterEqual)
+            yes = x >= y;
+        else if (n->kind == ActionKind::IfLessEqual)
+            yes = x <= y;
+        else
+            yes = x != y;
+        break;
+    }
+    }
+    advance(yes ? FlowCache::Yes : FlowCache::No);
+}
+
+void Engine::doArithmetic(Node *n)
+{
+    QString text;
+    double a = 0;
+    double b = 0;
+    if (!resolve(n, 0, text) || !readStrict(text, a))
+        return;
+    if (!resolve(n, 1, text) || !readStrict(text, b))
+        return;
+    double r = 0;
+    switch (n->kind) {
+    case ActionKind::Add:
+        r = a + b;
+        break;
+    case ActionKind::Subtract:
+        r = a - b;
+        break;
+    case ActionKind::Multiply:
+        r = a * b;
+        break;
+    default:
+        if (b == 0) {
+            raise(a == 0 ? RunError::kOverflow : RunError::kDivisionByZero);
+            return;
+        }
+        r = a / b;
+        break;
+    }
+    if (!std::isfinite(r)) {
+        raise(RunError::kOverflow);
+        return;
+    }
+    if (!setVarParam(n, 2, NumberText::write(r, m_decimal)))
+        return;
+    advance(FlowCache::Any);
+}
+
+void Engine::doJoin(Node *n, bool compare)
+{
+    QString a;
+    QString b;
+    if (!resolve(n, 0, a) || !resolve(n, 1, b))
+        return;
+    a = Builtins::unquote(a);
+    b = Builtins::unquote(b);
+    QString result;
+    if (compare) {
+        const int c = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+        result = c < 0 ? QStringLiteral("-1") : (c > 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    } else {
+        result = a + b;
+    }
+    if (!setVarParam(n, 2, result))
+        return;
+    advance(FlowCache::Any);
+}
+
+void Engine::doFunction()
+{
+    const QString name = m_current->zParam1;
+    const QString argument = m_current->zParam2;
+    const QString resultVar = m_current->zParam3;
+    if (callBuiltin(name, argument, resultVar, &m_error)) {
+        if (!m_error.isSet())
+            advance(FlowCache::Any);
+        return;
+    }
+    callChart(name, argument, resultVar);
+}
+
+void Engine::doWindow()
+{
+    setTimerEnabled(false);
+    if (!m_host.openUserWindow(*m_current))
+        TerminateExecution();
+}
+
+// ---- built-in functions ---------------------------------------------------------------------
+
+bool Engine::callBuiltin(const QString &name, const QString &argument, const QString &resultVar, RunError *error)
+{
+    const Builtins::Name which = Builtins::builtinName(name);
+    if (which == Builtins::Name::None)
+        return false;
+    RunError local;
+    RunError *err = error ? error : &local;
+    QString result;
+    switch (which) {
+    case Builtins::Name::Clear:
+        m_host.showScreen(true);
+        m_host.clearScreen();
+        break;
+    case Builtins::Name::Fix: {
+        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
+        if (err->isSet())
+            return true;
+        double v = 0;
+        if (!NumberText::truncate(arg, v)) {
+            *err = RunError::make(RunError::kOverflow);
+            return true;
+        }
+        result = NumberText::write(v, m_decimal);
+        break;
+    }
+    case Builtins::Name::FileDialog: {
+        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
+        if (err->isSet())
+            return true;
+        result = m_host.showFileDialog(Builtins::buildFileFilter(arg), m_doc.sBaseFolder());
+        break;
+    }
+    case Builtins::Name::ExtractFileName: {
+        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
+        if (err->isSet())
+            return true;
+        result = Builtins::extractFileName(arg);
+        break;
+    }
+    case Builtins::Name::Empty:
+    case Builtins::Name::None:
+        break;
+    }
+    if (!resultVar.isEmpty())
+        m_store.setVar(resultVar, result, err);
+    return true;
+}
+
+// ---- chart calls ----------------------------------------------------------------------------
+
+bool Engine::loadChart(const QString &path)
+{
+    return ProjectFile::load_FILE(m_doc, path);
+}
+
+bool Engine::pushLocals(const QString &list)
+{
+    for (int k = 0;; ++k) {
+        const QString name = Builtins::getListItem(k, list);
+        if (name.isEmpty())
+            return true;
+        const QString value = m_store.ifVarGetValue(name, &m_error);
+        if (m_error.isSet())
+            return false;
+        PUSH(value);
+    }
+}
+
+bool Engine::popLocals(const QString &list)
+{
+    QStringList names;
+    for (int k = 0;; ++k) {
+        const QString name = Builtins::getListItem(k, list);
+        if (name.isEmpty())
+            break;
+        names.append(name);
+    }
+    for (int k = int(names.size()) - 1; k >= 0; --k) {
+        const QString value = POP();
+        if (m_error.isSet())
+            return false;
+        if (!m_store.setVar(names.at(k), value, &m_error))
+            return false;
+    }
+    return true;
+}
+
+void Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
+{
+    const QString savedParam = m_store.ifVarGetValue(QStringLiteral("PARAM"), &m_error);
+    if (m_error.isSet())
+        return;
+    PUSH(savedParam);
+    const QString value = m_store.ifVarGetValue(argument, &m_error);
+    if (m_error.isSet())
+        return;
+    PUSH(value);
+    PUSH(resultVar);
+    PUSH(PathUtil::getFileNamePart(m_doc.sCurrentFile()));
+    if (!m_current)
+        return;
+    cBlock *next = getNextBlock(m_current, QString());
+    if (!next) {
+        showMessage(QStringLiteral("Η συνάρτηση δεν είναι συνδεδεμένη!"));
+        TerminateExecution();
+        return;
+    }
+    m_host.setSelector(nullptr);
+    PUSH(next->TagID());
+    // A push that overflowed has stopped the run; the chart is still exchanged, as the
+    // program always did, but the timer stays off.
+    if (loadChart(chartPath(m_doc.sBaseFolder(), name + QStringLiteral(".brv")))) {
+        setCurrent(findBlockByAction(QStringLiteral("START")));
+        m_host.setSelector(m_current);
+    } else {
+        m_host.setSelector(m_current);
+        showMessage(QStringLiteral("Δεν είναι δυνατό το άνοιγμα της συνάρτησης: ") + name);
+        TerminateExecution();
+    }
+}
+
+void Engine::returnFromChart()
+{
+    const cBlock *start = findBlockByAction(QStringLiteral("START"));
+    if (!popLocals(start ? start->zParam1 : QString()))
+        return;
+    const QString returnEntry = POP();
+    if (m_error.isSet())
+        return;
+    const QString chartEntry = POP();
+    if (m_error.isSet())
+        return;
+    const QString resultVar = POP();
+    if (m_error.isSet())
+        return;
+    POP(); // the argument
+    if (m_error.isSet())
+        return;
+    if (!resultVar.isEmpty()) {
+        const QString result = m_store.getVar(QStringLiteral("RETURN"), &m_error);
+        if (m_error.isSet() || !m_store.setVar(resultVar, result, &m_error))
+            return;
+    }
+    if (chartEntry == QLatin1String("CS-OS")) {
+        if (m_current)
+            m_endedAtEnd = true;
+        TerminateExecution();
+    } else {
+        m_host.setSelector(nullptr);
+        if (loadChart(chartPath(m_doc.sBaseFolder(), chartEntry))) {
+            if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
+                setCurrent(m_doc.theBlockCollection.item(returnEntry));
+            } else {
+                showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης.") + kCrLf
+                            + QStringLiteral("Η στοίβα περιέχει λανθασμένη διεύθυνση επιστροφής IP: ") + returnEntry);
+                TerminateExecution();
+            }
+        } else {
+            showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης") + kCrLf
+                        + QStringLiteral("Η στοίβα περιέχει λάθος δεδομένα για επιστροφή CS: ") + chartEntry);
+            TerminateExecution();
+        }
+    }
+    const QString savedParam = POP();
+    if (m_error.isSet())
+        return;
+    m_store.setVar(QStringLiteral("PARAM"), savedParam, &m_error);
+}
+
+} // namespace brenvo

@@ -1,0 +1,141 @@
+// The interpreter: starts a run at the chart's start block, executes one block per step, moves
+// along the lines, calls other charts and returns from them, and stops the run. It works on a
+// Document and talks to the world only through an EngineHost. Every driver (the editor's timer,
+// the delay-0 loop, brenvo-run) calls the same step().
+#pragma once
+
+#include "engine/enginehost.h"
+#include "engine/flowcache.h"
+#include "engine/runerror.h"
+#include "engine/valuestack.h"
+#include "engine/variablestore.h"
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+
+namespace brenvo {
+
+class cBlock;
+class Document;
+
+class Engine : public QObject
+{
+    Q_OBJECT
+public:
+    Engine(Document &doc, EngineHost &host, QObject *parent = nullptr);
+    ~Engine() override;
+
+    VariableStore &store() { return m_store; }
+    const VariableStore &store() const { return m_store; }
+    ValueStack &stack() { return m_stack; }
+    const ValueStack &stack() const { return m_stack; }
+    Document &document() const { return m_doc; }
+
+    // The run command after the unsaved-changes question: clears the console, the variables and
+    // the stack, pushes the outermost frame, makes the first start block current, tells the host
+    // and arms the timer (StartExecution).
+    void startRun();
+    // Arms the step timer. With delay 0 the driver then calls step() in a loop while
+    // isTimerEnabled(), letting the event loop run between steps.
+    void StartExecution();
+    // Stops the run: no current block, timer off, pending input ended, user window closed,
+    // controls given back (through the host).
+    void TerminateExecution();
+    // Executes the current block (or, with none, stops the run). A timer-driven caller must not
+    // call it while stepInProgress(); the delay-0 loop of a window event flow may.
+    void step();
+    bool stepInProgress() const { return m_stepDepth > 0; }
+
+    // The block the next step executes; a run is active exactly while there is one.
+    cBlock *currentBlock() const { return m_current; }
+    void setCurrentBlock(cBlock *block);
+    bool isRunActive() const { return m_current != nullptr; }
+
+    // The step timer (timerRunner): armed while the run proceeds on its own.
+    bool isTimerEnabled() const { return m_timerEnabled; }
+    void setTimerEnabled(bool enabled);
+
+    // Whether the last run ended at the end block of the outermost chart.
+    bool endedAtEnd() const { return m_endedAtEnd; }
+
+    // The first block whose action code equals the text exactly; none, after a message.
+    cBlock *findBlockByAction(const QString &text);
+    // The block at the end of the block's first outgoing line whose caption matches (any line
+    // for the empty caption); none, after a message, when no line matches.
+    cBlock *getNextBlock(cBlock *block, const QString &caption);
+
+    // Runs a built-in function when the name is one (then true, its result stored in the result
+    // variable when one is named); false, with no effect, otherwise. *error is set when the
+    // store fails.
+    bool callBuiltin(const QString &name, const QString &argument, const QString &resultVar,
+                     RunError *error = nullptr);
+
+    // Stack operations with their messages: an overflow (message while a run is active) and an
+    // empty pop stop the run; a pop from a stack left unusable by an overflow raises error 9.
+    void PUSH(const QString &value);
+    QString POP();
+
+    // The decimal separator of strict readings and number writing (the system's by default).
+    QChar decimalSeparator() const { return m_decimal; }
+    void setDecimalSeparator(QChar c) { m_decimal = c; }
+
+    // Forgets what is cached about the chart (after blocks were edited in place).
+    void invalidateCaches();
+
+    // Message texts the engine shows.
+    static QString trapMessage(const RunError &e);
+    static QString notConnectedMessage(const QString &tag, const QString &caption);
+    static QString missingObjectMessage(const QString &text);
+
+private:
+    using Node = FlowCache::Node;
+
+    void setCurrent(cBlock *block, Node *node = nullptr);
+    Node *currentNode();
+    void advance(int route);
+    void execute();
+    void raise(int number);
+    void showMessage(const QString &text) { m_host.showMessage(text); }
+
+    // Parameter i of the node's block resolved like ifVarGetValue / getVar, through the cached
+    // row; false after an error.
+    bool resolve(Node *n, int i, QString &out);
+    bool getVarParam(Node *n, int i, QString &out);
+    // setVar with the name given by parameter i of the node's block.
+    bool setVarParam(Node *n, int i, const QString &value);
+    int paramRow(Node *n, int i);
+
+    bool readStrict(const QString &text, double &value);
+
+    void doStart(Node *n);
+    void doInput();
+    void doOutput(Node *n);
+    void doDefinition(Node *n);
+    void doDecision(Node *n);
+    void doArithmetic(Node *n);
+    void doJoin(Node *n, bool compare);
+    void doFunction();
+    void doWindow();
+    void callChart(const QString &name, const QString &argument, const QString &resultVar);
+    void returnFromChart();
+    bool pushLocals(const QString &list);
+    bool popLocals(const QString &list);
+    bool loadChart(const QString &path);
+
+    Document &m_doc;              // the loaded chart and editor state
+    EngineHost &m_host;           // windows or their stand-ins
+    VariableStore m_store;        // the variables
+    ValueStack m_stack;           // frames and saved locals
+    FlowCache m_cache;            // per-block lookups
+    cBlock *m_current = nullptr;  // currentBlock; nullptr = no run
+    Node *m_curNode = nullptr;    // cache entry of m_current, nullptr until looked up
+    RunError m_error;             // error raised by the action in progress
+    QChar m_decimal;              // regional decimal separator
+    bool m_timerEnabled = false;  // timerRunner armed
+    bool m_endedAtEnd = false;    // the last run reached the outermost end block
+    int m_stepDepth = 0;          // steps in progress (nested only by window event flows)
+    double m_lastScreenRaise = 0; // time of day (s) the console was last brought forward
+};
+
+} // namespace brenvo

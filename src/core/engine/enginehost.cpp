@@ -1,0 +1,26 @@
+// Default host behaviour: nothing is shown, nothing is read.
+#include "engine/enginehost.h"
+
+namespace brenvo {
+
+EngineHost::~EngineHost() = default;
+
+void EngineHost::printLine(const QString &, bool) {}
+bool EngineHost::inputLine(const QString &, QString &) { return false; }
+void EngineHost::clearScreen() {}
+void EngineHost::showScreen(bool) {}
+void EngineHost::cancelInput() {}
+void EngineHost::showMessage(const QString &) {}
+void EngineHost::messageBox(const QString &) {}
+void EngineHost::writeLog(const QString &) {}
+QString EngineHost::showFileDialog(const QString &, const QString &) { return QString(); }
+bool EngineHost::windowLoaded() const { return false; }
+bool EngineHost::openUserWindow(cBlock &) { return false; }
+bool EngineHost::processObjectDefinition(const QString &, const QString &) { return false; }
+void EngineHost::closeUserWindow() {}
+void EngineHost::setSelector(const cBlock *) {}
+void EngineHost::runStarted() {}
+void EngineHost::runTerminated() {}
+void EngineHost::timerEnabledChanged(bool) {}
+
+} // namespace brenvo

@@ -1,0 +1,64 @@
+// What the interpreter needs from the program around it: the console, the message window and
+// message boxes, the run log, the file dialog, the user window, the canvas frame and the run's
+// controls. The main window implements it with real windows, brenvo-run with standard input and
+// output, tests with a recorder. Every function has a harmless default.
+#pragma once
+
+#include <QString>
+
+namespace brenvo {
+
+class cBlock;
+
+class EngineHost
+{
+public:
+    virtual ~EngineHost();
+
+    // Console screen.
+    // Prints a text, followed by a line break unless b_NOT_TerminateWithNewLine.
+    virtual void printLine(const QString &text, bool b_NOT_TerminateWithNewLine);
+    // Reads one line showing the prompt. Returns false when the reading was abandoned (the run
+    // was stopped meanwhile, or there is no more input); the engine then stores nothing.
+    virtual bool inputLine(const QString &prompt, QString &line);
+    // Empties the console.
+    virtual void clearScreen();
+    // Makes sure the console exists and is not minimised; with bringForward also shows it
+    // (modeless, owned by the main window).
+    virtual void showScreen(bool bringForward);
+    // Ends a pending inputLine at once (the stop procedure).
+    virtual void cancelInput();
+
+    // Message window, message box, run log.
+    virtual void showMessage(const QString &text);
+    virtual void messageBox(const QString &text);
+    virtual void writeLog(const QString &text);
+    // The open-file dialog: filter in the "description|patterns" form (may be empty), initial
+    // folder (empty: the program's folder). The chosen full path, or empty on cancel.
+    virtual QString showFileDialog(const QString &filter, const QString &initialFolder);
+
+    // User window.
+    // Whether a user window is loaded (window-object commands need one).
+    virtual bool windowLoaded() const;
+    // Loads (unless loaded) and shows the user window of a window block; the engine has stopped
+    // its timer and keeps the block current. False when the window cannot be opened; the host
+    // has reported why and the engine ends the run.
+    virtual bool openUserWindow(cBlock &block);
+    // Applies a window-object command; false (after its own message) ends the run.
+    virtual bool processObjectDefinition(const QString &target, const QString &value);
+    // The stop procedure's part for the user window (close it when shown, unless resizing).
+    virtual void closeUserWindow();
+
+    // Canvas and controls.
+    // Frames the block on the canvas; nullptr hides the frame.
+    virtual void setSelector(const cBlock *block);
+    // A run has started: the run button and the editing controls are disabled.
+    virtual void runStarted();
+    // The stop procedure has run: controls back, pause box off, and in a stand-alone copy the
+    // end of the program (now or once the console and message windows are closed).
+    virtual void runTerminated();
+    // The step timer was armed or disarmed by the engine.
+    virtual void timerEnabledChanged(bool enabled);
+};
+
+} // namespace brenvo

@@ -1,0 +1,123 @@
+// Chart cache of the interpreter.
+#include "engine/flowcache.h"
+
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "model/cline.h"
+#include "model/line_collection.h"
+#include "project/document.h"
+
+namespace brenvo {
+
+namespace {
+
+bool beginsWithQuote(const QString &s)
+{
+    return !s.isEmpty() && s.front() == u'"';
+}
+
+// A definition whose name or value holds a full stop, and does not begin with a quotation mark,
+// addresses a window object.
+bool isObjectCommand(const cBlock &b)
+{
+    return (!beginsWithQuote(b.zParam1) && b.zParam1.contains(QLatin1Char('.')))
+        || (!beginsWithQuote(b.zParam2) && b.zParam2.contains(QLatin1Char('.')));
+}
+
+} // namespace
+
+FlowCache::FlowCache(const Document &doc)
+    : m_doc(doc)
+{
+}
+
+QString FlowCache::routeCaption(int route)
+{
+    switch (route) {
+    case Yes:
+        return QStringLiteral("Ναι");
+    case No:
+        return QStringLiteral("Όχι");
+    default:
+        return QString();
+    }
+}
+
+void FlowCache::invalidate()
+{
+    m_nodes.clear();
+    m_outgoing.clear();
+    m_outgoingBuilt = false;
+    m_blockRevision = m_doc.theBlockCollection.revision();
+    m_lineRevision = m_doc.theLineCollection.revision();
+    m_filled = true;
+}
+
+bool FlowCache::validate()
+{
+    if (m_filled && m_blockRevision == m_doc.theBlockCollection.revision()
+        && m_lineRevision == m_doc.theLineCollection.revision())
+        return false;
+    invalidate();
+    return true;
+}
+
+FlowCache::Node *FlowCache::node(cBlock *block)
+{
+    auto it = m_nodes.find(block);
+    if (it != m_nodes.end())
+        return &it->second;
+    Node &n = m_nodes[block];
+    n.block = block;
+    n.kind = ActionTable::kindOf(block->zAction);
+    n.objectCommand = n.kind == ActionKind::Definition && isObjectCommand(*block);
+    return &n;
+}
+
+const std::vector<const cLine *> *FlowCache::outgoing(const QString &tag)
+{
+    if (!m_outgoingBuilt) {
+        for (const cLine *line : m_doc.theLineCollection.lines())
+            m_outgoing[line->sFrom()].push_back(line);
+        m_outgoingBuilt = true;
+    }
+    const auto it = m_outgoing.constFind(tag);
+    return it == m_outgoing.constEnd() ? nullptr : &it.value();
+}
+
+cBlock *FlowCache::nextBlock(const cBlock *block, const QString &caption, bool &connected)
+{
+    connected = false;
+    const std::vector<const cLine *> *lines = outgoing(block->TagID());
+    if (!lines)
+        return nullptr;
+    for (const cLine *line : *lines) {
+        if (caption.isEmpty() || line->sCaption().compare(caption, Qt::CaseInsensitive) == 0) {
+            connected = true;
+            return m_doc.theBlockCollection.item(line->sTo());
+        }
+    }
+    return nullptr;
+}
+
+FlowCache::Node *FlowCache::next(Node *n, int route, bool &connected)
+{
+    switch (n->state[route]) {
+    case Node::Next::Found:
+        connected = true;
+        return n->next[route];
+    case Node::Next::NotConnected:
+        connected = false;
+        return nullptr;
+    case Node::Next::Unknown:
+        break;
+    }
+    cBlock *target = nextBlock(n->block, routeCaption(route), connected);
+    // node() may add an entry; entries never move, so n stays valid.
+    Node *t = target ? node(target) : nullptr;
+    n->state[route] = connected ? Node::Next::Found : Node::Next::NotConnected;
+    n->next[route] = t;
+    return t;
+}
+
+} // namespace brenvo

@@ -1,0 +1,75 @@
+// What the interpreter remembers about the loaded chart between steps: per block its action
+// kind, the block each outgoing route leads to, and the store rows its parameters name. Every
+// entry gives exactly what the walks over the lines and the variables would give; the cache is
+// emptied whenever the chart changes (the collections' revision counters).
+#pragma once
+
+#include "model/actiontable.h"
+
+#include <QHash>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+namespace brenvo {
+
+class cBlock;
+class cLine;
+class Document;
+
+class FlowCache
+{
+public:
+    explicit FlowCache(const Document &doc);
+
+    // The routes a step follows: any outgoing line, or the one captioned "Ναι" / "Όχι".
+    enum Route { Any = 0, Yes = 1, No = 2 };
+    static QString routeCaption(int route);
+
+    // A store row named by a block parameter, valid while the store's revision is unchanged.
+    struct ParamRow {
+        quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
+        int row = -1;                         // the row, or -1 when no variable has the name
+    };
+
+    struct Node {
+        enum class Next : quint8 {
+            Unknown,      // not looked up yet
+            Found,        // a line leads on; next is its target (nullptr: the tag names no block)
+            NotConnected  // no matching outgoing line
+        };
+        cBlock *block = nullptr;       // the block this entry describes
+        ActionKind kind = ActionKind::Unknown; // kind of its action code
+        bool objectCommand = false;    // a DEFINITION addressing a window object
+        Next state[3] = {Next::Unknown, Next::Unknown, Next::Unknown}; // per route
+        Node *next[3] = {nullptr, nullptr, nullptr};                   // per route
+        ParamRow params[3];            // rows named by zParam1 .. zParam3
+    };
+
+    // Empties the cache when the chart changed since it was filled; true when it did so (every
+    // Node pointer handed out before is then invalid).
+    bool validate();
+    // Empties the cache unconditionally (blocks may have been edited in place).
+    void invalidate();
+
+    // The entry of a block of the loaded chart (made on first use).
+    Node *node(cBlock *block);
+    // The entry reached from n along a route; connected is false when no line matches.
+    Node *next(Node *n, int route, bool &connected);
+    // getNextBlock's walk for any caption: the target of the first outgoing line (in line order)
+    // whose caption matches ignoring case (any line for the empty caption).
+    cBlock *nextBlock(const cBlock *block, const QString &caption, bool &connected);
+
+private:
+    const std::vector<const cLine *> *outgoing(const QString &tag);
+
+    const Document &m_doc;
+    quint64 m_blockRevision = 0;                 // block collection revision of the contents
+    quint64 m_lineRevision = 0;                  // line collection revision of the contents
+    bool m_filled = false;                       // whether the revisions above mean anything
+    std::unordered_map<const cBlock *, Node> m_nodes;           // entries (stable addresses)
+    QHash<QString, std::vector<const cLine *>> m_outgoing;       // source tag -> lines, in order
+    bool m_outgoingBuilt = false;                // m_outgoing is filled
+};
+
+} // namespace brenvo

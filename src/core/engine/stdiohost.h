@@ -1,0 +1,48 @@
+// The engine's host for runs without windows: the console is standard output and standard
+// input, the message window and message boxes are standard error, the file dialog reads a path
+// from standard input, and a window block cannot be shown.
+#pragma once
+
+#include "engine/enginehost.h"
+
+#include <cstdio>
+
+namespace brenvo {
+
+class StdioHost : public EngineHost
+{
+public:
+    // interactiveInput: in is a terminal, where the typed line already shows. Otherwise each line
+    // read by an input block is echoed to out, so that out reads like the console screen.
+    StdioHost(std::FILE *in, std::FILE *out, std::FILE *err, bool interactiveInput);
+    ~StdioHost() override;
+
+    void printLine(const QString &text, bool b_NOT_TerminateWithNewLine) override;
+    bool inputLine(const QString &prompt, QString &line) override;
+    void showMessage(const QString &text) override;
+    void messageBox(const QString &text) override;
+    QString showFileDialog(const QString &filter, const QString &initialFolder) override;
+    bool openUserWindow(cBlock &block) override;
+
+    // Writes a notice of the runner itself to the error stream, like a message.
+    void notice(const QString &text) { showMessage(text); }
+    // Flushes both output streams.
+    void flush();
+
+    // The text with its CR LF pairs (and lone CRs) turned into "\n", as UTF-8.
+    static QByteArray toOutput(const QString &text);
+
+private:
+    // Reads one line without its end; false at the end of input.
+    bool readLine(QString &line);
+    void write(std::FILE *f, const QByteArray &bytes);
+
+    std::FILE *m_in;     // standard input
+    std::FILE *m_out;    // the console transcript
+    std::FILE *m_err;    // messages
+    bool m_interactive;  // in is a terminal
+    char *m_buf = nullptr;  // getline buffer
+    size_t m_bufSize = 0;   // its size
+};
+
+} // namespace brenvo

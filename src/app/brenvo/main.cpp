@@ -1,10 +1,17 @@
 // brenvo: the flowchart editor and runner.
+#include "editor/chartimageexporter.h"
+#include "editor/chartscene.h"
+#include "editor/fonttextmeasurer.h"
 #include "editor/frmmain.h"
+#include "project/document.h"
+#include "project/projectfile.h"
+#include "shell/twips.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -22,10 +29,57 @@ QString resolveArgument(QString arg)
     return QFileInfo(arg).absoluteFilePath();
 }
 
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "brenvo: %s\n", text.toLocal8Bit().constData());
+}
+
+// brenvo --export-image CHART OUT: draws CHART as the canvas shows it into OUT (PNG or SVG).
+int exportImage(const QStringList &args)
+{
+    if (args.size() != 3) {
+        printError(QStringLiteral("usage: brenvo --export-image CHART OUT"));
+        return 2;
+    }
+    const QString chart = QFileInfo(args.at(1)).absoluteFilePath();
+    const QString out = args.at(2);
+
+    brenvo::FontTextMeasurer measurer;
+    brenvo::Document doc;
+    doc.setMeasurer(&measurer);
+    doc.setTwipsPerPixel(brenvo::Twips::perPixel());
+    QStringList messages;
+    QObject::connect(&doc, &brenvo::Document::messageRaised, [&messages](const QString &text) { messages << text; });
+    if (!QFileInfo(chart).isFile() || !brenvo::ProjectFile::load_FILE(doc, chart)) {
+        printError(QStringLiteral("cannot load %1").arg(args.at(1)));
+        for (const QString &m : messages)
+            printError(m);
+        return 2;
+    }
+    int status = 0;
+    {
+        brenvo::ChartScene scene(doc);
+        QObject::connect(&scene, &brenvo::ChartScene::badShapePainted, [](int code) {
+            printError(QStringLiteral("Εσφαλμένη ιδιότητα Σχήματος: ") + QString::number(code));
+        });
+        QString error;
+        if (!brenvo::ChartImageExporter::exportImage(scene, out, &error)) {
+            printError(QStringLiteral("cannot write %1: %2").arg(out, error));
+            status = 2;
+        }
+    }
+    doc.setMeasurer(nullptr);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Exporting an image needs no display: use the offscreen platform unless one is chosen.
+    const bool exporting = argc > 1 && std::strcmp(argv[1], "--export-image") == 0;
+    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brenvo"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVO_VERSION));
@@ -41,6 +95,9 @@ int main(int argc, char *argv[])
         std::printf("brenvo %s\n", BRENVO_VERSION);
         return 0;
     }
+
+    if (exporting)
+        return exportImage(args);
 
     brenvo::frmMain window;
     window.show();

@@ -101,6 +101,7 @@ bool cLine::updateLine(QString *error)
     const double dot = 60.0 / doc.twipsPerPixel();
     m_geometry.dotSize = QSizeF(dot, dot);
     LineRoute::arrowHead(p1, p2, &m_geometry);
+    ++m_geometry.arrowRevision;
     m_owner->notifyChanged(this, false);
     return true;
 }

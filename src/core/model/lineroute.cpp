@@ -1,6 +1,7 @@
 // Line routing rules and arrow-head geometry.
 #include "model/lineroute.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brenvo {
@@ -64,8 +65,9 @@ void LineRoute::arrowHead(const QPointF &p1, const QPointF &p2, LineGeometry *g)
     double c = 0.0;
     double s = 0.0;
     if (len != 0.0) {
-        c = dx / len;
-        s = dy / len;
+        // Kept inside [-1, 1] so the arcsine and arccosine never see a rounding overshoot.
+        c = std::clamp(dx / len, -1.0, 1.0);
+        s = std::clamp(dy / len, -1.0, 1.0);
     }
     const double sn = asn(s);
     const double cs = acs(c);

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QtGlobal>
 
 namespace brenvo {
 
@@ -21,6 +22,7 @@ struct LineGeometry {
     QPointF labelTopLeft;    // top-left of the caption label
     QSizeF labelSize;        // size of the caption label
     bool labelVisible = false; // shown while the caption is not empty
+    quint64 arrowRevision = 0; // counts redraws of the line and arrow head (views bring them to front)
 };
 
 class LineRoute

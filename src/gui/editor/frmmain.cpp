@@ -1,21 +1,47 @@
 // Main window.
 #include "editor/frmmain.h"
 
+#include "editor/blockitem.h"
+#include "editor/blocklabels.h"
+#include "editor/blocktoolbar.h"
+#include "editor/canvasview.h"
+#include "editor/chartimageexporter.h"
+#include "editor/chartscene.h"
+#include "editor/frmsize.h"
+#include "editor/selectoritem.h"
+#include "editor/shapeimages.h"
+#include "editor/wincolour.h"
+#include "model/blockkindtable.h"
 #include "shell/frm_mbox.h"
 #include "shell/twips.h"
 
 #include <QAction>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace brenvo {
 
+namespace {
+
+const QString kTwoObjects = QStringLiteral("Πρέπει να επιλεχθούν δύο αντικείμενα!");
+
+} // namespace
+
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
-    , m_scene(new QGraphicsScene(this))
-    , m_canvas(new QGraphicsView(m_scene, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     m_doc.setMeasurer(&m_measurer);
@@ -25,20 +51,113 @@ frmMain::frmMain(QWidget *parent)
     connect(&m_doc, &Document::messageRaised, this, [](const QString &text) { frm_mBox::showMessage(text); });
     frm_mBox::setMainWindow(this);
 
+    m_scene = new ChartScene(m_doc, this);
+    m_canvas = new CanvasView(m_scene);
     m_canvas->setObjectName(QStringLiteral("canvas"));
-    m_canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_canvas->setBackgroundBrush(palette().color(QPalette::Window));
-    setCentralWidget(m_canvas);
-    buildMenus();
-    resize(900, 650);
+    m_toolbar = new BlockToolBar;
 
+    auto *central = new QWidget;
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    buildDebugBar();
+    outer->addWidget(m_fraDebug);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_toolbar);
+    row->addWidget(m_canvas, 1);
+    outer->addLayout(row, 1);
+    setCentralWidget(central);
+    buildMenus();
+
+    // The model's refusals reach the message window through Document; the canvas reacts to the
+    // rest here.
+    connect(&m_doc.theBlockCollection, &Block_Collection::elementDeleted, this,
+            [this] { m_scene->selector()->setVisible(false); });
+    connect(m_scene, &ChartScene::badShapePainted, this, &frmMain::showBadShapeMessage, Qt::QueuedConnection);
+    connect(m_canvas, &CanvasView::canvasPressed, this, [this](const QPointF &pos) { canvasPressed(pos); });
+    connect(m_canvas, &CanvasView::blockPressed, this,
+            [this](int index, const QPointF &at) { blockPressed(index, at); });
+    connect(m_canvas, &CanvasView::pressedBlockMoved, this, &frmMain::pressedBlockMoved);
+    connect(m_canvas, &CanvasView::blockReleased, this, &frmMain::blockReleased);
+    connect(m_canvas, &CanvasView::blockDoubleClicked, this, [this] { cmdEdit_Click(); });
+    connect(m_toolbar, &BlockToolBar::kindChosen, this, &frmMain::choosePendingKind);
+    connect(m_toolbar, &BlockToolBar::backgroundPressed, this, &frmMain::cancelPendingKind);
+    connect(m_toolbar->autoConnect(), &QCheckBox::toggled, this, [this] {
+        writeLog(QStringLiteral("Ενεργοποιήθηκε ή απενεργοποιήθηκε η αυτόματη σύνδεση αντικειμένων"));
+    });
+
+    resize(900, 650);
     m_log.create();
 }
 
 frmMain::~frmMain()
 {
     // The canvas must not outlive the measurer or the document it mirrors.
+    delete m_frmSize;
+    m_frmSize = nullptr;
+    delete m_canvas;
+    m_canvas = nullptr;
+    delete m_scene;
+    m_scene = nullptr;
     m_doc.setMeasurer(nullptr);
+}
+
+void frmMain::buildDebugBar()
+{
+    m_fraDebug = new QFrame;
+    m_fraDebug->setObjectName(QStringLiteral("fraDebug"));
+    m_fraDebug->setFrameShape(QFrame::StyledPanel);
+    m_debugLayout = new QHBoxLayout(m_fraDebug);
+    m_debugLayout->setContentsMargins(4, 2, 4, 2);
+    m_debugLayout->setSpacing(4);
+    auto button = [this](QPushButton *&b, const char *name, const char *text, const char *tip) {
+        b = new QPushButton(QString::fromUtf8(text), m_fraDebug);
+        b->setObjectName(QString::fromLatin1(name));
+        if (tip)
+            b->setToolTip(QString::fromUtf8(tip));
+        b->setFocusPolicy(Qt::NoFocus);
+    };
+    button(m_cmdConnect, "cmdConnect", "Σύνδεση", "Σύνδεση αντικειμένων");
+    button(m_cmdEdit, "cmdEdit", "Αλλαγή", "Τροποποίηση ιδιοτήτων αντικειμένου");
+    button(m_cmdDeleteBlock, "cmdDeleteBlock", "Σβήσιμο Αντικειμ", "Διαγραφή αντικειμένου");
+    button(m_cmdDeleteLine, "cmdDeleteLine", "Σβήσιμο Γραμμής", "Διαγραφή γραμμής");
+    for (QPushButton *b : {m_cmdConnect, m_cmdEdit, m_cmdDeleteBlock, m_cmdDeleteLine})
+        m_debugLayout->addWidget(b);
+    m_debugLayout->addStretch(1);
+    // The help button is placed by hand at the bar's right end (layoutDebugBar).
+    button(m_cmdHelp, "cmdHelp", "Βοήθεια", nullptr);
+    m_cmdHelp->setFixedWidth(Twips::toPixels(900));
+    m_fraDebug->setMinimumHeight(m_cmdConnect->sizeHint().height() + 6);
+
+    connect(m_cmdConnect, &QPushButton::clicked, this, [this] { connectBlocks(false); });
+    connect(m_cmdEdit, &QPushButton::clicked, this, &frmMain::cmdEdit_Click);
+    connect(m_cmdDeleteBlock, &QPushButton::clicked, this, &frmMain::mnuDeleteBlock_Click);
+    connect(m_cmdDeleteLine, &QPushButton::clicked, this, &frmMain::mnuDeleteLine_Click);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
+}
+
+void frmMain::addToDebugBar(QWidget *control)
+{
+    control->setParent(m_fraDebug);
+    m_debugLayout->insertWidget(m_debugLayout->count() - 1, control);
+}
+
+void frmMain::layoutDebugBar()
+{
+    // 970 twips left of the window's outer right edge, whatever the window's width.
+    const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
+    const int x = width() + rightBorder - Twips::toPixels(970);
+    const int y = (m_fraDebug->height() - m_cmdHelp->height()) / 2;
+    m_cmdHelp->move(x, qMax(0, y));
+    m_cmdHelp->raise();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutDebugBar();
 }
 
 void frmMain::buildMenus()
@@ -54,9 +173,41 @@ void frmMain::buildMenus()
     m_mnuView = menuBar()->addMenu(QStringLiteral("Επισκόπηση"));
     m_mnuView->setObjectName(QStringLiteral("mnuView"));
 
-    QAction *exit = m_mnuFile->addAction(QStringLiteral("Έξοδος"));
-    exit->setObjectName(QStringLiteral("mnuExit"));
+    auto action = [this](QMenu *menu, const char *name, const char *text, const QKeySequence &keys = QKeySequence()) {
+        QAction *a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty()) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        return a;
+    };
+
+    QAction *exportImage = action(m_mnuFile, "mnuExportImage", "Εξαγωγή εικόνας...");
+    connect(exportImage, &QAction::triggered, this, &frmMain::mnuExportImage_Click);
+    m_mnuFile->addSeparator();
+    QAction *exit = action(m_mnuFile, "mnuExit", "Έξοδος");
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    m_mnuAddCaptionToLine = action(m_mnuEdit, "mnuAddCaptionToLine", "Προσθήκη ετικέτας σε γραμμή",
+                                   QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(m_mnuAddCaptionToLine, &QAction::triggered, this, &frmMain::mnuAddCaptionToLine_Click);
+    // Present in the menu but without a command of its own; the switch is the check box.
+    action(m_mnuEdit, "mnuAutoConnect", "Αυτόματη σύνδεση αντικειμένων");
+    QMenu *shape = m_mnuEdit->addMenu(QStringLiteral("Τροποποίηση σχήματος..."));
+    shape->setObjectName(QStringLiteral("mnuChangeShape"));
+    connect(action(shape, "mnuChangeSize", "Μέγεθος..."), &QAction::triggered, this, &frmMain::mnuChangeSize_Click);
+    connect(action(shape, "mnuChangeTextColor", "Χρώμα Κειμένου"), &QAction::triggered, this,
+            &frmMain::mnuChangeTextColor_Click);
+    connect(action(shape, "mnuChangeBackColor", "Χρώμα Φόντου"), &QAction::triggered, this,
+            &frmMain::mnuChangeBackColor_Click);
+    connect(action(shape, "mnuChangeBorderColor", "Χρώμα Περιγράμματος"), &QAction::triggered, this,
+            &frmMain::mnuChangeBorderColor_Click);
+
+    connect(action(m_mnuDelete, "mnuDeleteBlock", "Διαγραφή Αντικειμένου", QKeySequence(Qt::Key_Delete)),
+            &QAction::triggered, this, &frmMain::mnuDeleteBlock_Click);
+    connect(action(m_mnuDelete, "mnuDeleteLine", "Διαγραφή Γραμμής", QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
+            &QAction::triggered, this, &frmMain::mnuDeleteLine_Click);
 }
 
 bool frmMain::load_FILE(const QString &sFILE)
@@ -76,6 +227,339 @@ bool frmMain::save_FILE(const QString &path)
 void frmMain::writeLog(const QString &text)
 {
     m_log.writeLog(text);
+}
+
+cBlock *frmMain::blockAt(int index) const
+{
+    return m_doc.theBlockCollection.blockAtElement(index);
+}
+
+// --- Placing, selecting, dragging ---
+
+void frmMain::choosePendingKind(const QString &kind)
+{
+    const BlockKind *k = BlockKindTable::find(kind);
+    if (!m_doc.bLoadGUI() || !k)
+        return;
+    m_pendingKind = kind;
+    setCursor(ShapeImages::placementCursor(k->shape));
+}
+
+void frmMain::cancelPendingKind()
+{
+    m_pendingKind.clear();
+    unsetCursor();
+}
+
+bool frmMain::autoConnect() const
+{
+    return m_toolbar->autoConnect()->isChecked();
+}
+
+void frmMain::setAutoConnect(bool on)
+{
+    m_toolbar->autoConnect()->setChecked(on);
+}
+
+void frmMain::setSelector(const cBlock *cb)
+{
+    if (!cb || !m_doc.bLoadGUI())
+        return;
+    SelectorItem *frame = m_scene->selector();
+    frame->setFrame(QRectF(BlockItem::displayCoordinate(cb->shapeLeft()) - 2,
+                           BlockItem::displayCoordinate(cb->shapeTop()) - 2, cb->shapeWidth() + 5,
+                           cb->shapeHeight() + 5));
+    frame->setVisible(true);
+}
+
+void frmMain::canvasPressed(const QPointF &pos)
+{
+    if (m_pendingKind.isEmpty()) {
+        writeLog(QStringLiteral("Ο χρήστης έκανε κλικ πάνω στην επιφάνεια εργασίας"));
+        return;
+    }
+    const BlockKind *kind = BlockKindTable::find(m_pendingKind);
+    Block_Collection &blocks = m_doc.theBlockCollection;
+    QString error;
+    cBlock *block = kind ? blocks.AddShape(kind->shape, blocks.getFreeTagID(), float(pos.x()), float(pos.y()), &error)
+                         : nullptr;
+    if (!block) {
+        // Only a hand-edited file whose tags differ from free keys in case gets here.
+        if (!error.isEmpty())
+            m_doc.showMessage(error);
+        cancelPendingKind();
+        return;
+    }
+    const int index = block->elementIndex();
+    block->setShapeWidth(kind->width);
+    block->setShapeHeight(kind->height);
+    if (!kind->atOnce.isEmpty()) {
+        block->zAction = kind->atOnce;
+        block->zParam1.clear();
+        block->setCaptionToAction();
+    } else if (m_placementDialog) {
+        m_placementDialog(kind->kind, block);
+    }
+    writeLog(QStringLiteral("Προσθήκη του αντικειμένου:    ") + kind->logName);
+    cancelPendingKind();
+
+    block = blockAt(index);
+    if (block && !block->zAction.isEmpty()) {
+        if (BlockItem *item = m_scene->blockItem(index))
+            item->update();
+        setSelector(block);
+    } else {
+        // The dialog was closed without OK: no block stays behind.
+        blocks.removeShape(index);
+    }
+    if (autoConnect())
+        connectBlocks(true);
+}
+
+void frmMain::blockPressed(int index, const QPointF &pointInElement)
+{
+    m_dragged = index;
+    if (index != m_doc.iSelected()) {
+        m_doc.setPrevSelected(m_doc.iSelected());
+        m_doc.setSelected(index);
+    }
+    m_pressPoint = pointInElement;
+    m_scene->bringBlockToFront(index);
+    m_scene->selector()->setVisible(false);
+}
+
+void frmMain::pressedBlockMoved(int, const QPointF &canvasPos)
+{
+    if (m_dragged == -1)
+        return;
+    cBlock *block = blockAt(m_dragged);
+    if (!block)
+        return;
+    // The press point stays under the pointer; no snapping, no bounds.
+    const float x = float(canvasPos.x() - m_pressPoint.x());
+    const float y = float(canvasPos.y() - m_pressPoint.y());
+    if (x == block->shapeLeft() && y == block->shapeTop())
+        return;
+    block->moveTo(x, y);
+    m_doc.theLineCollection.updateConntectedLines(m_doc.theBlockCollection.elementTag(m_dragged));
+    m_doc.setModified(true);
+}
+
+void frmMain::blockReleased(int)
+{
+    if (m_dragged != -1)
+        setSelector(m_doc.theBlockCollection.item(m_doc.theBlockCollection.elementTag(m_dragged)));
+    m_dragged = -1;
+    if (autoConnect())
+        connectBlocks(true);
+}
+
+void frmMain::showBadShapeMessage(int code)
+{
+    // One box at a time: each repaint while it is open would otherwise stack another.
+    if (m_badShapeBox)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, m_doc.sTitle().trimmed(),
+                                QStringLiteral("Εσφαλμένη ιδιότητα Σχήματος: ") + QString::number(code), QMessageBox::Ok,
+                                this);
+    box->setObjectName(QStringLiteral("badShapeMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_badShapeBox = box;
+    box->open();
+}
+
+// --- Connecting and deleting ---
+
+void frmMain::connectBlocks(bool silent)
+{
+    const int prev = m_doc.iPrevSelected();
+    const int sel = m_doc.iSelected();
+    cBlock *source = blockAt(prev);
+    cBlock *target = blockAt(sel);
+    if (prev == -1 || sel == -1 || !source || !target) {
+        m_doc.showMessage(kTwoObjects);
+        return;
+    }
+    const QString fromTag = m_doc.theBlockCollection.elementTag(prev);
+    const QString toTag = m_doc.theBlockCollection.elementTag(sel);
+    Line_Collection &lines = m_doc.theLineCollection;
+    for (const cLine *l : lines.lines()) {
+        if ((l->sFrom() == toTag && l->sTo() == fromTag) || (l->sFrom() == fromTag && l->sTo() == toTag)) {
+            if (!silent)
+                m_doc.showMessage(QStringLiteral("Τα αντικείμενα είναι ήδη συνδεδεμένα!"));
+            return;
+        }
+    }
+    const QString sourceLabel = BlockLabels::kindLabel(source->zAction);
+    const QString targetLabel = BlockLabels::kindLabel(target->zAction);
+    QString error;
+    cLine *line = lines.AddLine(fromTag, toTag, QString(), &error);
+    if (!line) {
+        if (!error.isEmpty())
+            m_doc.showMessage(error);
+        return;
+    }
+    if (!BlockLabels::isDecisionSource(source->zAction)) {
+        writeLog(QStringLiteral("Σύνδεση αντικειμένων ") + sourceLabel + QLatin1Char('-') + targetLabel);
+    } else {
+        // The first branch of a decision is its Yes branch, every further one a No branch.
+        bool hasYes = false;
+        for (const cLine *l : lines.lines()) {
+            if (l->sFrom() != fromTag)
+                continue;
+            const QString upper = l->sCaption().toUpper();
+            if (upper == QStringLiteral("ΝΑΙ") || upper == QStringLiteral("YES")) {
+                hasYes = true;
+                break;
+            }
+        }
+        const QString branch = hasYes ? QStringLiteral("Όχι") : QStringLiteral("Ναι");
+        line->setSCaption(branch);
+        writeLog(QStringLiteral("Σύνδεση Δομής επιλογής κλάδος:") + branch + QStringLiteral(" με ") + targetLabel);
+        line->updateLine();
+    }
+    m_doc.setModified(true);
+}
+
+void frmMain::mnuAddCaptionToLine_Click()
+{
+    const int prev = m_doc.iPrevSelected();
+    const int sel = m_doc.iSelected();
+    if (prev == -1 || sel == -1 || !blockAt(prev) || !blockAt(sel)) {
+        m_doc.showMessage(kTwoObjects);
+        return;
+    }
+    bool ok = false;
+    QString text = QInputDialog::getText(this, QStringLiteral("Προσθήκη ετικέτας στην επιλεχθείσα γραμμή"),
+                                         QStringLiteral("Παρακαλώ εισάγετε την επιθυμητή ετικέτα για την επιλεχθείσα γραμμή:"),
+                                         QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        text.clear(); // cancelling gives the empty caption
+    const Block_Collection &blocks = m_doc.theBlockCollection;
+    m_doc.theLineCollection.AddCaptionToLine(blocks.elementTag(prev), blocks.elementTag(sel), text);
+    writeLog(QStringLiteral("Προσθήκη ετικέτας σε γραμμή:    Ενέργεια ") + text);
+}
+
+void frmMain::mnuDeleteBlock_Click()
+{
+    const int sel = m_doc.iSelected();
+    if (sel == -1)
+        return;
+    const cBlock *block = blockAt(sel);
+    const QString label = block ? BlockLabels::kindLabel(block->zAction) : QString();
+    m_doc.theBlockCollection.removeShape(sel);
+    writeLog(QStringLiteral("Διαγραφή αντικειμένου ") + label);
+}
+
+void frmMain::mnuDeleteLine_Click()
+{
+    const int prev = m_doc.iPrevSelected();
+    const int sel = m_doc.iSelected();
+    if (prev == -1 || sel == -1) {
+        m_doc.theLineCollection.deleteLine(sel, prev); // reports that no line can be named
+        return;
+    }
+    const cBlock *first = blockAt(prev);
+    const cBlock *second = blockAt(sel);
+    const QString firstLabel = first ? BlockLabels::kindLabel(first->zAction) : QString();
+    const QString secondLabel = second ? BlockLabels::kindLabel(second->zAction) : QString();
+    m_doc.theLineCollection.deleteLine(sel, prev);
+    writeLog(QStringLiteral("Διαγραφή γραμμής που συνέδεε ") + firstLabel + QStringLiteral("με") + secondLabel);
+}
+
+void frmMain::cmdEdit_Click()
+{
+    if (m_editCommand)
+        m_editCommand();
+}
+
+// --- Size and colours ---
+
+void frmMain::mnuChangeSize_Click()
+{
+    if (m_doc.iSelected() == -1)
+        return;
+    if (!m_frmSize)
+        m_frmSize = new frmSize(this);
+    m_frmSize->show();
+    m_frmSize->raise();
+    m_frmSize->activateWindow();
+    // Shown again while already active, it gets no activation of its own.
+    m_frmSize->Form_Activate();
+}
+
+void frmMain::changeColour(void (cBlock::*setter)(qint32))
+{
+    if (m_doc.iSelected() == -1)
+        return;
+    const QColor chosen = QColorDialog::getColor(m_lastColour, this, QString(), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return;
+    m_lastColour = chosen;
+    cBlock *block = blockAt(m_doc.iSelected());
+    if (!block)
+        return;
+    (block->*setter)(WinColour::fromQColor(chosen));
+    if (BlockItem *item = m_scene->blockItem(block->elementIndex()))
+        item->update();
+    m_doc.setModified(true);
+}
+
+void frmMain::mnuChangeTextColor_Click()
+{
+    changeColour(&cBlock::setTextColor);
+}
+
+void frmMain::mnuChangeBackColor_Click()
+{
+    changeColour(&cBlock::setBGColor);
+}
+
+void frmMain::mnuChangeBorderColor_Click()
+{
+    changeColour(&cBlock::setBorderColor);
+}
+
+// --- Other commands ---
+
+bool frmMain::exportImage(const QString &path, QString *error)
+{
+    return ChartImageExporter::exportImage(*m_scene, path, error);
+}
+
+void frmMain::mnuExportImage_Click()
+{
+    QString selectedFilter;
+    const QString png = QStringLiteral("PNG (*.png)");
+    const QString svg = QStringLiteral("SVG (*.svg)");
+    QString start = QFileInfo(m_doc.sCurrentFile()).completeBaseName();
+    if (!start.isEmpty())
+        start = QFileInfo(m_doc.sCurrentFile()).absolutePath() + QLatin1Char('/') + start + QStringLiteral(".png");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Εξαγωγή εικόνας"), start,
+                                                png + QStringLiteral(";;") + svg, &selectedFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += (selectedFilter == svg) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    QString error;
+    if (!exportImage(path, &error))
+        QMessageBox::warning(this, m_doc.sTitle().trimmed(), QStringLiteral("Σφάλμα στην εξαγωγή εικόνας: ") + error);
+}
+
+void frmMain::cmdHelp_Click()
+{
+    writeLog(QStringLiteral("Εμφάνιση αρχείου βοήθειας"));
+    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("BK.chm"));
+    if (QFileInfo::exists(help))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void frmMain::setEditingEnabled(bool enabled)
+{
+    m_toolbar->setVisible(enabled);
+    for (QMenu *menu : {m_mnuFile, m_mnuEdit, m_mnuDelete})
+        menu->menuAction()->setEnabled(enabled);
+    m_mnuAddCaptionToLine->setEnabled(enabled);
 }
 
 } // namespace brenvo

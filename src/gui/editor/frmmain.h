@@ -1,5 +1,6 @@
-// The main window: holds the chart document, its canvas, the menu bar and the run log, and
-// turns the model's messages into the message window.
+// The main window: holds the chart document and the canvas that shows it, the block toolbar,
+// the top button bar, the menus and the run log. Here the user places, selects, drags,
+// connects, captions, deletes, resizes and recolours blocks.
 #pragma once
 
 #include "editor/fonttextmeasurer.h"
@@ -7,13 +8,24 @@
 #include "project/document.h"
 #include "project/projectfile.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
-class QGraphicsScene;
-class QGraphicsView;
+class QAction;
+class QFrame;
+class QHBoxLayout;
 class QMenu;
+class QMessageBox;
+class QPushButton;
 
 namespace brenvo {
+
+class BlockToolBar;
+class CanvasView;
+class ChartScene;
+class frmSize;
 
 class frmMain : public QMainWindow
 {
@@ -31,8 +43,14 @@ public:
 
     Document &document() { return m_doc; }
     RunLog &runLog() { return m_log; }
-    QGraphicsScene *scene() const { return m_scene; }
-    QGraphicsView *canvas() const { return m_canvas; }
+    ChartScene *scene() const { return m_scene; }
+    CanvasView *canvas() const { return m_canvas; }
+    BlockToolBar *fraToolBar1() const { return m_toolbar; }
+    QFrame *fraDebug() const { return m_fraDebug; }
+    // Adds a control to the top bar, after those already there and left of the help button.
+    void addToDebugBar(QWidget *control);
+    // The size dialog, or nullptr before its first use.
+    frmSize *sizeDialog() const { return m_frmSize; }
 
     // The menus of the menu bar, by their Greek titles.
     QMenu *mnuFile() const { return m_mnuFile; }
@@ -41,19 +59,104 @@ public:
     QMenu *mnuRun() const { return m_mnuRun; }
     QMenu *mnuView() const { return m_mnuView; }
 
+    // --- Placing, selecting, dragging ---
+
+    // The block kind the next press on the canvas places; empty when none is pending.
+    QString sPendingKind() const { return m_pendingKind; }
+    // Makes `kind` pending, as its toolbar button does.
+    void choosePendingKind(const QString &kind);
+    // Cancels the pending kind, as a press on the toolbar's background does.
+    void cancelPendingKind();
+    // The element being dragged; -1 when no drag is under way.
+    int iDragged() const { return m_dragged; }
+    // Frames the block with the selection frame (nothing for nullptr or with Load GUI off).
+    void setSelector(const cBlock *cb);
+    // The auto-connect switch.
+    bool autoConnect() const;
+    void setAutoConnect(bool on);
+
+    // Shows the dialog that fills in a newly placed block of `kind` (the block is the selected
+    // one), modal to this window. The block dialogs and the window designer install it; until
+    // then a placement that needs a dialog leaves the block without an action, so it is removed.
+    using PlacementDialog = std::function<void(const QString &kind, cBlock *block)>;
+    void setPlacementDialog(PlacementDialog dialog) { m_placementDialog = std::move(dialog); }
+    // Runs the edit command on the selected block (button "Αλλαγή", double click on a block).
+    using EditCommand = std::function<void()>;
+    void setEditCommand(EditCommand command) { m_editCommand = std::move(command); }
+
+    // --- Commands ---
+
+    // Joins iPrevSelected to iSelected; silent mode (auto-connect) says nothing when the two are
+    // already joined.
+    void connectBlocks(bool silent);
+    // Asks for a caption and gives it to every line between the two selected blocks (Ctrl+L).
+    void mnuAddCaptionToLine_Click();
+    // Deletes the selected block unless a line touches it (Del).
+    void mnuDeleteBlock_Click();
+    // Deletes every line between the two selected blocks (Shift+Del).
+    void mnuDeleteLine_Click();
+    // Shows the size dialog for the selected block.
+    void mnuChangeSize_Click();
+    // The three colour commands: ask for a colour and give it to the selected block.
+    void mnuChangeTextColor_Click();
+    void mnuChangeBackColor_Click();
+    void mnuChangeBorderColor_Click();
+    // Runs the edit command (hook) for the selected block.
+    void cmdEdit_Click();
+    // Writes the chart as the canvas shows it to a PNG or SVG file; false with *error on failure.
+    bool exportImage(const QString &path, QString *error = nullptr);
+
+    // Shows or hides the editing controls around a run: the block toolbar, the menus "Αρχείο",
+    // "Τροποποίηση", "Διαγραφή" and the line caption command.
+    void setEditingEnabled(bool enabled);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void buildMenus();
+    void buildDebugBar();
+    void layoutDebugBar();
+
+    void canvasPressed(const QPointF &pos);
+    void blockPressed(int index, const QPointF &pointInElement);
+    void pressedBlockMoved(int index, const QPointF &canvasPos);
+    void blockReleased(int index);
+    void showBadShapeMessage(int code);
+    void changeColour(void (cBlock::*setter)(qint32));
+    void mnuExportImage_Click();
+    void cmdHelp_Click();
+    // The block of element `index`, nullptr when the element shows none.
+    cBlock *blockAt(int index) const;
 
     FontTextMeasurer m_measurer;   // installed in the document before any caption is set
     Document m_doc;                // the chart and the editor state
     RunLog m_log;                  // this start's run log
-    QGraphicsScene *m_scene;       // canvas contents
-    QGraphicsView *m_canvas;       // the canvas area
+    ChartScene *m_scene;           // canvas contents
+    CanvasView *m_canvas;          // the canvas area
+    QFrame *m_fraDebug = nullptr;          // top button bar
+    QHBoxLayout *m_debugLayout = nullptr;  // the bar's controls, left to right
+    QPushButton *m_cmdConnect = nullptr;   // "Σύνδεση"
+    QPushButton *m_cmdEdit = nullptr;      // "Αλλαγή"
+    QPushButton *m_cmdDeleteBlock = nullptr; // "Σβήσιμο Αντικειμ"
+    QPushButton *m_cmdDeleteLine = nullptr;  // "Σβήσιμο Γραμμής"
+    QPushButton *m_cmdHelp = nullptr;      // "Βοήθεια", kept at the bar's right end
+    BlockToolBar *m_toolbar = nullptr;     // fraToolBar1
     QMenu *m_mnuFile = nullptr;    // "Αρχείο"
     QMenu *m_mnuEdit = nullptr;    // "Τροποποίηση"
     QMenu *m_mnuDelete = nullptr;  // "Διαγραφή"
     QMenu *m_mnuRun = nullptr;     // "Εκτέλεση"
     QMenu *m_mnuView = nullptr;    // "Επισκόπηση"
+    QAction *m_mnuAddCaptionToLine = nullptr; // "Προσθήκη ετικέτας σε γραμμή"
+    frmSize *m_frmSize = nullptr;  // size dialog, made on first use
+
+    QString m_pendingKind;         // sPendingKind
+    int m_dragged = -1;            // iDragged
+    QPointF m_pressPoint;          // where in the pressed element the press happened
+    QColor m_lastColour = Qt::black; // the colour dialog opens on the colour chosen last
+    PlacementDialog m_placementDialog; // fills in placed blocks that need a dialog
+    EditCommand m_editCommand;     // the edit command
+    QPointer<QMessageBox> m_badShapeBox; // the unknown-shape message while it is open
 };
 
 } // namespace brenvo

@@ -1,0 +1,114 @@
+// Block item: draws a block as its element shows it.
+#include "editor/blockitem.h"
+
+#include "editor/chartscene.h"
+#include "editor/wincolour.h"
+#include "model/blockoutline.h"
+#include "model/cblock.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace brenvo {
+
+BlockItem::BlockItem(cBlock *block)
+    : m_block(block)
+{
+    setFlag(ItemUsesExtendedStyleOption, false);
+}
+
+int BlockItem::elementIndex() const
+{
+    return m_block ? m_block->elementIndex() : 0;
+}
+
+qreal BlockItem::displayCoordinate(float v)
+{
+    // Elements sit on whole pixels; fractions of the stored position are only shown rounded.
+    return std::floor(double(v) + 0.5);
+}
+
+void BlockItem::sync()
+{
+    if (!m_block)
+        return;
+    const QRectF bounds(0, 0, qMax(0, m_block->shapeWidth()), qMax(0, m_block->shapeHeight()));
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    setPos(displayCoordinate(m_block->shapeLeft()), displayCoordinate(m_block->shapeTop()));
+    setVisible(m_block->Visible());
+    update();
+}
+
+void BlockItem::detach()
+{
+    m_block = nullptr;
+    setVisible(false);
+}
+
+void BlockItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    auto *chart = static_cast<ChartScene *>(scene());
+    if (!m_block || !chart)
+        return;
+    const int width = m_block->shapeWidth();
+    const int height = m_block->shapeHeight();
+    if (width <= 0 || height <= 0)
+        return;
+
+    painter->save();
+    // The outline's pixels are fixed exactly: no smoothing.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setClipRect(QRect(0, 0, width, height), Qt::IntersectClip);
+
+    // Clear to the canvas colour, so the corners outside the outline hide the lines beneath.
+    painter->fillRect(QRect(0, 0, width, height), chart->canvasColour());
+
+    const BlockOutline outline = BlockOutline::of(m_block->Shape(), width, height);
+    const QColor fill = WinColour::toQColor(m_block->BGColor());
+    QPen pen(WinColour::toQColor(m_block->BorderColor()), 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(fill);
+    switch (outline.kind) {
+    case BlockOutline::Kind::Box:
+        painter->drawRect(QRect(0, 0, outline.w, outline.h));
+        if (outline.w > 1 && outline.h > 1)
+            painter->fillRect(QRect(1, 1, outline.w - 1, outline.h - 1), fill);
+        break;
+    case BlockOutline::Kind::Ellipse:
+        painter->drawEllipse(outline.centre, outline.rx, outline.ry);
+        break;
+    case BlockOutline::Kind::Polygon:
+        painter->drawPolygon(outline.vertices.data(), int(outline.vertices.size()));
+        break;
+    case BlockOutline::Kind::None:
+        chart->reportBadShape(m_block->Shape());
+        break;
+    }
+
+    const QString upper = m_block->sCaptionUp();
+    const QString caption = m_block->sCaption();
+    if (!upper.isEmpty() || !caption.isEmpty()) {
+        const QFontMetrics &fm = chart->captionMetrics();
+        const CaptionPlacement place =
+            CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), fm.horizontalAdvance(upper), fm.height(),
+                                 fm.horizontalAdvance(caption), fm.height());
+        painter->setFont(chart->captionFont());
+        painter->setPen(WinColour::toQColor(m_block->TextColor()));
+        auto drawAt = [&](const QPointF &topLeft, const QString &text) {
+            // Text starts on whole pixels, halves going to the even neighbour.
+            const QPointF at(BlockOutline::roundHalfEven(topLeft.x()),
+                             BlockOutline::roundHalfEven(topLeft.y()) + fm.ascent());
+            painter->drawText(at, text);
+        };
+        if (!upper.isEmpty())
+            drawAt(place.upper, upper);
+        drawAt(place.caption, caption);
+    }
+    painter->restore();
+}
+
+} // namespace brenvo

@@ -1,0 +1,40 @@
+// The canvas item that shows one block: an opaque element at the block's position and size,
+// painted from the block's own fields each time (outline, colours, captions).
+#pragma once
+
+#include <QGraphicsItem>
+
+namespace brenvo {
+
+class cBlock;
+class ChartScene;
+
+class BlockItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 1 };
+
+    explicit BlockItem(cBlock *block);
+
+    int type() const override { return Type; }
+    cBlock *block() const { return m_block; }
+    // The block's canvas element index.
+    int elementIndex() const;
+
+    // Follows the block's current position, size and visibility and schedules a repaint.
+    void sync();
+    // The block is about to go away; the item stops reading it.
+    void detach();
+
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Whole-pixel position at which an element placed at canvas position v is shown.
+    static qreal displayCoordinate(float v);
+
+private:
+    cBlock *m_block;  // the block shown (owned by the collection), nullptr once detached
+    QRectF m_bounds;  // element rectangle in item coordinates, kept for the scene's index
+};
+
+} // namespace brenvo

@@ -1,0 +1,90 @@
+// Block toolbar.
+#include "editor/blocktoolbar.h"
+
+#include "editor/shapeimages.h"
+#include "model/blockkindtable.h"
+#include "shell/twips.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brenvo {
+
+namespace {
+
+struct ToolButtonRow {
+    const char *name;     // control name
+    const char *kind;     // kind set
+    const char *toolTip;  // tool tip
+    const char *picture;  // text in the picture
+    bool shown;           // function and window stay hidden
+};
+
+const ToolButtonRow kRows[] = {
+    {"cmdStart", "START", "Αρχή", "Αρχή", true},
+    {"cmdAction", "ACTION", "Ενέργεια", "Ενέργεια", true},
+    {"cmdInput", "INPUT", "Είσοδος", "Είσοδος", true},
+    {"cmdOutput", "OUTPUT", "Έξοδος", "Έξοδος", true},
+    {"cmdJunction", "JUNCTION", "Έλεγχος συνθήκης", "Συνθήκη", true},
+    {"cmdIntersection", "INTERSECTION", "Ένωση γραμμών", "", true},
+    {"cmdEnd", "END", "Τέλος", "Τέλος", true},
+    {"cmdFunction", "FUNCTION", "Function", "Συνάρτηση", false},
+    {"cmdWindow", "WINDOW", "Window", "Παράθυρο", false},
+};
+
+} // namespace
+
+BlockToolBar::BlockToolBar(QWidget *parent)
+    : QFrame(parent)
+    , m_autoConnect(new QCheckBox(QStringLiteral("Αυτόματη σύνδεση"), this))
+{
+    setObjectName(QStringLiteral("fraToolBar1"));
+    setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    const QSize buttonSize(Twips::toPixels(1500), Twips::toPixels(825));
+    const QSize pictureSize(buttonSize.width() - 16, buttonSize.height() - 16);
+    for (const ToolButtonRow &row : kRows) {
+        const QString kind = QString::fromUtf8(row.kind);
+        const BlockKind *k = BlockKindTable::find(kind);
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(row.name));
+        b->setToolTip(QString::fromUtf8(row.toolTip));
+        b->setFixedSize(buttonSize);
+        b->setIconSize(pictureSize);
+        const bool circle = k && k->shape == ShapeCircle;
+        const QSize shapeSize = circle ? QSize(20, 20) : pictureSize;
+        QPixmap pix(pictureSize);
+        pix.fill(Qt::transparent);
+        {
+            QPainter p(&pix);
+            p.drawPixmap((pictureSize.width() - shapeSize.width()) / 2, (pictureSize.height() - shapeSize.height()) / 2,
+                         ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(),
+                                              QString::fromUtf8(row.picture)));
+        }
+        b->setIcon(QIcon(pix));
+        layout->addWidget(b);
+        if (!row.shown)
+            b->hide();
+        m_buttons.insert(kind, b);
+        connect(b, &QToolButton::clicked, this, [this, kind] { emit kindChosen(kind); });
+    }
+    m_autoConnect->setObjectName(QStringLiteral("chkCONTINUED_CONNECTION"));
+    m_autoConnect->setToolTip(QStringLiteral("Automatic Connect"));
+    m_autoConnect->setChecked(false);
+    layout->addWidget(m_autoConnect);
+    layout->addStretch(1);
+    setFixedWidth(buttonSize.width() + 6);
+}
+
+void BlockToolBar::mousePressEvent(QMouseEvent *event)
+{
+    emit backgroundPressed();
+    event->accept();
+}
+
+} // namespace brenvo

@@ -1,0 +1,145 @@
+// Canvas view.
+#include "editor/canvasview.h"
+
+#include "editor/blockitem.h"
+#include "editor/chartscene.h"
+#include "editor/linepartitem.h"
+#include "model/cblock.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+
+namespace brenvo {
+
+CanvasView::CanvasView(ChartScene *scene, QWidget *parent)
+    : QGraphicsView(scene, parent)
+    , m_scene(scene)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setRenderHint(QPainter::Antialiasing, false);
+    setDragMode(QGraphicsView::NoDrag);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(ChartScene::canvasColour());
+    connect(scene, &ChartScene::contentRectChanged, this, &CanvasView::scheduleScrollAreaUpdate);
+    connect(scene, &ChartScene::chartCleared, this, [this] {
+        m_resetScroll = true;
+        scheduleScrollAreaUpdate();
+    });
+    updateScrollArea();
+}
+
+void CanvasView::scheduleScrollAreaUpdate()
+{
+    if (m_updatePending)
+        return;
+    m_updatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_updatePending)
+            updateScrollArea();
+    });
+}
+
+void CanvasView::updateScrollArea()
+{
+    m_updatePending = false;
+    // The area always holds the window's own extent from the origin, so a small chart shows at
+    // its canvas positions and scroll bars appear only for parts beyond the window.
+    QRectF area(0, 0, viewport()->width(), viewport()->height());
+    const QRectF content = m_scene->contentRect();
+    if (!content.isNull())
+        area = area.united(content.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    area = QRectF(QPointF(std::floor(area.left()), std::floor(area.top())),
+                  QPointF(std::ceil(area.right()), std::ceil(area.bottom())));
+    if (area == sceneRect() && !m_resetScroll)
+        return;
+    // Keep what is on screen where it is while the area grows or shrinks around it.
+    const int h = m_resetScroll ? 0 : horizontalScrollBar()->value();
+    const int v = m_resetScroll ? 0 : verticalScrollBar()->value();
+    m_resetScroll = false;
+    setSceneRect(area);
+    horizontalScrollBar()->setValue(h);
+    verticalScrollBar()->setValue(v);
+}
+
+void CanvasView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    scheduleScrollAreaUpdate();
+}
+
+int CanvasView::elementAt(const QPoint &viewportPos, bool *onLabel) const
+{
+    if (onLabel)
+        *onLabel = false;
+    // Lines, barbs, dots and the frame let presses through; labels and blocks take them.
+    for (QGraphicsItem *item : items(viewportPos)) {
+        if (item->type() == BlockItem::Type)
+            return static_cast<BlockItem *>(item)->elementIndex();
+        if (item->type() == LinePartItem::Type && static_cast<LinePartItem *>(item)->part() == LinePart::Label) {
+            if (onLabel)
+                *onLabel = true;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void CanvasView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QPointF canvasPos = mapToScene(pos);
+    bool onLabel = false;
+    const int element = elementAt(pos, &onLabel);
+    if (element > 0) {
+        m_pressedElement = element;
+        const BlockItem *item = m_scene->blockItem(element);
+        const cBlock *block = item ? item->block() : nullptr;
+        QPointF inElement = canvasPos;
+        if (block)
+            inElement -= QPointF(block->shapeLeft(), block->shapeTop());
+        emit blockPressed(element, inElement, event->button());
+    } else if (!onLabel) {
+        emit canvasPressed(canvasPos, event->button());
+    }
+    event->accept();
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedElement > 0 && event->buttons() != Qt::NoButton)
+        emit pressedBlockMoved(m_pressedElement, mapToScene(event->position().toPoint()));
+    event->accept();
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressedElement > 0 && event->buttons() == Qt::NoButton) {
+        const int element = m_pressedElement;
+        m_pressedElement = 0;
+        emit blockReleased(element);
+        // Dragging may have left the chart smaller than the area around it.
+        m_scene->refreshContentRect();
+    }
+    event->accept();
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The double click takes the place of the second press; the release that follows is a
+    // release on the block as well.
+    const int element = elementAt(event->position().toPoint());
+    if (element > 0) {
+        m_pressedElement = element;
+        emit blockDoubleClicked(element);
+    }
+    event->accept();
+}
+
+} // namespace brenvo

@@ -1,0 +1,55 @@
+// The canvas area of the main window: shows the chart scene at scale 1 with canvas pixel
+// (0, 0) at the top-left when nothing lies further left or up, scrolls when blocks lie beyond
+// the window, and turns mouse input into presses on blocks or on the canvas itself.
+#pragma once
+
+#include <QGraphicsView>
+
+namespace brenvo {
+
+class ChartScene;
+
+class CanvasView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    CanvasView(ChartScene *scene, QWidget *parent = nullptr);
+
+    ChartScene *chartScene() const { return m_scene; }
+
+    // The block element at canvas point p (the top-most one), 0 when none. *onLabel tells
+    // whether a line's caption label is there instead, above every line and below the blocks.
+    int elementAt(const QPoint &viewportPos, bool *onLabel = nullptr) const;
+    // Fits the scrollable area to the chart and the window now (normally done after changes).
+    void updateScrollArea();
+    // Margin kept around the chart inside the scrollable area.
+    static constexpr int kMargin = 20;
+
+signals:
+    // A press on the canvas surface itself (not on a block or a caption label).
+    void canvasPressed(const QPointF &canvasPos, Qt::MouseButton button);
+    // A press on block element `index`; pointInElement is relative to its top-left corner.
+    void blockPressed(int index, const QPointF &pointInElement, Qt::MouseButton button);
+    // The pointer moved while a block stays pressed.
+    void pressedBlockMoved(int index, const QPointF &canvasPos);
+    // The button that pressed a block was released.
+    void blockReleased(int index);
+    void blockDoubleClicked(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void scheduleScrollAreaUpdate();
+
+    ChartScene *m_scene;               // the chart shown
+    int m_pressedElement = 0;          // block under a press not yet released, 0 none
+    bool m_updatePending = false;      // a scroll-area update is queued
+    bool m_resetScroll = true;         // next update shows canvas (0, 0) at the top-left
+};
+
+} // namespace brenvo

@@ -1,0 +1,259 @@
+// Canvas scene.
+#include "editor/chartscene.h"
+
+#include "editor/blockitem.h"
+#include "editor/selectoritem.h"
+#include "project/document.h"
+#include "shell/fonts.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace brenvo {
+
+ChartScene::ChartScene(Document &doc, QObject *parent)
+    : QGraphicsScene(parent)
+    , m_doc(doc)
+    , m_captionFont(Fonts::blockCaption())
+    , m_captionMetrics(m_captionFont)
+    , m_labelFont(Fonts::lineLabel())
+    , m_selector(new SelectorItem)
+{
+    // Items move all the time while blocks are dragged; a linear list serves that best.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    setBackgroundBrush(canvasColour());
+    m_selector->setZValue(kSelectorZ);
+    addItem(m_selector);
+
+    const Block_Collection &blocks = doc.theBlockCollection;
+    const Line_Collection &lines = doc.theLineCollection;
+    connect(&blocks, &Block_Collection::blockAdded, this, &ChartScene::onBlockAdded);
+    connect(&blocks, &Block_Collection::blockChanged, this, &ChartScene::onBlockChanged);
+    connect(&blocks, &Block_Collection::blockAboutToBeRemoved, this, &ChartScene::onBlockAboutToBeRemoved);
+    connect(&blocks, &Block_Collection::cleared, this, &ChartScene::onBlocksCleared);
+    connect(&lines, &Line_Collection::lineAdded, this, &ChartScene::onLineAdded);
+    connect(&lines, &Line_Collection::lineChanged, this, &ChartScene::onLineChanged);
+    connect(&lines, &Line_Collection::lineAboutToBeRemoved, this, &ChartScene::onLineAboutToBeRemoved);
+    connect(&lines, &Line_Collection::cleared, this, &ChartScene::onLinesCleared);
+
+    for (cBlock *b : blocks.blocks())
+        onBlockAdded(b);
+    for (cLine *l : lines.lines())
+        onLineAdded(l);
+}
+
+ChartScene::~ChartScene()
+{
+    // Items must not paint blocks or lines after this.
+    disconnect(&m_doc.theBlockCollection, nullptr, this, nullptr);
+    disconnect(&m_doc.theLineCollection, nullptr, this, nullptr);
+}
+
+QColor ChartScene::canvasColour()
+{
+    return QGuiApplication::palette().color(QPalette::Window);
+}
+
+BlockItem *ChartScene::blockItem(int index) const
+{
+    return (index > 0 && size_t(index) < m_blocks.size()) ? m_blocks[size_t(index)] : nullptr;
+}
+
+LinePartItem *ChartScene::linePart(int index, LinePart part) const
+{
+    if (index <= 0 || size_t(index) >= m_lines.size())
+        return nullptr;
+    return m_lines[size_t(index)].parts[size_t(part)];
+}
+
+void ChartScene::bringBlockToFront(int index)
+{
+    if (BlockItem *item = blockItem(index))
+        item->setZValue(nextBlockZ());
+}
+
+void ChartScene::reportBadShape(int code)
+{
+    emit badShapePainted(code);
+}
+
+void ChartScene::deleteItem(QGraphicsItem *item)
+{
+    if (!item)
+        return;
+    removeItem(item);
+    delete item;
+}
+
+void ChartScene::grow(const QGraphicsItem *item)
+{
+    if (!item->isVisible() || m_contentStale)
+        return;
+    const QRectF r = item->sceneBoundingRect();
+    if (r.isEmpty())
+        return;
+    const QRectF grown = m_content.isNull() ? r : m_content.united(r);
+    if (grown != m_content) {
+        m_content = grown;
+        emit contentRectChanged();
+    }
+}
+
+void ChartScene::markContentStale()
+{
+    if (!m_contentStale) {
+        m_contentStale = true;
+        emit contentRectChanged();
+    }
+}
+
+QRectF ChartScene::contentRect() const
+{
+    if (m_contentStale) {
+        QRectF r;
+        for (const BlockItem *b : m_blocks)
+            if (b && b->isVisible())
+                r = r.isNull() ? b->sceneBoundingRect() : r.united(b->sceneBoundingRect());
+        for (const LineItems &l : m_lines)
+            for (const LinePartItem *p : l.parts)
+                if (p && p->isVisible() && !p->boundingRect().isEmpty())
+                    r = r.isNull() ? p->sceneBoundingRect() : r.united(p->sceneBoundingRect());
+        m_content = r;
+        m_contentStale = false;
+    }
+    return m_content;
+}
+
+void ChartScene::refreshContentRect()
+{
+    const QRectF before = contentRect();
+    m_contentStale = true;
+    if (contentRect() != before)
+        emit contentRectChanged();
+}
+
+void ChartScene::onBlockAdded(cBlock *block)
+{
+    const int index = block->elementIndex();
+    if (index <= 0)
+        return; // no canvas element (Load GUI off)
+    if (m_blocks.size() <= size_t(index))
+        m_blocks.resize(size_t(index) + 1, nullptr);
+    deleteItem(m_blocks[size_t(index)]);
+    auto *item = new BlockItem(block);
+    item->setZValue(nextBlockZ());
+    addItem(item);
+    m_blocks[size_t(index)] = item;
+    item->sync();
+    grow(item);
+}
+
+void ChartScene::onBlockChanged(cBlock *block)
+{
+    BlockItem *item = blockItem(block->elementIndex());
+    if (!item || item->block() != block)
+        return;
+    item->sync();
+    grow(item);
+}
+
+void ChartScene::onBlockAboutToBeRemoved(cBlock *block)
+{
+    const int index = block->elementIndex();
+    BlockItem *item = blockItem(index);
+    if (!item || item->block() != block)
+        return;
+    item->detach();
+    m_blocks[size_t(index)] = nullptr;
+    deleteItem(item);
+    markContentStale();
+}
+
+void ChartScene::onBlocksCleared()
+{
+    for (BlockItem *&item : m_blocks) {
+        deleteItem(item);
+        item = nullptr;
+    }
+    m_blocks.clear();
+    markContentStale();
+    emit chartCleared();
+}
+
+void ChartScene::onLineAdded(cLine *line)
+{
+    const int index = line->elementIndex();
+    if (index <= 0)
+        return;
+    if (m_lines.size() <= size_t(index))
+        m_lines.resize(size_t(index) + 1);
+    LineItems &slot = m_lines[size_t(index)];
+    for (LinePartItem *&p : slot.parts) {
+        deleteItem(p);
+        p = nullptr;
+    }
+    slot.line = line;
+    slot.arrowRevision = line->geometry().arrowRevision;
+    // Stacking as the line is made: the line, then the arrow head brought to the front barb,
+    // barb, dot, and finally the caption label.
+    const LinePart order[] = {LinePart::Line, LinePart::BarbUp, LinePart::BarbDown, LinePart::Dot, LinePart::Label};
+    for (LinePart part : order) {
+        auto *item = new LinePartItem(line, part);
+        item->setZValue(nextLineZ());
+        addItem(item);
+        slot.parts[size_t(part)] = item;
+        item->sync();
+        grow(item);
+    }
+}
+
+void ChartScene::onLineChanged(cLine *line)
+{
+    const int index = line->elementIndex();
+    if (index <= 0 || size_t(index) >= m_lines.size())
+        return;
+    LineItems &slot = m_lines[size_t(index)];
+    if (slot.line != line)
+        return; // not mirrored yet: lineAdded follows
+    if (slot.arrowRevision != line->geometry().arrowRevision) {
+        // A redrawn arrow head comes to the front: first barb, second barb, then the dot.
+        slot.arrowRevision = line->geometry().arrowRevision;
+        for (LinePart part : {LinePart::BarbUp, LinePart::BarbDown, LinePart::Dot})
+            slot.parts[size_t(part)]->setZValue(nextLineZ());
+    }
+    for (LinePartItem *p : slot.parts) {
+        p->sync();
+        grow(p);
+    }
+}
+
+void ChartScene::onLineAboutToBeRemoved(cLine *line)
+{
+    const int index = line->elementIndex();
+    if (index <= 0 || size_t(index) >= m_lines.size())
+        return;
+    LineItems &slot = m_lines[size_t(index)];
+    if (slot.line != line)
+        return;
+    for (LinePartItem *&p : slot.parts) {
+        p->detach();
+        deleteItem(p);
+        p = nullptr;
+    }
+    slot.line = nullptr;
+    markContentStale();
+}
+
+void ChartScene::onLinesCleared()
+{
+    for (LineItems &slot : m_lines)
+        for (LinePartItem *&p : slot.parts) {
+            deleteItem(p);
+            p = nullptr;
+        }
+    m_lines.clear();
+    markContentStale();
+    emit chartCleared();
+}
+
+} // namespace brenvo

@@ -1,0 +1,103 @@
+// The canvas contents: one item per block element and five per line, kept in step with the
+// chart's collections through their signals. Items read the model when they paint; the scene
+// only keeps what the canvas itself owns (stacking order, the selection frame).
+#pragma once
+
+#include "editor/linepartitem.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <array>
+#include <vector>
+
+namespace brenvo {
+
+class BlockItem;
+class Document;
+class SelectorItem;
+class cBlock;
+class cLine;
+
+class ChartScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    // Mirrors doc's chart as it is now and follows its changes until destroyed.
+    explicit ChartScene(Document &doc, QObject *parent = nullptr);
+    ~ChartScene() override;
+
+    Document &document() const { return m_doc; }
+
+    // The canvas colour: the system's colour for window faces.
+    static QColor canvasColour();
+    const QFont &captionFont() const { return m_captionFont; }
+    const QFontMetrics &captionMetrics() const { return m_captionMetrics; }
+    const QFont &labelFont() const { return m_labelFont; }
+
+    // The item of block element `index`, nullptr when the element shows no block.
+    BlockItem *blockItem(int index) const;
+    // One of the five items of the line whose element set is `index`, or nullptr.
+    LinePartItem *linePart(int index, LinePart part) const;
+    SelectorItem *selector() const { return m_selector; }
+
+    // Raises the block element above all other blocks.
+    void bringBlockToFront(int index);
+
+    // The canvas area that blocks, lines, arrow heads and labels cover (the selection frame
+    // excluded); empty for an empty chart.
+    QRectF contentRect() const;
+    // Recomputes contentRect from scratch (it only grows while items move).
+    void refreshContentRect();
+
+    // Called by a block item that paints an unknown shape code.
+    void reportBadShape(int code);
+
+signals:
+    // A block with an unknown shape code was painted.
+    void badShapePainted(int code);
+    // contentRect may have changed.
+    void contentRectChanged();
+    // The chart was emptied (before a new one is loaded).
+    void chartCleared();
+
+private:
+    struct LineItems {
+        cLine *line = nullptr;                              // the line mirrored
+        std::array<LinePartItem *, LinePartItem::kPartCount> parts{}; // by LinePart
+        quint64 arrowRevision = 0;                          // last arrow redraw seen
+    };
+
+    void onBlockAdded(cBlock *block);
+    void onBlockChanged(cBlock *block);
+    void onBlockAboutToBeRemoved(cBlock *block);
+    void onBlocksCleared();
+    void onLineAdded(cLine *line);
+    void onLineChanged(cLine *line);
+    void onLineAboutToBeRemoved(cLine *line);
+    void onLinesCleared();
+
+    void deleteItem(QGraphicsItem *item);
+    void grow(const QGraphicsItem *item);
+    void markContentStale();
+    qreal nextLineZ() { return ++m_lineZ; }
+    qreal nextBlockZ() { return kBlockBand + (++m_blockZ); }
+
+    // Block elements stack above every line item; the selection frame lies below the lines.
+    static constexpr qreal kBlockBand = 1e12;
+    static constexpr qreal kSelectorZ = 0;
+
+    Document &m_doc;                     // the chart mirrored
+    QFont m_captionFont;                 // block captions
+    QFontMetrics m_captionMetrics;       // of m_captionFont
+    QFont m_labelFont;                   // line caption labels
+    std::vector<BlockItem *> m_blocks;   // by element index (slot 0 unused)
+    std::vector<LineItems> m_lines;      // by line element index (slot 0 unused)
+    SelectorItem *m_selector;            // the selection frame
+    qreal m_lineZ = 0;                   // last stacking number given to a line item
+    qreal m_blockZ = 0;                  // last stacking number given to a block
+    mutable QRectF m_content;            // union of the items' areas
+    mutable bool m_contentStale = false; // m_content must be recomputed
+};
+
+} // namespace brenvo

@@ -1,0 +1,122 @@
+// Line part items.
+#include "editor/linepartitem.h"
+
+#include "editor/chartscene.h"
+#include "model/cline.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace brenvo {
+
+namespace {
+
+const QColor kLineColour(0, 0, 0);
+const QColor kBarbColour(128, 0, 0);
+const QColor kDotFill(255, 0, 255);
+const QColor kDotOutline(0, 255, 0);
+const QColor kLabelText(255, 255, 0);
+const QColor kLabelBack(64, 64, 64);
+constexpr qreal kStrokeMargin = 2.0; // half the 2-pixel pen plus rounding
+
+QRectF around(const QPointF &a, const QPointF &b)
+{
+    return QRectF(a, b).normalized().adjusted(-kStrokeMargin, -kStrokeMargin, kStrokeMargin + 1, kStrokeMargin + 1);
+}
+
+// The label sits on whole pixels.
+QRectF labelRect(const LineGeometry &g)
+{
+    return QRectF(std::floor(g.labelTopLeft.x() + 0.5), std::floor(g.labelTopLeft.y() + 0.5),
+                  std::ceil(g.labelSize.width()), std::ceil(g.labelSize.height()));
+}
+
+} // namespace
+
+LinePartItem::LinePartItem(cLine *line, LinePart part)
+    : m_line(line)
+    , m_part(part)
+{
+}
+
+QRectF LinePartItem::computeBounds() const
+{
+    const LineGeometry &g = m_line->geometry();
+    switch (m_part) {
+    case LinePart::Line:
+        return around(g.p1, g.p2);
+    case LinePart::BarbUp:
+        return around(g.p2, g.upEnd);
+    case LinePart::BarbDown:
+        return around(g.p2, g.downEnd);
+    case LinePart::Dot:
+        return QRectF(g.dotTopLeft, g.dotSize).adjusted(-1, -1, 1, 1);
+    case LinePart::Label:
+        return labelRect(g);
+    }
+    return QRectF();
+}
+
+void LinePartItem::sync()
+{
+    if (!m_line)
+        return;
+    const LineGeometry &g = m_line->geometry();
+    const bool shown = (m_part == LinePart::Label) ? (g.labelVisible && g.labelPlaced) : g.placed;
+    const QRectF bounds = computeBounds();
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    setVisible(shown);
+    update();
+}
+
+void LinePartItem::detach()
+{
+    m_line = nullptr;
+    setVisible(false);
+}
+
+void LinePartItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    auto *chart = static_cast<ChartScene *>(scene());
+    if (!m_line || !chart)
+        return;
+    const LineGeometry &g = m_line->geometry();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    switch (m_part) {
+    case LinePart::Line:
+        painter->setPen(QPen(kLineColour, 2, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QLineF(g.p1, g.p2));
+        break;
+    case LinePart::BarbUp:
+        painter->setPen(QPen(kBarbColour, 2, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QLineF(g.p2, g.upEnd));
+        break;
+    case LinePart::BarbDown:
+        painter->setPen(QPen(kBarbColour, 2, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QLineF(g.p2, g.downEnd));
+        break;
+    case LinePart::Dot: {
+        // The outline is one pixel inside the dot's size, as the element is that many pixels across.
+        painter->setPen(QPen(kDotOutline, 1));
+        painter->setBrush(kDotFill);
+        const QSizeF inner(qMax(0.0, g.dotSize.width() - 1), qMax(0.0, g.dotSize.height() - 1));
+        painter->drawEllipse(QRectF(g.dotTopLeft, inner));
+        break;
+    }
+    case LinePart::Label: {
+        const QRectF r = labelRect(g);
+        painter->fillRect(r, kLabelBack);
+        painter->setFont(chart->labelFont());
+        painter->setPen(kLabelText);
+        painter->drawText(r, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_line->sCaption());
+        break;
+    }
+    }
+    painter->restore();
+}
+
+} // namespace brenvo

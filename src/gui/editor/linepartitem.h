@@ -1,0 +1,47 @@
+// One of the five canvas items of a connector line (the line, the end dot, the two barbs of the
+// arrow head, the caption label). Each reads the line's routed geometry when it paints.
+#pragma once
+
+#include <QGraphicsItem>
+
+namespace brenvo {
+
+class cLine;
+
+enum class LinePart {
+    Line,     // ln: black, 2 pixels wide
+    BarbUp,   // arrUp: dark red, 2 pixels wide
+    BarbDown, // arrDown: dark red, 2 pixels wide
+    Dot,      // aDot: magenta disc with a green outline at the tip
+    Label     // lblLineCap: the caption, yellow on dark grey
+};
+
+class LinePartItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 2 };
+    static constexpr int kPartCount = 5;
+
+    LinePartItem(cLine *line, LinePart part);
+
+    int type() const override { return Type; }
+    cLine *line() const { return m_line; }
+    LinePart part() const { return m_part; }
+
+    // Follows the line's current geometry and caption and schedules a repaint.
+    void sync();
+    // The line is about to go away; the item stops reading it.
+    void detach();
+
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QRectF computeBounds() const;
+
+    cLine *m_line;    // the line shown (owned by the collection), nullptr once detached
+    LinePart m_part;  // which of the five items this is
+    QRectF m_bounds;  // area painted, kept for the scene's index
+};
+
+} // namespace brenvo

@@ -81,9 +81,19 @@ void BlockItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     case BlockOutline::Kind::Ellipse:
         painter->drawEllipse(outline.centre, outline.rx, outline.ry);
         break;
-    case BlockOutline::Kind::Polygon:
-        painter->drawPolygon(outline.vertices.data(), int(outline.vertices.size()));
+    case BlockOutline::Kind::Polygon: {
+        // Filled first, then outlined edge by edge with every corner pixel set, as the
+        // rasteriser would otherwise leave out some corners of a closed outline.
+        const QPoint *v = outline.vertices.data();
+        const int n = int(outline.vertices.size());
+        painter->setPen(Qt::NoPen);
+        painter->drawPolygon(v, n);
+        painter->setPen(pen);
+        for (int i = 0; i < n; ++i)
+            painter->drawLine(v[i], v[(i + 1) % n]);
+        painter->drawPoints(v, n);
         break;
+    }
     case BlockOutline::Kind::None:
         chart->reportBadShape(m_block->Shape());
         break;

@@ -1,0 +1,384 @@
+// What the canvas draws, checked on images: the six outlines, borders, corners in the canvas
+// colour, lines hidden under blocks, arrow heads, dots and labels; the unknown shape code; the
+// image export (area, PNG, SVG, the command line) and that it shows what the canvas shows.
+#include "editor/canvasview.h"
+#include "editor/chartimageexporter.h"
+#include "editor/chartscene.h"
+#include "editor/fonttextmeasurer.h"
+#include "editor/frmmain.h"
+#include "project/document.h"
+#include "project/projectfile.h"
+#include "shell/fonts.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brenvo;
+
+namespace {
+
+// A chart written as text, one item per ';':
+//   "b SHAPE LEFT TOP WIDTH HEIGHT [ACTION [BG [BORDER]]]" adds block id1, id2, ... (colours in
+//   the model's 0xBBGGRR layout, hexadecimal; ACTION "-" for none), the caption follows ACTION;
+//   "l FROM TO [CAPTION]" joins two blocks by their numbers.
+void buildChart(Document &doc, const QString &spec)
+{
+    int n = 0;
+    for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = item.simplified().split(QLatin1Char(' '));
+        if (f.value(0) == QLatin1String("b")) {
+            const QString tag = QStringLiteral("id%1").arg(++n);
+            cBlock *b = doc.theBlockCollection.AddShape(f[1].toInt(), tag, f[2].toFloat(), f[3].toFloat());
+            b->setShapeWidth(f[4].toInt());
+            b->setShapeHeight(f[5].toInt());
+            if (f.size() > 7)
+                b->setBGColor(f[7].toInt(nullptr, 16));
+            if (f.size() > 8)
+                b->setBorderColor(f[8].toInt(nullptr, 16));
+            if (f.size() > 6 && f[6] != QLatin1String("-")) {
+                b->zAction = f[6];
+                b->zParam1 = QStringLiteral("x");
+                b->zParam2 = QStringLiteral("5");
+                b->setCaptionToAction();
+            }
+        } else if (f.value(0) == QLatin1String("l")) {
+            doc.theLineCollection.AddLine(QStringLiteral("id") + f[1], QStringLiteral("id") + f[2],
+                                          f.mid(3).join(QLatin1Char(' ')));
+        }
+    }
+}
+
+QString colourName(QRgb c)
+{
+    return QColor(c).name();
+}
+
+// The pixels around `at` as letters, for failure messages: c canvas, k black, w white, r red,
+// b blue, d dark red, ? anything else.
+QString neighbourhood(const QImage &image, const QPoint &at)
+{
+    QString out;
+    const QRgb canvas = ChartScene::canvasColour().rgb() & 0xFFFFFF;
+    for (int y = at.y() - 3; y <= at.y() + 3; ++y) {
+        for (int x = at.x() - 3; x <= at.x() + 3; ++x) {
+            const QRgb c = image.valid(x, y) ? image.pixel(x, y) & 0xFFFFFF : canvas;
+            QChar ch = QLatin1Char('?');
+            if (c == canvas)
+                ch = QLatin1Char('c');
+            else if (c == 0)
+                ch = QLatin1Char('k');
+            else if (c == 0xFFFFFF)
+                ch = QLatin1Char('w');
+            else if (c == 0xFF0000)
+                ch = QLatin1Char('r');
+            else if (c == 0x0000FF)
+                ch = QLatin1Char('b');
+            else if (c == 0x800000)
+                ch = QLatin1Char('d');
+            else if (c == 0x00FF00)
+                ch = QLatin1Char('g');
+            else if (c == 0xFF00FF)
+                ch = QLatin1Char('m');
+            out += (x == at.x() && y == at.y()) ? ch.toUpper() : ch;
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestCanvasRender : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+
+    struct Chart {
+        FontTextMeasurer measurer;
+        Document doc;
+        explicit Chart(const QString &spec)
+        {
+            doc.setMeasurer(&measurer);
+            buildChart(doc, spec);
+        }
+        ~Chart() { doc.setMeasurer(nullptr); }
+    };
+
+    // A project file holding the chart described by spec.
+    QString writeChart(const QString &name, const QString &spec)
+    {
+        Chart c(spec);
+        const QString path = m_tmp.filePath(name);
+        if (!ProjectFile::save_FILE(c.doc, path))
+            return QString();
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    }
+
+    void pixels_data()
+    {
+        QTest::addColumn<QString>("chart");
+        // "X,Y=COLOUR ..." where COLOUR is #rrggbb or "canvas".
+        QTest::addColumn<QString>("expected");
+
+        // Red fill (0x0000FF) and blue outline (0xFF0000) show which pixel is which.
+        const QString colours = QStringLiteral(" - 0000ff ff0000");
+        QTest::newRow("rectangle: one-pixel border, all inside the fill")
+            << QStringLiteral("b 0 40 40 70 30") + colours
+            << "40,40=#0000ff 109,40=#0000ff 40,69=#0000ff 109,69=#0000ff 75,40=#0000ff 40,55=#0000ff "
+               "41,41=#ff0000 108,68=#ff0000 75,55=#ff0000 41,55=#ff0000 39,40=canvas 110,55=canvas 75,70=canvas";
+        QTest::newRow("start ellipse touches its element's sides, corners in the canvas colour")
+            << QStringLiteral("b 2 40 40 70 30") + colours
+            << "40,40=canvas 109,40=canvas 40,69=canvas 109,69=canvas 74,40=#0000ff 40,54=#0000ff 109,54=#0000ff "
+               "74,69=#0000ff 74,54=#ff0000 42,54=#ff0000";
+        QTest::newRow("junction circle")
+            << QStringLiteral("b 3 40 40 10 10") + colours
+            << "40,40=canvas 40,44=#0000ff 49,44=#0000ff 44,40=#0000ff 44,49=#0000ff 44,44=#ff0000";
+        QTest::newRow("stretched junction keeps a circle in its middle")
+            << QStringLiteral("b 3 40 40 10 30") + colours
+            << "44,40=canvas 44,49=canvas 44,50=#0000ff 44,54=#ff0000 44,59=#0000ff 44,60=canvas 44,69=canvas";
+        QTest::newRow("parallelogram")
+            << QStringLiteral("b 91 40 40 90 40") + colours
+            << "40,40=canvas 50,40=#0000ff 129,40=#0000ff 119,79=#0000ff 40,79=#0000ff 129,79=canvas "
+               "85,60=#ff0000 45,41=canvas";
+        QTest::newRow("diamond")
+            << QStringLiteral("b 92 40 40 112 50") + colours
+            << "96,40=#0000ff 151,64=#0000ff 96,89=#0000ff 40,64=#0000ff 40,40=canvas 151,89=canvas 96,64=#ff0000";
+        QTest::newRow("hexagon")
+            << QStringLiteral("b 93 40 40 90 40") + colours
+            << "40,60=#0000ff 50,40=#0000ff 119,40=#0000ff 129,60=#0000ff 119,79=#0000ff 50,79=#0000ff "
+               "40,40=canvas 129,79=canvas 85,60=#ff0000";
+        QTest::newRow("unknown shape: no outline and no fill")
+            << QStringLiteral("b 1 40 40 70 30") + colours << "40,40=canvas 75,55=canvas 109,69=canvas";
+        QTest::newRow("stacked line: black, two pixels, between the blocks")
+            << QStringLiteral("b 0 100 100 70 30; b 0 100 200 70 30; l 1 2")
+            << "135,165=#000000 134,165=#000000 132,165=canvas 138,165=canvas 135,115=#ffffff";
+        QTest::newRow("arrow head: dark red barbs at the tip")
+            << QStringLiteral("b 0 100 100 70 30; b 0 100 200 70 30; l 1 2")
+            << "131,193=#800000 139,193=#800000 128,187=#800000 142,187=#800000 135,190=#000000 "
+               "134,198=#00ff00 136,199=#00ff00 135,199=#ff00ff";
+        QTest::newRow("block corners outside the outline hide a line beneath")
+            << QStringLiteral("b 0 40 97 20 10; b 0 250 97 20 10; b 2 100 100 70 30 - 0000ff ff0000; l 1 2")
+            << "80,102=#000000 105,102=canvas 164,102=canvas 134,102=#ff0000 200,102=#000000";
+    }
+
+    void pixels()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, expected);
+        Chart c(chart);
+        ChartScene scene(c.doc);
+        const QImage image = ChartImageExporter::renderImage(scene);
+        QCOMPARE(ChartImageExporter::imageArea(scene).topLeft(), QPoint(0, 0));
+        const QRgb canvas = ChartScene::canvasColour().rgb();
+        QStringList wrong;
+        for (const QString &check : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList parts = check.split(QLatin1Char('='));
+            const QStringList xy = parts[0].split(QLatin1Char(','));
+            const QPoint at(xy[0].toInt(), xy[1].toInt());
+            const QRgb want = parts[1] == QLatin1String("canvas") ? canvas : QColor(parts[1]).rgb();
+            const QRgb got = image.pixel(at);
+            if (qRgb(qRed(got), qGreen(got), qBlue(got)) != qRgb(qRed(want), qGreen(want), qBlue(want)))
+                wrong << QStringLiteral("%1: %2 instead of %3 around it:\n%4")
+                             .arg(parts[0], colourName(got), colourName(want), neighbourhood(image, at));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    void labelsAndCaptions()
+    {
+        Chart c(QStringLiteral("b 0 100 100 70 30; b 91 100 200 90 40 INPUT; l 1 2 Ναι; b 0 300 100 30 30 DEFINITION"));
+        // The last block's caption "x<-5" is wider than the 30 pixels it was made smaller to.
+        cBlock *narrow = c.doc.theBlockCollection.item(QStringLiteral("id3"));
+        narrow->setShapeWidth(30);
+        ChartScene scene(c.doc);
+        const QImage image = ChartImageExporter::renderImage(scene);
+
+        // The label: dark grey, yellow text, centred on the middle of the line.
+        const cLine *line = c.doc.theLineCollection.item(1);
+        const LineGeometry &g = line->geometry();
+        const QSizeF size = c.measurer.lineLabelSize(QStringLiteral("Ναι"));
+        QCOMPARE(g.labelSize, size);
+        const QPointF middle = (g.p1 + g.p2) / 2;
+        const QRect label(qRound(middle.x() - size.width() / 2), qRound(middle.y() - size.height() / 2),
+                          int(size.width()), int(size.height()));
+        QCOMPARE(QColor(image.pixel(label.topLeft())), QColor(64, 64, 64));
+        QCOMPARE(QColor(image.pixel(label.bottomRight())), QColor(64, 64, 64));
+        int yellow = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                yellow += QColor(image.pixel(x, y)) == QColor(255, 255, 0);
+        QVERIFY(yellow > 5);
+
+        // The input block's upper caption sits above its middle row (19.5), the caption below it.
+        auto inkRows = [&](int left, int top, int width, int height) {
+            QList<int> rows;
+            for (int y = top; y < top + height; ++y)
+                for (int x = left + 12; x < left + width - 12; ++x)
+                    if (qGray(image.pixel(x, y)) < 100) {
+                        rows << y - top;
+                        break;
+                    }
+            return rows;
+        };
+        const QList<int> rows = inkRows(100, 200, 90, 40);
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.first() < 19);
+        QVERIFY(rows.last() > 20);
+        bool gapAtMiddle = !rows.contains(19) || !rows.contains(20);
+        QVERIFY2(gapAtMiddle, "the two captions meet at the middle line");
+
+        // Text that does not fit is cut off at the element's edges.
+        for (int y = 100; y < 130; ++y) {
+            QCOMPARE(image.pixel(299, y), ChartScene::canvasColour().rgb());
+            QCOMPARE(image.pixel(330, y), ChartScene::canvasColour().rgb());
+        }
+        QVERIFY(!inkRows(300 - 12, 100, 30 + 24, 30).isEmpty());
+    }
+
+    void unknownShapeIsReportedOnEveryPaint()
+    {
+        Chart c(QStringLiteral("b 1 40 40 70 30 STOP; b 0 200 40 70 30 STOP"));
+        ChartScene scene(c.doc);
+        QSignalSpy spy(&scene, &ChartScene::badShapePainted);
+        const QImage image = ChartImageExporter::renderImage(scene);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        ChartImageExporter::renderImage(scene);
+        QCOMPARE(spy.count(), 2);
+        // The captions are drawn all the same.
+        int ink = 0;
+        for (int y = 40; y < 70; ++y)
+            for (int x = 40; x < 110; ++x)
+                ink += qGray(image.pixel(x, y)) < 100;
+        QVERIFY(ink > 5);
+    }
+
+    void imageAreaReachesNegativePositions()
+    {
+        Chart c(QStringLiteral("b 0 -50 -30 70 30; b 0 100 200 70 30"));
+        ChartScene scene(c.doc);
+        QCOMPARE(ChartImageExporter::imageArea(scene), QRect(QPoint(-70, -50), QPoint(189, 249)));
+        const QImage image = ChartImageExporter::renderImage(scene);
+        QCOMPARE(image.size(), QSize(260, 300));
+        // Image pixel (x, y) shows canvas point (x - 70, y - 50).
+        QCOMPARE(image.pixel(20, 20), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(21, 21), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(19, 19), ChartScene::canvasColour().rgb());
+        QCOMPARE(image.pixel(170 + 69, 250 + 29), qRgb(0, 0, 0));
+
+        Chart empty{QString()};
+        ChartScene none(empty.doc);
+        QCOMPARE(ChartImageExporter::imageArea(none), QRect(0, 0, 20, 20));
+    }
+
+    void exportShowsWhatTheCanvasShows()
+    {
+        frmMain window;
+        const QString path = writeChart(QStringLiteral("shown.brv"),
+                                        QStringLiteral("b 2 60 40 70 30 START; b 0 60 140 70 30 DEFINITION; "
+                                                       "b 92 200 240 112 50 IF_LESS; b 3 60 300 10 10; l 1 2; l 2 3; l 3 4"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(window.load_FILE(path));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A selection frame is on the canvas but not in the image.
+        window.setSelector(window.document().theBlockCollection.item(QStringLiteral("id2")));
+        const QImage shown = window.canvas()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = ChartImageExporter::renderImage(*window.scene());
+        const QRect frame(60 - 2, 140 - 2, 75, 35);
+        int differences = 0;
+        for (int y = 0; y < qMin(shown.height(), image.height()); ++y)
+            for (int x = 0; x < qMin(shown.width(), image.width()); ++x) {
+                // The frame lies beneath the lines, so they still show on it.
+                const bool onFrame = frame.contains(x, y) && !frame.adjusted(2, 2, -2, -2).contains(x, y)
+                                     && image.pixel(x, y) == ChartScene::canvasColour().rgb();
+                if (onFrame)
+                    QCOMPARE(QColor(shown.pixel(x, y)), QColor(64, 0, 64));
+                else
+                    differences += shown.pixel(x, y) != image.pixel(x, y);
+            }
+        QCOMPARE(differences, 0);
+
+        // The menu's export writes the same picture.
+        const QString png = m_tmp.filePath(QStringLiteral("shown.png"));
+        QVERIFY(window.exportImage(png));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), image);
+    }
+
+    void commandLineExport_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("png") << "good.brv" << "good.png" << 0;
+        QTest::newRow("svg, any case of extension") << "good.brv" << "good.SVG" << 0;
+        QTest::newRow("chart missing") << "missing.brv" << "x.png" << 2;
+        QTest::newRow("not a chart") << "notes.txt" << "x.png" << 2;
+        QTest::newRow("folder for output missing") << "good.brv" << "no/such/folder/x.png" << 2;
+        QTest::newRow("unknown image type") << "good.brv" << "good.bmp" << 2;
+    }
+
+    void commandLineExport()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, out);
+        QFETCH(int, exitCode);
+        const QString good = writeChart(QStringLiteral("good.brv"),
+                                        QStringLiteral("b 2 100 100 70 30 START; b 0 100 200 70 30 DEFINITION; l 1 2"));
+        QVERIFY(!good.isEmpty());
+        QFile notes(m_tmp.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("some notes\r\n");
+        notes.close();
+
+        QProcess p;
+        p.setWorkingDirectory(m_tmp.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(BRENVO_EXE), {QStringLiteral("--export-image"), chart, out});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString written = m_tmp.filePath(out);
+        if (exitCode != 0) {
+            QVERIFY(!p.readAllStandardError().isEmpty());
+            QVERIFY(!QFileInfo::exists(written));
+            return;
+        }
+        // The same picture as drawn here.
+        Document doc;
+        FontTextMeasurer measurer;
+        doc.setMeasurer(&measurer);
+        QVERIFY(ProjectFile::load_FILE(doc, good));
+        ChartScene scene(doc);
+        const QImage expected = ChartImageExporter::renderImage(scene);
+        doc.setMeasurer(nullptr);
+        if (out.endsWith(QLatin1String(".png"))) {
+            QCOMPARE(QImage(written).convertToFormat(QImage::Format_RGB32), expected);
+        } else {
+            QFile svg(written);
+            QVERIFY(svg.open(QIODevice::ReadOnly));
+            const QByteArray text = svg.readAll();
+            QVERIFY(text.startsWith("<?xml"));
+            QVERIFY(text.contains("<svg"));
+            QVERIFY(text.contains(QStringLiteral("width=\"%1").arg(expected.width()).toLatin1()));
+        }
+    }
+};
+
+QTEST_MAIN(TestCanvasRender)
+#include "tst_canvasrender.moc"

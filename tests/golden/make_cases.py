@@ -9,6 +9,8 @@ import os
 import shutil
 import sys
 
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "tools"))
 from brvchart import chart_text  # noqa: E402
 

@@ -22,7 +22,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString paramText(const cBlock &b, int i)
+const QString &paramText(const cBlock &b, int i)
 {
     switch (i) {
     case 0:
@@ -280,7 +280,10 @@ bool Engine::resolve(Node *n, int i, QString &out)
     const int row = paramRow(n, i);
     if (row == VariableStore::kLookupFailed)
         return false;
-    out = row > 0 ? m_store.value(row) : paramText(*n->block, i);
+    if (row > 0)
+        out = m_store.value(row);
+    else
+        out = paramText(*n->block, i);
     return true;
 }
 
@@ -289,7 +292,10 @@ bool Engine::getVarParam(Node *n, int i, QString &out)
     const int row = paramRow(n, i);
     if (row == VariableStore::kLookupFailed)
         return false;
-    out = row > 0 ? m_store.value(row) : QStringLiteral("0");
+    if (row > 0)
+        out = m_store.value(row);
+    else
+        out = QStringLiteral("0");
     return true;
 }
 

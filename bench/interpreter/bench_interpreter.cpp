@@ -1,0 +1,234 @@
+// Interpreter benchmark: brenvo-run against CPython on a counting loop (both as whole
+// processes, side by side), the speed of recursive chart calls that reload their files, and
+// the time and memory of a 10,000-block chart. Prints its figures; run by hand:
+//   build/bench/bench_interpreter [runs]
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "model/line_collection.h"
+#include "project/document.h"
+#include "project/projectfile.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace brenvo;
+
+namespace {
+
+// Builds a chart and writes it as a project file.
+class ChartWriter
+{
+public:
+    ChartWriter() { m_doc.setLoadGUI(false); }
+    void block(int n, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
+               const QString &p3 = QString())
+    {
+        cBlock *b = m_doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(n), 0, 0);
+        b->zAction = QString::fromLatin1(action);
+        b->zParam1 = p1;
+        b->zParam2 = p2;
+        b->zParam3 = p3;
+    }
+    void line(int from, int to, const QString &caption = QString())
+    {
+        m_doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
+    }
+    void save(const QString &path)
+    {
+        QString error;
+        if (!ProjectFile::save_FILE(m_doc, path, &error)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+            std::exit(1);
+        }
+    }
+
+private:
+    Document m_doc;
+};
+
+struct ProcessResult {
+    double seconds = 0;   // wall time
+    long maxRssKb = 0;    // peak resident memory
+    int status = -1;      // exit status
+};
+
+// Runs a program with standard input and output on /dev/null; returns its time and memory.
+ProcessResult runProcess(const std::vector<std::string> &argv)
+{
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const auto t1 = std::chrono::steady_clock::now();
+    ProcessResult r;
+    r.seconds = std::chrono::duration<double>(t1 - t0).count();
+    r.maxRssKb = usage.ru_maxrss;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The best of several runs (the least disturbed by other work on the machine).
+ProcessResult best(const std::vector<std::string> &argv, int runs)
+{
+    ProcessResult b;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessResult r = runProcess(argv);
+        if (r.status != 0) {
+            std::fprintf(stderr, "%s exited with %d\n", argv[0].c_str(), r.status);
+            std::exit(1);
+        }
+        if (i == 0 || r.seconds < b.seconds)
+            b = r;
+    }
+    return b;
+}
+
+// i = 0; while i < n: i = i + 1 -- a decision, an addition and a junction per iteration.
+void writeCounting(const QString &path, int n)
+{
+    ChartWriter w;
+    w.block(1, "START");
+    w.block(2, "DEFINITION", QStringLiteral("i"), QStringLiteral("0"));
+    w.block(3, "INTERSECTION");
+    w.block(4, "IF_LESS", QStringLiteral("i"), QString::number(n));
+    w.block(5, "ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i"));
+    w.block(6, "STOP");
+    w.line(1, 2);
+    w.line(2, 3);
+    w.line(3, 4);
+    w.line(4, 5, QStringLiteral("Ναι"));
+    w.line(4, 6, QStringLiteral("Όχι"));
+    w.line(5, 3);
+    w.save(path);
+}
+
+// main calls rec(1) `repeats` times; rec calls its own file until n reaches depth.
+void writeRecursion(const QString &folder, int depth, int repeats)
+{
+    ChartWriter m;
+    m.block(1, "START");
+    m.block(2, "DEFINITION", QStringLiteral("Param"), QStringLiteral("0"));
+    m.block(3, "DEFINITION", QStringLiteral("k"), QStringLiteral("0"));
+    m.block(4, "IF_LESS", QStringLiteral("k"), QString::number(repeats));
+    m.block(5, "FUNCTION", QStringLiteral("rec"), QStringLiteral("1"));
+    m.block(6, "ADD", QStringLiteral("k"), QStringLiteral("1"), QStringLiteral("k"));
+    m.block(7, "STOP");
+    m.line(1, 2);
+    m.line(2, 3);
+    m.line(3, 4);
+    m.line(4, 5, QStringLiteral("Ναι"));
+    m.line(4, 7, QStringLiteral("Όχι"));
+    m.line(5, 6);
+    m.line(6, 4);
+    m.save(folder + QStringLiteral("/main.brv"));
+
+    ChartWriter r;
+    r.block(1, "START", QStringLiteral("n"));
+    r.block(2, "DEFINITION", QStringLiteral("n"), QStringLiteral("Param"));
+    r.block(3, "IF_LESS", QStringLiteral("n"), QString::number(depth));
+    r.block(4, "ADD", QStringLiteral("n"), QStringLiteral("1"), QStringLiteral("m"));
+    r.block(5, "FUNCTION", QStringLiteral("rec"), QStringLiteral("m"));
+    r.block(6, "STOP");
+    r.line(1, 2);
+    r.line(2, 3);
+    r.line(3, 4, QStringLiteral("Ναι"));
+    r.line(3, 6, QStringLiteral("Όχι"));
+    r.line(4, 5);
+    r.line(5, 6);
+    r.save(folder + QStringLiteral("/rec.brv"));
+}
+
+// A chain of `blocks` blocks: definitions, additions, decisions and outputs in turn.
+void writeLargeChart(const QString &path, int blocks)
+{
+    ChartWriter w;
+    w.block(1, "START");
+    for (int n = 2; n < blocks; ++n) {
+        switch (n % 4) {
+        case 0:
+            w.block(n, "DEFINITION", QStringLiteral("v%1").arg(n % 97), QString::number(n));
+            break;
+        case 1:
+            w.block(n, "ADD", QStringLiteral("v%1").arg((n - 1) % 97), QStringLiteral("1"), QStringLiteral("s"));
+            break;
+        case 2:
+            w.block(n, "IF_LESS", QStringLiteral("s"), QStringLiteral("0"));
+            break;
+        default:
+            w.block(n, "OUTPUT", QStringLiteral("s ="), QStringLiteral("s"));
+            break;
+        }
+    }
+    w.block(blocks, "STOP");
+    for (int n = 1; n < blocks; ++n)
+        w.line(n, n + 1, n % 4 == 2 ? QStringLiteral("Όχι") : QString());
+    w.save(path);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const std::string brenvoRun = BRENVO_RUN;
+    auto path = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); };
+
+    // 1. Counting loop against CPython.
+    const int iterations = 1000000;
+    writeCounting(QString::fromStdString(path("count.brv")), iterations);
+    const ProcessResult brv = best({brenvoRun, path("count.brv")}, runs);
+    const ProcessResult py = best({"python3", "-c", "i = 0\nn = 1000000\nwhile i < n: i = i + 1"}, runs);
+    std::printf("Counting loop, %d iterations (3 blocks each), best of %d runs:\n", iterations, runs);
+    std::printf("  brenvo-run  %8.3f s  (%.0f ns per step)\n", brv.seconds, brv.seconds / (3.0 * iterations) * 1e9);
+    std::printf("  python3     %8.3f s\n", py.seconds);
+    std::printf("  ratio       %8.2f  (goal: at most 3)\n", brv.seconds / py.seconds);
+
+    // 2. Recursion: every call and every return reloads a chart file.
+    const int depth = 40;
+    const int repeats = 100;
+    QTemporaryDir recDir;
+    writeRecursion(recDir.path(), depth, repeats);
+    const ProcessResult rec = best({brenvoRun, (recDir.path() + QStringLiteral("/main.brv")).toStdString()}, runs);
+    const int calls = depth * repeats;
+    std::printf("Recursion, %d calls %d deep (each call and return reloads a chart file):\n", calls, depth);
+    std::printf("  brenvo-run  %8.3f s  (%.1f us per call and return)\n", rec.seconds, rec.seconds / calls * 1e6);
+
+    // 3. A 10,000-block chart: load and run once; peak memory against a tiny chart.
+    const int blocks = 10000;
+    writeLargeChart(QString::fromStdString(path("large.brv")), blocks);
+    writeLargeChart(QString::fromStdString(path("tiny.brv")), 4);
+    const ProcessResult large = best({brenvoRun, path("large.brv")}, runs);
+    const ProcessResult tiny = best({brenvoRun, path("tiny.brv")}, runs);
+    std::printf("Chart of %d blocks and %d lines, loaded and run once:\n", blocks, blocks - 1);
+    std::printf("  brenvo-run  %8.3f s, peak memory %ld KiB (a 4-block chart: %ld KiB, %.3f s)\n", large.seconds,
+                large.maxRssKb, tiny.maxRssKb, tiny.seconds);
+    return 0;
+}

@@ -96,13 +96,13 @@ QString Engine::missingObjectMessage(const QString &text)
 void Engine::invalidateCaches()
 {
     m_cache.invalidate();
-    m_curNode = nullptr;
 }
 
 void Engine::setCurrent(cBlock *block, Node *node)
 {
     m_current = block;
     m_curNode = node;
+    m_curNodeGeneration = m_cache.generation();
 }
 
 void Engine::setCurrentBlock(cBlock *block)
@@ -112,8 +112,11 @@ void Engine::setCurrentBlock(cBlock *block)
 
 FlowCache::Node *Engine::currentNode()
 {
-    if (m_cache.validate())
+    m_cache.validate();
+    if (m_curNodeGeneration != m_cache.generation()) {
         m_curNode = nullptr;
+        m_curNodeGeneration = m_cache.generation();
+    }
     if (!m_curNode && m_current)
         m_curNode = m_cache.node(m_current);
     return m_curNode;
@@ -384,6 +387,7 @@ void Engine::execute()
 
 void Engine::doStart(Node *n)
 {
+    const QString locals = n->block->zParam1;
     QString argument;
     if (m_stack.peekValue(3, argument)) {
         if (!m_store.setVar(QStringLiteral("PARAM"), argument, &m_error))
@@ -391,7 +395,7 @@ void Engine::doStart(Node *n)
     } else {
         showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
     }
-    if (!pushLocals(n->block->zParam1))
+    if (!pushLocals(locals))
         return;
     advance(FlowCache::Any);
 }
@@ -416,17 +420,6 @@ void Engine::doInput()
 
 void Engine::doOutput(Node *n)
 {
-    // The console comes forward at most about once a second.
-    const double now = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    bool raiseScreen = false;
-    if (now > m_lastScreenRaise + 1.0) {
-        raiseScreen = true;
-        m_lastScreenRaise = now;
-    }
-    if (now < m_lastScreenRaise)
-        m_lastScreenRaise = 0;
-    m_host.showScreen(raiseScreen);
-
     const cBlock &b = *n->block;
     QString text;
     if (b.zParam2.isEmpty()) {
@@ -437,6 +430,17 @@ void Engine::doOutput(Node *n)
             return;
         text = b.zParam1.isEmpty() ? value : b.zParam1 + QLatin1Char(' ') + value;
     }
+
+    // The console comes forward at most about once a second.
+    const double now = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    bool raiseScreen = false;
+    if (now > m_lastScreenRaise + 1.0) {
+        raiseScreen = true;
+        m_lastScreenRaise = now;
+    }
+    if (now < m_lastScreenRaise)
+        m_lastScreenRaise = 0;
+    m_host.showScreen(raiseScreen);
     m_host.printLine(text, false);
     advance(FlowCache::Any);
 }

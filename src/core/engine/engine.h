@@ -130,6 +130,7 @@ private:
     FlowCache m_cache;            // per-block lookups
     cBlock *m_current = nullptr;  // currentBlock; nullptr = no run
     Node *m_curNode = nullptr;    // cache entry of m_current, nullptr until looked up
+    quint64 m_curNodeGeneration = 0; // cache generation m_curNode belongs to
     RunError m_error;             // error raised by the action in progress
     QChar m_decimal;              // regional decimal separator
     bool m_timerEnabled = false;  // timerRunner armed

@@ -51,6 +51,7 @@ void FlowCache::invalidate()
     m_blockRevision = m_doc.theBlockCollection.revision();
     m_lineRevision = m_doc.theLineCollection.revision();
     m_filled = true;
+    ++m_generation;
 }
 
 bool FlowCache::validate()

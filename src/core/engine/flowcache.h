@@ -51,6 +51,8 @@ public:
     bool validate();
     // Empties the cache unconditionally (blocks may have been edited in place).
     void invalidate();
+    // Counts the emptyings: a Node pointer is valid while this number is unchanged.
+    quint64 generation() const { return m_generation; }
 
     // The entry of a block of the loaded chart (made on first use).
     Node *node(cBlock *block);
@@ -67,6 +69,7 @@ private:
     quint64 m_blockRevision = 0;                 // block collection revision of the contents
     quint64 m_lineRevision = 0;                  // line collection revision of the contents
     bool m_filled = false;                       // whether the revisions above mean anything
+    quint64 m_generation = 0;                    // number of emptyings
     std::unordered_map<const cBlock *, Node> m_nodes;           // entries (stable addresses)
     QHash<QString, std::vector<const cLine *>> m_outgoing;       // source tag -> lines, in order
     bool m_outgoingBuilt = false;                // m_outgoing is filled

@@ -1,0 +1,66 @@
+// Value stack.
+#include "engine/valuestack.h"
+
+namespace brenvo {
+
+ValueStack::ValueStack(QObject *parent)
+    : QObject(parent)
+{
+    m_cells.fill(unusedCell());
+}
+
+void ValueStack::moveMark(int row)
+{
+    if (row == m_markRow)
+        return;
+    const int old = m_markRow;
+    m_markRow = row;
+    emit rowChanged(old);
+    emit rowChanged(row);
+}
+
+void ValueStack::clearStack()
+{
+    m_cells.fill(unusedCell());
+    m_sp = kEmptySP;
+    m_markRow = kEmptySP;
+    emit cleared();
+}
+
+bool ValueStack::push(const QString &value)
+{
+    // With SP at 0 the mark stays in slot 0 through the overflow that follows.
+    --m_sp;
+    if (m_sp < 0)
+        return false;
+    m_cells[size_t(m_sp)] = value;
+    const int old = m_markRow;
+    m_markRow = m_sp;
+    if (old != m_sp)
+        emit rowChanged(old);
+    emit rowChanged(m_sp);
+    return true;
+}
+
+ValueStack::PopResult ValueStack::pop(QString &value)
+{
+    if (m_sp == kEmptySP)
+        return PopResult::Empty;
+    if (m_sp < 0 || m_sp > kEmptySP)
+        return PopResult::Unusable;
+    value = m_cells[size_t(m_sp)];
+    ++m_sp;
+    moveMark(m_sp);
+    return PopResult::Ok;
+}
+
+bool ValueStack::peekValue(int depth, QString &value) const
+{
+    const int row = m_sp + depth;
+    if (row < 0 || row >= kRows)
+        return false;
+    value = m_cells[size_t(row)];
+    return true;
+}
+
+} // namespace brenvo

@@ -1,0 +1,65 @@
+// The value stack: 250 text slots holding call frames and saved local variables, growing toward
+// slot 0, with the stack pointer SP on the top entry. The stack window is a view of it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+namespace brenvo {
+
+class ValueStack : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ValueStack(QObject *parent = nullptr);
+
+    // Slots 0 .. 249; slot 249 never holds a value, so 249 entries fit.
+    static constexpr int kRows = 250;
+    static constexpr int kEmptySP = kRows - 1;
+    static constexpr int kCapacity = kRows - 1;
+    // The pointer mark shown beside the top entry, and the text of a slot not written since the
+    // last clearing.
+    static QString pointerMark() { return QStringLiteral("SP >"); }
+    static QString unusedCell() { return QStringLiteral("?"); }
+
+    enum class PopResult {
+        Ok,       // the value was taken
+        Empty,    // the stack was empty; nothing changed
+        Unusable  // the pointer is below 0 after an overflow; nothing changed
+    };
+
+    // Empties the stack and writes "?" into every slot.
+    void clearStack();
+    // Puts a value on top. False on overflow: the value is dropped and SP stays below 0 (the
+    // stack is unusable until the next clearing).
+    bool push(const QString &value);
+    // Removes the top value into value. A pop leaves the slot's text in place.
+    PopResult pop(QString &value);
+    // The entry depth places below the top (slot SP + depth) when that slot exists.
+    bool peekValue(int depth, QString &value) const;
+
+    // The stack pointer: the slot of the top entry, 249 when empty, below 0 after an overflow.
+    int SP() const { return m_sp; }
+    // Number of entries.
+    int depth() const { return kEmptySP - m_sp; }
+    // The text of a slot (0 .. 249).
+    const QString &value(int row) const { return m_cells[size_t(row)]; }
+    // The slot that shows the pointer mark (0 while SP is below 0).
+    int markRow() const { return m_markRow; }
+
+signals:
+    // Every slot and the mark were reset.
+    void cleared();
+    // The value or the mark of one slot changed.
+    void rowChanged(int row);
+
+private:
+    void moveMark(int row);
+
+    std::array<QString, kRows> m_cells; // slot texts
+    int m_sp = kEmptySP;                // stack pointer (16-bit in meaning)
+    int m_markRow = kEmptySP;           // slot showing "SP >"
+};
+
+} // namespace brenvo

@@ -1,0 +1,107 @@
+// Variable store.
+#include "engine/variablestore.h"
+
+namespace brenvo {
+
+VariableStore::VariableStore(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString VariableStore::foldKey(const QString &name)
+{
+    // Fast exit for names that folding leaves unchanged (ASCII without capitals).
+    bool plain = true;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return name;
+    QString key;
+    key.reserve(name.size());
+    const QChar *p = name.constData();
+    const int n = int(name.size());
+    for (int i = 0; i < n; ++i) {
+        char32_t cp = p[i].unicode();
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(p[i], p[i + 1]);
+            ++i;
+        }
+        const char32_t folded = QChar::toCaseFolded(cp);
+        if (QChar::requiresSurrogates(folded)) {
+            key += QChar(QChar::highSurrogate(folded));
+            key += QChar(QChar::lowSurrogate(folded));
+        } else {
+            key += QChar(char16_t(folded));
+        }
+    }
+    return key;
+}
+
+void VariableStore::clearVars()
+{
+    m_rows.clear();
+    m_byKey.clear();
+    ++m_revision;
+    emit cleared();
+}
+
+int VariableStore::findVarRow(const QString &name, RunError *error) const
+{
+    if (count() > kMaxRows) {
+        if (error)
+            *error = RunError::make(RunError::kOverflow);
+        return kLookupFailed;
+    }
+    return m_byKey.value(foldKey(name), -1);
+}
+
+bool VariableStore::setVar(const QString &sName, const QString &sValue, RunError *error)
+{
+    const int row = findVarRow(sName, error);
+    if (row == kLookupFailed)
+        return false;
+    if (row > 0)
+        setValueAt(row, sValue);
+    else
+        addVar(sName, sValue);
+    return true;
+}
+
+QString VariableStore::getVar(const QString &sName, RunError *error) const
+{
+    const int row = findVarRow(sName, error);
+    return row > 0 ? value(row) : QStringLiteral("0");
+}
+
+QString VariableStore::ifVarGetValue(const QString &text, RunError *error) const
+{
+    const int row = findVarRow(text, error);
+    return row > 0 ? value(row) : text;
+}
+
+void VariableStore::addVar(const QString &name, const QString &value)
+{
+    if (name == QLatin1String("PARAM") || name == QLatin1String("RET-OS"))
+        return;
+    m_rows.push_back(Row{name, value});
+    const int row = count();
+    // The first row of a key wins, as the walk from the top would find it.
+    const QString key = foldKey(name);
+    if (!m_byKey.contains(key))
+        m_byKey.insert(key, row);
+    ++m_revision;
+    emit rowAdded(row);
+}
+
+void VariableStore::setValueAt(int row, const QString &value)
+{
+    m_rows[size_t(row - 1)].value = value;
+    emit valueChanged(row);
+}
+
+} // namespace brenvo

@@ -1,0 +1,77 @@
+// The variable store: every variable of a run as a name and a value text, in creation order,
+// found by name ignoring letter case. The variables window is a view of it.
+#pragma once
+
+#include "engine/runerror.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace brenvo {
+
+class VariableStore : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VariableStore(QObject *parent = nullptr);
+
+    // Titles of the name and value columns (the window's row 0).
+    static QString nameTitle() { return QStringLiteral("Μεταβλητή"); }
+    static QString valueTitle() { return QStringLiteral("Τιμή"); }
+    // Row numbers are 16-bit: a lookup in a store holding more variables than this fails with
+    // the overflow error.
+    static constexpr int kMaxRows = 32767;
+
+    // Removes every variable.
+    void clearVars();
+    // Sets the variable's value, creating it (addVar) when no name matches ignoring case.
+    // False, with *error set, when the lookup overflows.
+    bool setVar(const QString &sName, const QString &sValue, RunError *error = nullptr);
+    // The value of the variable, "0" when there is none.
+    QString getVar(const QString &sName, RunError *error = nullptr) const;
+    // The value of the variable named by the text, or the text itself when there is none.
+    QString ifVarGetValue(const QString &text, RunError *error = nullptr) const;
+    // Appends a variable without looking the name up; names exactly "PARAM" or "RET-OS" are
+    // never created.
+    void addVar(const QString &name, const QString &value);
+    // The row (1 = first variable) whose name matches ignoring case; -1 when none; kLookupFailed
+    // (with *error set) when the row counter overflows.
+    int findVarRow(const QString &name, RunError *error = nullptr) const;
+    static constexpr int kLookupFailed = -2;
+
+    // Number of variables (rows below the title row).
+    int count() const { return int(m_rows.size()); }
+    // Name and value of a variable row (1 .. count()).
+    const QString &name(int row) const { return m_rows[size_t(row - 1)].name; }
+    const QString &value(int row) const { return m_rows[size_t(row - 1)].value; }
+    // Replaces the value of an existing row (1 .. count()).
+    void setValueAt(int row, const QString &value);
+
+    // Changes whenever a row is added or the store is cleared, so cached rows can be checked.
+    quint64 revision() const { return m_revision; }
+
+    // The key under which names are compared: simple case folding, the same rule as
+    // QString::compare(..., Qt::CaseInsensitive).
+    static QString foldKey(const QString &name);
+
+signals:
+    // The store was emptied.
+    void cleared();
+    // A row was appended at the end.
+    void rowAdded(int row);
+    // The value of a row changed.
+    void valueChanged(int row);
+
+private:
+    struct Row {
+        QString name;   // as created (letter case kept)
+        QString value;  // current value
+    };
+    std::vector<Row> m_rows;          // variables in creation order; row r lives at r - 1
+    QHash<QString, int> m_byKey;      // folded name -> first row with that name
+    quint64 m_revision = 0;           // structural change counter
+};
+
+} // namespace brenvo

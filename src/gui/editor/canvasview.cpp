@@ -134,9 +134,17 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The double click takes the place of the second press; the release that follows is a
     // release on the block as well.
-    const int element = elementAt(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    const int element = elementAt(pos);
     if (element > 0) {
+        // Where the double click arrives without its press, it still selects the block first.
+        const BlockItem *item = m_scene->blockItem(element);
+        const cBlock *block = item ? item->block() : nullptr;
+        QPointF inElement = mapToScene(pos);
+        if (block)
+            inElement -= QPointF(block->shapeLeft(), block->shapeTop());
         m_pressedElement = element;
+        emit blockPressed(element, inElement, event->button());
         emit blockDoubleClicked(element);
     }
     event->accept();

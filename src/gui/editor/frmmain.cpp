@@ -242,13 +242,13 @@ void frmMain::choosePendingKind(const QString &kind)
     if (!m_doc.bLoadGUI() || !k)
         return;
     m_pendingKind = kind;
-    setCursor(ShapeImages::placementCursor(k->shape));
+    m_canvas->viewport()->setCursor(ShapeImages::placementCursor(k->shape));
 }
 
 void frmMain::cancelPendingKind()
 {
     m_pendingKind.clear();
-    unsetCursor();
+    m_canvas->viewport()->unsetCursor();
 }
 
 bool frmMain::autoConnect() const

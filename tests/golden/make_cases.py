@@ -333,7 +333,7 @@ case("window_block", {"main": chain(("START",), ("OUTPUT", "πριν"),
          "Το brenvo-run εκτελεί διαγράμματα χωρίς παράθυρα· η εκτέλεση σταματά.\n", status=1)
 case("sql_notice", {"main": chain(("START",), ("SQL", "db", "SELECT 1"), ("OUTPUT", "μετά"), ("STOP",))},
      out="μετά\n",
-     err="SQL no longer supported! Sorry! e-mail: support@brenvo.org if you have any questions!\n")
+     err="SQL no longer supported! Sorry! e-mail: brenvo-support@example.org if you have any questions!\n")
 
 case("call_missing_chart", {"main": chain(("START",), ("FUNCTION", "nosuch", "1", "r"), ("STOP",))},
      err="Δεν είναι δυνατό το άνοιγμα της συνάρτησης: nosuch\n", status=1)

@@ -21,6 +21,8 @@ namespace brenvo {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The address the SQL notice names for questions.
+const QString kSupportAddress = QStringLiteral("brenvo-support@example.org");
 
 const QString &paramText(const cBlock &b, int i)
 {
@@ -362,7 +364,7 @@ void Engine::execute()
         doJoin(n, true);
         return;
     case ActionKind::Sql:
-        m_host.messageBox(QStringLiteral("SQL no longer supported! Sorry! e-mail: ") + QStringLiteral("support@brenvo.org")
+        m_host.messageBox(QStringLiteral("SQL no longer supported! Sorry! e-mail: ") + kSupportAddress
                           + QStringLiteral(" if you have any questions!"));
         advance(FlowCache::Any);
         return;

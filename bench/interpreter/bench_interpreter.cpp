@@ -188,6 +188,25 @@ void writeLargeChart(const QString &path, int blocks)
     w.save(path);
 }
 
+// The Python interpreter itself: "python3" on the path may be a launcher script (pyenv and the
+// like) whose own start-up would be counted against Python.
+std::string pythonExecutable()
+{
+    std::string path = "python3";
+    if (FILE *p = popen("python3 -c 'import sys; print(sys.executable)' 2>/dev/null", "r")) {
+        char buf[4096];
+        if (fgets(buf, sizeof buf, p)) {
+            std::string line(buf);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (!line.empty())
+                path = line;
+        }
+        pclose(p);
+    }
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -205,10 +224,11 @@ int main(int argc, char *argv[])
     const int iterations = 1000000;
     writeCounting(QString::fromStdString(path("count.brv")), iterations);
     const ProcessResult brv = best({brenvoRun, path("count.brv")}, runs);
-    const ProcessResult py = best({"python3", "-c", "i = 0\nn = 1000000\nwhile i < n: i = i + 1"}, runs);
+    const std::string python = pythonExecutable();
+    const ProcessResult py = best({python, "-c", "i = 0\nn = 1000000\nwhile i < n: i = i + 1"}, runs);
     std::printf("Counting loop, %d iterations (3 blocks each), best of %d runs:\n", iterations, runs);
     std::printf("  brenvo-run  %8.3f s  (%.0f ns per step)\n", brv.seconds, brv.seconds / (3.0 * iterations) * 1e9);
-    std::printf("  python3     %8.3f s\n", py.seconds);
+    std::printf("  python3     %8.3f s  (%s)\n", py.seconds, python.c_str());
     std::printf("  ratio       %8.2f  (goal: at most 3)\n", brv.seconds / py.seconds);
 
     // 2. Recursion: every call and every return reloads a chart file.

@@ -23,8 +23,10 @@ QString promptAndVariable(const QString &prompt, const QString &variable)
 
 } // namespace
 
-void cBlock::changed()
+void cBlock::changed(bool appearance)
 {
+    if (appearance)
+        ++m_appearance;
     if (m_owner)
         m_owner->notifyChanged(this);
 }
@@ -47,7 +49,7 @@ void cBlock::moveTo(float x, float y)
         return;
     m_left = x;
     m_top = y;
-    changed();
+    changed(false);
 }
 
 void cBlock::setCaptionToAction()

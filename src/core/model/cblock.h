@@ -57,10 +57,14 @@ public:
     // Moves the element in one change (one notification instead of two).
     void moveTo(float x, float y);
 
+    // Counts changes of anything drawn inside the element (all but its position), so a view can
+    // tell a move from a change that needs the block drawn again.
+    quint64 appearanceRevision() const { return m_appearance; }
+
 private:
     friend class Block_Collection;
     explicit cBlock(Block_Collection *owner) : m_owner(owner) {}
-    void changed();
+    void changed(bool appearance = true);
 
     Block_Collection *m_owner;  // the collection that made the block
     int m_element = 0;          // canvas element index, 0 = none
@@ -76,6 +80,7 @@ private:
     int m_width = 0;            // element width (16-bit range)
     int m_height = 0;           // element height (16-bit range)
     bool m_visible = false;     // element visibility
+    quint64 m_appearance = 0;   // appearance change counter
 };
 
 } // namespace brenvo

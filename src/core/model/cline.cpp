@@ -27,6 +27,7 @@ QRectF rectOf(const cBlock *b)
 void cLine::setSCaption(const QString &caption)
 {
     m_caption = caption;
+    ++m_geometry.labelRevision;
     if (m_element > 0) {
         const TextMeasurer *measurer = m_owner->document().measurer();
         m_geometry.labelSize = measurer ? measurer->lineLabelSize(caption) : QSizeF();

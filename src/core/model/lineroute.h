@@ -23,6 +23,7 @@ struct LineGeometry {
     QSizeF labelSize;        // size of the caption label
     bool labelVisible = false; // shown while the caption is not empty
     quint64 arrowRevision = 0; // counts redraws of the line and arrow head (views bring them to front)
+    quint64 labelRevision = 0; // counts changes of the label's text or size (not of its position)
 };
 
 class LineRoute

@@ -32,14 +32,21 @@ void BlockItem::sync()
 {
     if (!m_block)
         return;
+    bool redraw = m_block->appearanceRevision() != m_drawnRevision;
+    m_drawnRevision = m_block->appearanceRevision();
     const QRectF bounds(0, 0, qMax(0, m_block->shapeWidth()), qMax(0, m_block->shapeHeight()));
     if (bounds != m_bounds) {
         prepareGeometryChange();
         m_bounds = bounds;
+        redraw = true;
     }
+    const CacheMode mode = BlockOutline::isKnownShape(m_block->Shape()) ? DeviceCoordinateCache : NoCache;
+    if (cacheMode() != mode)
+        setCacheMode(mode);
     setPos(displayCoordinate(m_block->shapeLeft()), displayCoordinate(m_block->shapeTop()));
     setVisible(m_block->Visible());
-    update();
+    if (redraw)
+        update();
 }
 
 void BlockItem::detach()

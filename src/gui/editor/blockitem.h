@@ -21,7 +21,9 @@ public:
     // The block's canvas element index.
     int elementIndex() const;
 
-    // Follows the block's current position, size and visibility and schedules a repaint.
+    // Follows the block's current position, size and visibility; draws it again only when its
+    // appearance changed (a move reuses the drawn picture, except for unknown shape codes, which
+    // are drawn, and reported, on every repaint).
     void sync();
     // The block is about to go away; the item stops reading it.
     void detach();
@@ -35,6 +37,7 @@ public:
 private:
     cBlock *m_block;  // the block shown (owned by the collection), nullptr once detached
     QRectF m_bounds;  // element rectangle in item coordinates, kept for the scene's index
+    quint64 m_drawnRevision = ~quint64(0); // the block's appearance revision last drawn
 };
 
 } // namespace brenvo

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTimer>
 
 namespace brenvo {
 
@@ -47,6 +48,8 @@ ChartScene::~ChartScene()
     // Items must not paint blocks or lines after this.
     disconnect(&m_doc.theBlockCollection, nullptr, this, nullptr);
     disconnect(&m_doc.theLineCollection, nullptr, this, nullptr);
+    clear();
+    m_selector = nullptr;
 }
 
 QColor ChartScene::canvasColour()
@@ -83,6 +86,39 @@ void ChartScene::deleteItem(QGraphicsItem *item)
         return;
     removeItem(item);
     delete item;
+}
+
+void ChartScene::bury(QGraphicsItem *item)
+{
+    if (!item)
+        return;
+    item->setVisible(false);
+    m_buried.push_back(item);
+    if (!m_purgeQueued) {
+        m_purgeQueued = true;
+        QTimer::singleShot(0, this, &ChartScene::purgeBuried);
+    }
+}
+
+void ChartScene::purgeBuried()
+{
+    m_purgeQueued = false;
+    for (QGraphicsItem *item : m_buried)
+        deleteItem(item);
+    m_buried.clear();
+}
+
+void ChartScene::clearAllIfEmpty()
+{
+    if (m_liveBlocks > 0 || m_liveLines > 0)
+        return;
+    // Nothing is mirrored any more: drop every item in one go, keeping the selection frame.
+    removeItem(m_selector);
+    clear();
+    addItem(m_selector);
+    m_buried.clear();
+    m_blocks.clear();
+    m_lines.clear();
 }
 
 void ChartScene::grow(const QGraphicsItem *item)
@@ -139,8 +175,13 @@ void ChartScene::onBlockAdded(cBlock *block)
         return; // no canvas element (Load GUI off)
     if (m_blocks.size() <= size_t(index))
         m_blocks.resize(size_t(index) + 1, nullptr);
-    deleteItem(m_blocks[size_t(index)]);
+    if (BlockItem *old = m_blocks[size_t(index)]) {
+        old->detach();
+        bury(old);
+        --m_liveBlocks;
+    }
     auto *item = new BlockItem(block);
+    ++m_liveBlocks;
     item->setZValue(nextBlockZ());
     addItem(item);
     m_blocks[size_t(index)] = item;
@@ -165,17 +206,23 @@ void ChartScene::onBlockAboutToBeRemoved(cBlock *block)
         return;
     item->detach();
     m_blocks[size_t(index)] = nullptr;
-    deleteItem(item);
+    --m_liveBlocks;
+    bury(item);
     markContentStale();
 }
 
 void ChartScene::onBlocksCleared()
 {
     for (BlockItem *&item : m_blocks) {
-        deleteItem(item);
+        if (item) {
+            item->detach();
+            bury(item);
+            --m_liveBlocks;
+        }
         item = nullptr;
     }
     m_blocks.clear();
+    clearAllIfEmpty();
     markContentStale();
     emit chartCleared();
 }
@@ -188,11 +235,17 @@ void ChartScene::onLineAdded(cLine *line)
     if (m_lines.size() <= size_t(index))
         m_lines.resize(size_t(index) + 1);
     LineItems &slot = m_lines[size_t(index)];
+    if (slot.line)
+        --m_liveLines;
     for (LinePartItem *&p : slot.parts) {
-        deleteItem(p);
+        if (p) {
+            p->detach();
+            bury(p);
+        }
         p = nullptr;
     }
     slot.line = line;
+    ++m_liveLines;
     slot.arrowRevision = line->geometry().arrowRevision;
     // Stacking as the line is made: the line, then the arrow head brought to the front barb,
     // barb, dot, and finally the caption label.
@@ -237,21 +290,30 @@ void ChartScene::onLineAboutToBeRemoved(cLine *line)
         return;
     for (LinePartItem *&p : slot.parts) {
         p->detach();
-        deleteItem(p);
+        bury(p);
         p = nullptr;
     }
     slot.line = nullptr;
+    --m_liveLines;
     markContentStale();
 }
 
 void ChartScene::onLinesCleared()
 {
-    for (LineItems &slot : m_lines)
+    for (LineItems &slot : m_lines) {
+        if (slot.line)
+            --m_liveLines;
         for (LinePartItem *&p : slot.parts) {
-            deleteItem(p);
+            if (p) {
+                p->detach();
+                bury(p);
+            }
             p = nullptr;
         }
+        slot.line = nullptr;
+    }
     m_lines.clear();
+    clearAllIfEmpty();
     markContentStale();
     emit chartCleared();
 }

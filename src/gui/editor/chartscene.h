@@ -78,6 +78,11 @@ private:
     void onLinesCleared();
 
     void deleteItem(QGraphicsItem *item);
+    // Items of removed blocks and lines are hidden at once and deleted later: one by one after
+    // an edit, all together when the whole chart goes (one at a time would take quadratic time).
+    void bury(QGraphicsItem *item);
+    void purgeBuried();
+    void clearAllIfEmpty();
     void grow(const QGraphicsItem *item);
     void markContentStale();
     qreal nextLineZ() { return ++m_lineZ; }
@@ -98,6 +103,10 @@ private:
     qreal m_blockZ = 0;                  // last stacking number given to a block
     mutable QRectF m_content;            // union of the items' areas
     mutable bool m_contentStale = false; // m_content must be recomputed
+    std::vector<QGraphicsItem *> m_buried; // hidden items of removed blocks and lines
+    bool m_purgeQueued = false;          // purgeBuried is queued
+    int m_liveBlocks = 0;                // block items mirroring a block
+    int m_liveLines = 0;                 // lines mirrored
 };
 
 } // namespace brenvo

@@ -37,6 +37,9 @@ LinePartItem::LinePartItem(cLine *line, LinePart part)
     : m_line(line)
     , m_part(part)
 {
+    // Labels keep their text while lines move them about; drawing text is the costly part.
+    if (part == LinePart::Label)
+        setCacheMode(DeviceCoordinateCache);
 }
 
 QRectF LinePartItem::computeBounds() const
@@ -52,7 +55,7 @@ QRectF LinePartItem::computeBounds() const
     case LinePart::Dot:
         return QRectF(g.dotTopLeft, g.dotSize).adjusted(-1, -1, 1, 1);
     case LinePart::Label:
-        return labelRect(g);
+        return QRectF(QPointF(0, 0), labelRect(g).size());
     }
     return QRectF();
 }
@@ -62,14 +65,22 @@ void LinePartItem::sync()
     if (!m_line)
         return;
     const LineGeometry &g = m_line->geometry();
-    const bool shown = (m_part == LinePart::Label) ? (g.labelVisible && g.labelPlaced) : g.placed;
+    const bool label = m_part == LinePart::Label;
+    const bool shown = label ? (g.labelVisible && g.labelPlaced) : g.placed;
+    const quint64 revision = label ? g.labelRevision : g.arrowRevision;
+    bool redraw = revision != m_drawnRevision;
+    m_drawnRevision = revision;
     const QRectF bounds = computeBounds();
     if (bounds != m_bounds) {
         prepareGeometryChange();
         m_bounds = bounds;
+        redraw = true;
     }
+    if (label)
+        setPos(labelRect(g).topLeft());
     setVisible(shown);
-    update();
+    if (redraw)
+        update();
 }
 
 void LinePartItem::detach()
@@ -108,7 +119,7 @@ void LinePartItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         break;
     }
     case LinePart::Label: {
-        const QRectF r = labelRect(g);
+        const QRectF r = m_bounds;
         painter->fillRect(r, kLabelBack);
         painter->setFont(chart->labelFont());
         painter->setPen(kLabelText);

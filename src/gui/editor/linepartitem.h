@@ -28,7 +28,8 @@ public:
     cLine *line() const { return m_line; }
     LinePart part() const { return m_part; }
 
-    // Follows the line's current geometry and caption and schedules a repaint.
+    // Follows the line's current geometry and caption; draws again only what changed (a label
+    // that only moves reuses its drawn picture).
     void sync();
     // The line is about to go away; the item stops reading it.
     void detach();
@@ -41,7 +42,8 @@ private:
 
     cLine *m_line;    // the line shown (owned by the collection), nullptr once detached
     LinePart m_part;  // which of the five items this is
-    QRectF m_bounds;  // area painted, kept for the scene's index
+    QRectF m_bounds;  // area painted (the label's in its own coordinates), kept for the scene's index
+    quint64 m_drawnRevision = ~quint64(0); // arrow or label revision last drawn
 };
 
 } // namespace brenvo

@@ -220,7 +220,7 @@ private slots:
             // the frame.
             const int outerRight = e.window.frameGeometry().x() + e.window.frameGeometry().width() - e.window.geometry().x();
             QCOMPARE(help->x(), outerRight - Twips::toPixels(970));
-            QVERIFY(help->geometry().right() < e.window.fraDebug()->width());
+            QVERIFY(e.window.fraDebug()->rect().contains(help->geometry()));
         }
         auto *connectButton = e.window.findChild<QPushButton *>(QStringLiteral("cmdConnect"));
         QCOMPARE(connectButton->text(), QStringLiteral("Σύνδεση"));

@@ -67,7 +67,7 @@ BlockToolBar::BlockToolBar(QWidget *parent)
                                               QString::fromUtf8(row.picture)));
         }
         b->setIcon(QIcon(pix));
-        layout->addWidget(b);
+        layout->addWidget(b, 0, Qt::AlignHCenter);
         if (!row.shown)
             b->hide();
         m_buttons.insert(kind, b);
@@ -78,7 +78,8 @@ BlockToolBar::BlockToolBar(QWidget *parent)
     m_autoConnect->setChecked(false);
     layout->addWidget(m_autoConnect);
     layout->addStretch(1);
-    setFixedWidth(buttonSize.width() + 6);
+    // Wide enough for the buttons and for the switch's caption.
+    setFixedWidth(qMax(buttonSize.width(), m_autoConnect->sizeHint().width()) + 6);
 }
 
 void BlockToolBar::mousePressEvent(QMouseEvent *event)

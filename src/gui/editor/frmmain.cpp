@@ -128,8 +128,9 @@ void frmMain::buildDebugBar()
     m_debugLayout->addStretch(1);
     // The help button is placed by hand at the bar's right end (layoutDebugBar).
     button(m_cmdHelp, "cmdHelp", "Βοήθεια", nullptr);
-    m_cmdHelp->setFixedWidth(Twips::toPixels(900));
-    m_fraDebug->setMinimumHeight(m_cmdConnect->sizeHint().height() + 6);
+    m_cmdHelp->setFixedSize(Twips::toPixels(900), m_cmdConnect->sizeHint().height());
+    m_fraDebug->setFixedHeight(m_cmdConnect->sizeHint().height() + 8);
+    m_fraDebug->installEventFilter(this);
 
     connect(m_cmdConnect, &QPushButton::clicked, this, [this] { connectBlocks(false); });
     connect(m_cmdEdit, &QPushButton::clicked, this, &frmMain::cmdEdit_Click);
@@ -158,6 +159,14 @@ void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     layoutDebugBar();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bar gets its final size from the window's layout after the window's own resize.
+    if (watched == m_fraDebug && event->type() == QEvent::Resize)
+        layoutDebugBar();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::buildMenus()

@@ -615,7 +615,9 @@ private slots:
         QCOMPARE(e.doc().theLineCollection.Count(), 1);
         QCOMPARE(e.doc().theLineCollection.item(1)->sTo(), c->TagID());
         QCOMPARE(e.lastLog(), QStringLiteral("Διαγραφή γραμμής που συνέδεε ΑρχήμεΈξοδος"));
-        QVERIFY(!e.doc().bModified());
+        // Deleting is an unsaved change; deleting nothing is not.
+        QVERIFY(e.doc().bModified());
+        e.doc().setModified(false);
         QVERIFY(!e.window.scene()->linePart(1, LinePart::Line));
 
         // Between blocks without a line: nothing changes, the log line is written.
@@ -624,6 +626,7 @@ private slots:
         QTest::keyClick(&e.window, Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(e.doc().theLineCollection.Count(), 1);
         QCOMPARE(e.lastLog(), QStringLiteral("Διαγραφή γραμμής που συνέδεε ADDμεSTOP"));
+        QVERIFY(!e.doc().bModified());
 
         // Del twice: the first deletes the unconnected block, the second does nothing.
         const int index = d->elementIndex();
@@ -634,6 +637,8 @@ private slots:
         QVERIFY(!e.window.scene()->blockItem(index));
         QVERIFY(!e.window.scene()->selector()->isVisible());
         QCOMPARE(e.lastLog(), QStringLiteral("Διαγραφή αντικειμένου STOP"));
+        QVERIFY(e.doc().bModified());
+        e.doc().setModified(false);
         const int logged = e.log().size();
         QTest::keyClick(&e.window, Qt::Key_Delete);
         QCOMPARE(e.log().size(), logged);
@@ -672,7 +677,8 @@ private slots:
         QCOMPARE(l->sCaption(), QStringLiteral("loop"));
         QVERIFY(e.window.scene()->linePart(l->elementIndex(), LinePart::Label)->isVisible());
         QCOMPARE(e.lastLog(), QStringLiteral("Προσθήκη ετικέτας σε γραμμή:    Ενέργεια loop"));
-        QVERIFY(!e.doc().bModified());
+        QVERIFY(e.doc().bModified());
+        e.doc().setModified(false);
 
         // Cancelling removes the caption.
         Editor::onNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
@@ -680,6 +686,7 @@ private slots:
         QVERIFY(l->sCaption().isEmpty());
         QVERIFY(!e.window.scene()->linePart(l->elementIndex(), LinePart::Label)->isVisible());
         QCOMPARE(e.lastLog(), QStringLiteral("Προσθήκη ετικέτας σε γραμμή:    Ενέργεια "));
+        QVERIFY(e.doc().bModified());
     }
 
     void sizeDialog()

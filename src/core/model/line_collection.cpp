@@ -75,15 +75,19 @@ cLine *Line_Collection::AddLine(const QString &sFrom, const QString &sTo, const 
     return routed ? line : nullptr;
 }
 
-void Line_Collection::AddCaptionToLine(const QString &sFrom, const QString &sTo, const QString &sCaption)
+int Line_Collection::AddCaptionToLine(const QString &sFrom, const QString &sTo, const QString &sCaption)
 {
+    int changed = 0;
     for (cLine *line : m_order) {
         if ((line->m_from == sFrom && line->m_to == sTo) || (line->m_from == sTo && line->m_to == sFrom)) {
+            if (line->m_caption != sCaption)
+                ++changed;
             line->setSCaption(sCaption);
             line->centreLabel(true);
             emit lineChanged(line);
         }
     }
+    return changed;
 }
 
 cLine *Line_Collection::item(int position) const

@@ -21,7 +21,8 @@ public:
     ~Line_Collection() override;
 
     // Captions every line between the two blocks, in either direction, and centres its label.
-    void AddCaptionToLine(const QString &sFrom, const QString &sTo, const QString &sCaption);
+    // Returns how many lines got a different caption.
+    int AddCaptionToLine(const QString &sFrom, const QString &sTo, const QString &sCaption);
     // Appends a line. Refuses (linkError, nullptr) when a tag is empty. With Load GUI on the line
     // gets an element set and is routed; a tag naming no block returns nullptr with *error set,
     // the line staying in the collection unrouted.

@@ -445,7 +445,9 @@ void frmMain::mnuAddCaptionToLine_Click()
     if (!ok)
         text.clear(); // cancelling gives the empty caption
     const Block_Collection &blocks = m_doc.theBlockCollection;
-    m_doc.theLineCollection.AddCaptionToLine(blocks.elementTag(prev), blocks.elementTag(sel), text);
+    // A changed caption is an unsaved change, or quitting would silently drop it.
+    if (m_doc.theLineCollection.AddCaptionToLine(blocks.elementTag(prev), blocks.elementTag(sel), text) > 0)
+        m_doc.setModified(true);
     writeLog(QStringLiteral("Προσθήκη ετικέτας σε γραμμή:    Ενέργεια ") + text);
 }
 
@@ -456,7 +458,11 @@ void frmMain::mnuDeleteBlock_Click()
         return;
     const cBlock *block = blockAt(sel);
     const QString label = block ? BlockLabels::kindLabel(block->zAction) : QString();
+    const int before = m_doc.theBlockCollection.Count();
     m_doc.theBlockCollection.removeShape(sel);
+    // A deletion is an unsaved change, or quitting would silently bring the block back.
+    if (m_doc.theBlockCollection.Count() != before)
+        m_doc.setModified(true);
     writeLog(QStringLiteral("Διαγραφή αντικειμένου ") + label);
 }
 
@@ -472,7 +478,10 @@ void frmMain::mnuDeleteLine_Click()
     const cBlock *second = blockAt(sel);
     const QString firstLabel = first ? BlockLabels::kindLabel(first->zAction) : QString();
     const QString secondLabel = second ? BlockLabels::kindLabel(second->zAction) : QString();
+    const int before = m_doc.theLineCollection.Count();
     m_doc.theLineCollection.deleteLine(sel, prev);
+    if (m_doc.theLineCollection.Count() != before)
+        m_doc.setModified(true);
     writeLog(QStringLiteral("Διαγραφή γραμμής που συνέδεε ") + firstLabel + QStringLiteral("με") + secondLabel);
 }
 

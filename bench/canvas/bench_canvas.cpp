@@ -193,6 +193,10 @@ void benchDragging(const QTemporaryDir &dir)
 
 int main(int argc, char *argv[])
 {
+    // Measures need no display: without one, draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("TMPDIR", dir.path().toLocal8Bit()); // keep the run logs out of the way

@@ -23,10 +23,10 @@ namespace {
 //   "b SHAPE LEFT TOP WIDTH HEIGHT [ACTION [BG [BORDER]]]" adds block id1, id2, ... (colours in
 //   the model's 0xBBGGRR layout, hexadecimal; ACTION "-" for none), the caption follows ACTION;
 //   "l FROM TO [CAPTION]" joins two blocks by their numbers.
-void buildChart(Document &doc, const QString &spec)
+void buildChart(Document &doc, const QString &layout)
 {
     int n = 0;
-    for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &item : layout.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = item.simplified().split(QLatin1Char(' '));
         if (f.value(0) == QLatin1String("b")) {
             const QString tag = QStringLiteral("id%1").arg(++n);
@@ -100,18 +100,18 @@ private:
     struct Chart {
         FontTextMeasurer measurer;
         Document doc;
-        explicit Chart(const QString &spec)
+        explicit Chart(const QString &layout)
         {
             doc.setMeasurer(&measurer);
-            buildChart(doc, spec);
+            buildChart(doc, layout);
         }
         ~Chart() { doc.setMeasurer(nullptr); }
     };
 
-    // A project file holding the chart described by spec.
-    QString writeChart(const QString &name, const QString &spec)
+    // A project file holding the chart described by layout.
+    QString writeChart(const QString &name, const QString &layout)
     {
-        Chart c(spec);
+        Chart c(layout);
         const QString path = m_tmp.filePath(name);
         if (!ProjectFile::save_FILE(c.doc, path))
             return QString();

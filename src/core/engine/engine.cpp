@@ -280,7 +280,7 @@ int Engine::paramRow(Node *n, int i)
     return row;
 }
 
-bool Engine::resolve(Node *n, int i, QString &out)
+bool Engine::lookupParam(Node *n, int i, QString &out, bool textWhenNoVariable)
 {
     const int row = paramRow(n, i);
     if (row == VariableStore::kLookupFailed)
@@ -288,20 +288,18 @@ bool Engine::resolve(Node *n, int i, QString &out)
     if (row > 0)
         out = m_store.value(row);
     else
-        out = paramText(*n->block, i);
+        out = textWhenNoVariable ? paramText(*n->block, i) : QStringLiteral("0");
     return true;
+}
+
+bool Engine::resolve(Node *n, int i, QString &out)
+{
+    return lookupParam(n, i, out, true);
 }
 
 bool Engine::getVarParam(Node *n, int i, QString &out)
 {
-    const int row = paramRow(n, i);
-    if (row == VariableStore::kLookupFailed)
-        return false;
-    if (row > 0)
-        out = m_store.value(row);
-    else
-        out = QStringLiteral("0");
-    return true;
+    return lookupParam(n, i, out, false);
 }
 
 bool Engine::setVarParam(Node *n, int i, const QString &value)

@@ -102,6 +102,8 @@ private:
     // row; false after an error.
     bool resolve(Node *n, int i, QString &out);
     bool getVarParam(Node *n, int i, QString &out);
+    // Both of the above: the variable's value, or (no such variable) the parameter's own text or "0".
+    bool lookupParam(Node *n, int i, QString &out, bool textWhenNoVariable);
     // setVar with the name given by parameter i of the node's block.
     bool setVarParam(Node *n, int i, const QString &value);
     int paramRow(Node *n, int i);

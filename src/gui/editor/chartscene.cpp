@@ -237,13 +237,7 @@ void ChartScene::onLineAdded(cLine *line)
     LineItems &slot = m_lines[size_t(index)];
     if (slot.line)
         --m_liveLines;
-    for (LinePartItem *&p : slot.parts) {
-        if (p) {
-            p->detach();
-            bury(p);
-        }
-        p = nullptr;
-    }
+    releaseParts(slot);
     slot.line = line;
     ++m_liveLines;
     slot.arrowRevision = line->geometry().arrowRevision;
@@ -260,14 +254,32 @@ void ChartScene::onLineAdded(cLine *line)
     }
 }
 
-void ChartScene::onLineChanged(cLine *line)
+ChartScene::LineItems *ChartScene::mirrorOf(const cLine *line)
 {
     const int index = line->elementIndex();
     if (index <= 0 || size_t(index) >= m_lines.size())
-        return;
+        return nullptr;
     LineItems &slot = m_lines[size_t(index)];
-    if (slot.line != line)
+    return slot.line == line ? &slot : nullptr;
+}
+
+void ChartScene::releaseParts(LineItems &slot)
+{
+    for (LinePartItem *&p : slot.parts) {
+        if (p) {
+            p->detach();
+            bury(p);
+        }
+        p = nullptr;
+    }
+}
+
+void ChartScene::onLineChanged(cLine *line)
+{
+    LineItems *mirror = mirrorOf(line);
+    if (!mirror)
         return; // not mirrored yet: lineAdded follows
+    LineItems &slot = *mirror;
     if (slot.arrowRevision != line->geometry().arrowRevision) {
         // A redrawn arrow head comes to the front: first barb, second barb, then the dot.
         slot.arrowRevision = line->geometry().arrowRevision;
@@ -282,18 +294,11 @@ void ChartScene::onLineChanged(cLine *line)
 
 void ChartScene::onLineAboutToBeRemoved(cLine *line)
 {
-    const int index = line->elementIndex();
-    if (index <= 0 || size_t(index) >= m_lines.size())
+    LineItems *slot = mirrorOf(line);
+    if (!slot)
         return;
-    LineItems &slot = m_lines[size_t(index)];
-    if (slot.line != line)
-        return;
-    for (LinePartItem *&p : slot.parts) {
-        p->detach();
-        bury(p);
-        p = nullptr;
-    }
-    slot.line = nullptr;
+    releaseParts(*slot);
+    slot->line = nullptr;
     --m_liveLines;
     markContentStale();
 }

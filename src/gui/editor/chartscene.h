@@ -74,6 +74,10 @@ private:
     void onBlocksCleared();
     void onLineAdded(cLine *line);
     void onLineChanged(cLine *line);
+    // The item set mirroring the line, or nullptr when it is not mirrored.
+    LineItems *mirrorOf(const cLine *line);
+    // Removes a set's items from the scene.
+    void releaseParts(LineItems &slot);
     void onLineAboutToBeRemoved(cLine *line);
     void onLinesCleared();
 

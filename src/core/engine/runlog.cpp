@@ -20,6 +20,15 @@ QString trimAtNul(const QString &s)
 
 QString RunLog::makeLogName(const QString &computerName, const QDateTime &now, const QLocale &locale)
 {
+    // A "/" left anywhere would turn the name into a path.
+    QString name = makeStampedName(QStringLiteral("BVXLOG"), computerName, now, locale);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name;
+}
+
+QString RunLog::makeStampedName(const QString &head, const QString &computerName, const QDateTime &now,
+                                const QLocale &locale)
+{
     QString date = locale.toString(now.date(), QLocale::ShortFormat);
     date.replace(QLatin1Char('/'), QLatin1Char('_'));
     // The user's time format with seconds, without a time-zone name.
@@ -27,10 +36,7 @@ QString RunLog::makeLogName(const QString &computerName, const QDateTime &now, c
     timeFormat.remove(QLatin1Char('t'));
     QString time = locale.toString(now.time(), timeFormat.trimmed());
     time.replace(QLatin1Char(':'), QLatin1Char('_'));
-    // A "/" left anywhere would turn the name into a path.
-    QString name = QStringLiteral("BVXLOG_") + computerName + QLatin1Char('_') + date + QLatin1Char('_') + time;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return name;
+    return head + QLatin1Char('_') + computerName + QLatin1Char('_') + date + QLatin1Char('_') + time;
 }
 
 QString RunLog::timeStamp(const QDateTime &now)

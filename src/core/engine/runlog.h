@@ -15,6 +15,10 @@ public:
     // ":" of the date and time texts replaced by "_".
     static QString makeLogName(const QString &computerName, const QDateTime &now,
                                const QLocale &locale = QLocale::system());
+    // head + "_" + computer + "_" + short date + "_" + time, with "/" and ":" of the date and
+    // time texts replaced by "_" (the run log's and the screen capture's names).
+    static QString makeStampedName(const QString &head, const QString &computerName, const QDateTime &now,
+                                   const QLocale &locale = QLocale::system());
     // The time stamp of a log line: "dd-MM-yyyy HH:mm:ss".
     static QString timeStamp(const QDateTime &now);
     // The temporary folder as the system reports it, with a trailing "/".

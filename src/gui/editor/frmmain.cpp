@@ -13,6 +13,7 @@
 #include "editor/wincolour.h"
 #include "model/blockkindtable.h"
 #include "shell/frm_mbox.h"
+#include "shell/screencapture.h"
 #include "shell/twips.h"
 
 #include <QAction>
@@ -212,6 +213,9 @@ void frmMain::buildMenus()
             &frmMain::mnuChangeBackColor_Click);
     connect(action(shape, "mnuChangeBorderColor", "Χρώμα Περιγράμματος"), &QAction::triggered, this,
             &frmMain::mnuChangeBorderColor_Click);
+
+    connect(action(m_mnuView, "mnuSaveSnapshot", "Αποθήκευση στιγμιοτύπου", QKeySequence(Qt::Key_F11)),
+            &QAction::triggered, this, [this] { ScreenCapture::saveSnapshot(*this); });
 
     connect(action(m_mnuDelete, "mnuDeleteBlock", "Διαγραφή Αντικειμένου", QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, this, &frmMain::mnuDeleteBlock_Click);

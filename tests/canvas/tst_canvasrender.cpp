@@ -1,6 +1,8 @@
 // What the canvas draws, checked on images: the six outlines, borders, corners in the canvas
 // colour, lines hidden under blocks, arrow heads, dots and labels; the unknown shape code; the
-// image export (area, PNG, SVG, the command line) and that it shows what the canvas shows.
+// image export (area, PNG, SVG as vectors and text, refusals, the command line) and that it shows
+// what the canvas shows.
+#include "editor/blockitem.h"
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace brenvo;
@@ -282,6 +285,84 @@ private slots:
         QCOMPARE(ChartImageExporter::imageArea(none), QRect(0, 0, 20, 20));
     }
 
+    void svgHoldsShapesAndTextWithoutPictures()
+    {
+        Chart c(QStringLiteral("b 2 100 40 70 30 START; b 0 100 120 70 30 DEFINITION; b 92 80 200 112 50 IF_LESS; "
+                               "b 2 100 320 70 30 STOP; l 1 2; l 2 3; l 3 4 Ναι; l 3 2 Όχι"));
+        ChartScene scene(c.doc);
+        // The canvas keeps its cached pictures; the export must not put them in the file.
+        QVERIFY(scene.blockItem(1)->cacheMode() != QGraphicsItem::NoCache);
+        const QString path = m_tmp.filePath(QStringLiteral("vectors.svg"));
+        QString error;
+        QVERIFY2(ChartImageExporter::exportImage(scene, path, &error), qPrintable(error));
+        QVERIFY(scene.blockItem(1)->cacheMode() != QGraphicsItem::NoCache);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QString> fontOf; // text -> its font family
+        QStringList shapes;
+        int images = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString name = xml.name().toString();
+            if (name == QLatin1String("image"))
+                ++images;
+            else if (name == QLatin1String("text")) {
+                const QString family = xml.attributes().value(QLatin1String("font-family")).toString();
+                fontOf.insert(xml.readElementText().trimmed(), family);
+            } else if (QStringList{"rect", "ellipse", "polygon", "polyline", "path", "line"}.contains(name))
+                shapes << name;
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(images, 0);
+        QVERIFY(shapes.contains(QLatin1String("ellipse")) || shapes.contains(QLatin1String("path")));
+        QVERIFY(shapes.size() > 10);
+        const QString captionFont = Fonts::blockCaption().family();
+        const QString labelFont = Fonts::lineLabel().family();
+        for (const char *caption : {"Αρχή", "x<-5", "x < 5", "Τέλος"})
+            QCOMPARE(fontOf.value(QString::fromUtf8(caption), QStringLiteral("(missing)")), captionFont);
+        for (const QString label : {"Ναι", "Όχι"})
+            QCOMPARE(fontOf.value(label, QStringLiteral("(missing)")), labelFont);
+    }
+
+    void exportRefusals_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("reason"); // pieces of the refusal, none when drawn
+        const QStringList undrawable{QStringLiteral("δεν μπορεί να σχεδιαστεί")};
+        QTest::newRow("PNG beyond the window") << "b 0 2000 1500 70 30" << "png" << QStringList();
+        QTest::newRow("PNG of two far blocks: size given, SVG suggested")
+            << "b 0 100 100 70 30; b 0 30000 30000 70 30" << "png" << QStringList{"30090 × 30050", "SVG"};
+        QTest::newRow("the same as SVG") << "b 0 100 100 70 30; b 0 30000 30000 70 30" << "svg" << QStringList();
+        QTest::newRow("far negative positions as PNG")
+            << "b 0 -30000 -30000 70 30; b 0 100 100 70 30" << "png" << QStringList{"30210 × 30170", "SVG"};
+        QTest::newRow("beyond what positions can hold, SVG")
+            << "b 0 100 100 70 30; b 0 3e9 100 70 30" << "svg" << undrawable;
+        QTest::newRow("beyond what positions can hold, negative") << "b 0 -1e20 -1e20 70 30" << "png" << undrawable;
+    }
+
+    void exportRefusals()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, format);
+        QFETCH(QStringList, reason);
+        Chart c(chart);
+        ChartScene scene(c.doc);
+        const QString path = m_tmp.filePath(QStringLiteral("refusal.") + format);
+        QFile::remove(path);
+        QString error;
+        const bool written = ChartImageExporter::exportImage(scene, path, &error);
+        QCOMPARE(written, reason.isEmpty());
+        QCOMPARE(QFileInfo::exists(path), written);
+        for (const QString &piece : reason)
+            QVERIFY2(error.contains(piece), qPrintable(error));
+        if (!written && format == QLatin1String("png"))
+            QVERIFY(ChartImageExporter::renderImage(scene).isNull());
+    }
+
     void exportShowsWhatTheCanvasShows()
     {
         frmMain window;
@@ -327,6 +408,8 @@ private slots:
         QTest::newRow("not a chart") << "notes.txt" << "x.png" << 2;
         QTest::newRow("folder for output missing") << "good.brv" << "no/such/folder/x.png" << 2;
         QTest::newRow("unknown image type") << "good.brv" << "good.bmp" << 2;
+        QTest::newRow("PNG too large, refused at once") << "far.brv" << "far.png" << 2;
+        QTest::newRow("the same as SVG") << "far.brv" << "far.svg" << 0;
     }
 
     void commandLineExport()
@@ -337,6 +420,8 @@ private slots:
         const QString good = writeChart(QStringLiteral("good.brv"),
                                         QStringLiteral("b 2 100 100 70 30 START; b 0 100 200 70 30 DEFINITION; l 1 2"));
         QVERIFY(!good.isEmpty());
+        QVERIFY(!writeChart(QStringLiteral("far.brv"), QStringLiteral("b 2 100 100 70 30 START; b 2 30000 30000 70 30 STOP"))
+                     .isEmpty());
         QFile notes(m_tmp.filePath(QStringLiteral("notes.txt")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("some notes\r\n");
@@ -355,7 +440,11 @@ private slots:
         QCOMPARE(p.exitCode(), exitCode);
         const QString written = m_tmp.filePath(out);
         if (exitCode != 0) {
-            QVERIFY(!p.readAllStandardError().isEmpty());
+            const QString message = QString::fromLocal8Bit(p.readAllStandardError());
+            QVERIFY(!message.isEmpty());
+            if (chart == QLatin1String("far.brv"))
+                QVERIFY2(message.contains(QStringLiteral("30090 × 30050")) && message.contains(QLatin1String("SVG")),
+                         qPrintable(message));
             QVERIFY(!QFileInfo::exists(written));
             return;
         }
@@ -363,20 +452,20 @@ private slots:
         Document doc;
         FontTextMeasurer measurer;
         doc.setMeasurer(&measurer);
-        QVERIFY(ProjectFile::load_FILE(doc, good));
+        QVERIFY(ProjectFile::load_FILE(doc, m_tmp.filePath(chart)));
         ChartScene scene(doc);
-        const QImage expected = ChartImageExporter::renderImage(scene);
-        doc.setMeasurer(nullptr);
+        const QRect area = ChartImageExporter::imageArea(scene);
         if (out.endsWith(QLatin1String(".png"))) {
-            QCOMPARE(QImage(written).convertToFormat(QImage::Format_RGB32), expected);
+            QCOMPARE(QImage(written).convertToFormat(QImage::Format_RGB32), ChartImageExporter::renderImage(scene));
         } else {
             QFile svg(written);
             QVERIFY(svg.open(QIODevice::ReadOnly));
             const QByteArray text = svg.readAll();
             QVERIFY(text.startsWith("<?xml"));
             QVERIFY(text.contains("<svg"));
-            QVERIFY(text.contains(QStringLiteral("width=\"%1").arg(expected.width()).toLatin1()));
+            QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height()).toLatin1()));
         }
+        doc.setMeasurer(nullptr);
     }
 };
 

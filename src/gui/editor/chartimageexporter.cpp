@@ -6,16 +6,59 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSvgGenerator>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace brenvo {
 
 namespace {
 
 constexpr int kMargin = 20;
+
+// The resolution texts are measured at (that of the screen, as for every font metric without a
+// device); images are drawn at it so that point-sized fonts come out as large as measured.
+int textDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
+
+// While alive, every item of the scene draws itself afresh instead of from its cached picture,
+// so that a vector device receives shapes and text rather than bitmaps.
+class UncachedDrawing
+{
+public:
+    explicit UncachedDrawing(QGraphicsScene &scene)
+    {
+        for (QGraphicsItem *item : scene.items()) {
+            if (item->cacheMode() != QGraphicsItem::NoCache) {
+                m_cached.emplace_back(item, item->cacheMode());
+                item->setCacheMode(QGraphicsItem::NoCache);
+            }
+        }
+    }
+    ~UncachedDrawing()
+    {
+        for (const auto &[item, mode] : m_cached)
+            item->setCacheMode(mode);
+    }
+    UncachedDrawing(const UncachedDrawing &) = delete;
+    UncachedDrawing &operator=(const UncachedDrawing &) = delete;
+
+private:
+    std::vector<std::pair<QGraphicsItem *, QGraphicsItem::CacheMode>> m_cached; // items and their modes
+};
 
 // Renders the scene's area into the painter's device, without the selection frame.
 void renderArea(ChartScene &scene, QPainter &painter, const QRect &area)
@@ -29,6 +72,11 @@ void renderArea(ChartScene &scene, QPainter &painter, const QRect &area)
     selector->setVisible(framed);
 }
 
+QString formatOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
 } // namespace
 
 QRect ChartImageExporter::imageArea(const ChartScene &scene)
@@ -36,17 +84,48 @@ QRect ChartImageExporter::imageArea(const ChartScene &scene)
     const QRectF content = scene.contentRect();
     if (content.isNull())
         return QRect(0, 0, kMargin, kMargin);
-    const int left = std::min(0, int(std::floor(content.left())) - kMargin);
-    const int top = std::min(0, int(std::floor(content.top())) - kMargin);
-    const int right = int(std::ceil(content.right())) + kMargin;
-    const int bottom = int(std::ceil(content.bottom())) + kMargin;
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    // In double precision: the chart's positions may lie anywhere a float reaches.
+    const double left = std::min(0.0, std::floor(content.left()) - kMargin);
+    const double top = std::min(0.0, std::floor(content.top()) - kMargin);
+    const double right = std::ceil(content.right()) + kMargin;
+    const double bottom = std::ceil(content.bottom()) + kMargin;
+    const double limit = double(kMaxCoordinate);
+    for (double edge : {left, top, right, bottom})
+        if (!std::isfinite(edge) || std::fabs(edge) > limit)
+            return QRect();
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right) - 1, int(bottom) - 1));
+}
+
+QString ChartImageExporter::refusal(const ChartScene &scene, const QString &format)
+{
+    const QRect area = imageArea(scene);
+    if (area.isNull())
+        return QStringLiteral("Το διάγραμμα εκτείνεται πέρα από τις θέσεις ±%1 και δεν μπορεί να σχεδιαστεί.")
+            .arg(kMaxCoordinate);
+    const qint64 pixels = qint64(area.width()) * area.height();
+    if (format == QLatin1String("png") && pixels > kMaxPngPixels) {
+        const QLocale greek(QLocale::Greek, QLocale::Greece);
+        return QStringLiteral("Η εικόνα PNG θα είχε %1 × %2 εικονοστοιχεία (%3 εκατομμύρια), περισσότερα από "
+                              "τα %4 εκατομμύρια που επιτρέπονται. Εξαγάγετε το διάγραμμα ως SVG.")
+            .arg(area.width())
+            .arg(area.height())
+            .arg(greek.toString(double(pixels) / 1e6, 'f', 1))
+            .arg(kMaxPngPixels / 1'000'000);
+    }
+    return QString();
 }
 
 QImage ChartImageExporter::renderImage(ChartScene &scene)
 {
+    if (!refusal(scene, QStringLiteral("png")).isEmpty())
+        return QImage();
     const QRect area = imageArea(scene);
     QImage image(area.size(), QImage::Format_RGB32);
+    if (image.isNull())
+        return image; // not enough memory
+    const int dotsPerMeter = qRound(textDpi() / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
     renderArea(scene, painter, area);
     painter.end();
@@ -55,39 +134,42 @@ QImage ChartImageExporter::renderImage(ChartScene &scene)
 
 bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QString *error)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString format = formatOf(path);
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (format != QLatin1String("png") && format != QLatin1String("svg"))
+        return fail(QStringLiteral("Άγνωστος τύπος εικόνας \"%1\": επιτρέπονται .png και .svg.").arg(format));
+    const QString refused = refusal(scene, format);
+    if (!refused.isEmpty())
+        return fail(refused);
+
     QByteArray bytes;
-    if (suffix == QLatin1String("png")) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!renderImage(scene).save(&buffer, "PNG")) {
-            if (error)
-                *error = QStringLiteral("Η εικόνα δεν μπόρεσε να σχηματιστεί.");
-            return false;
-        }
-    } else if (suffix == QLatin1String("svg")) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == QLatin1String("png")) {
+        const QImage image = renderImage(scene);
+        if (image.isNull() || !image.save(&buffer, "PNG"))
+            return fail(QStringLiteral("Η εικόνα δεν μπόρεσε να σχηματιστεί."));
+    } else {
         const QRect area = imageArea(scene);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
+        svg.setResolution(textDpi());
         svg.setSize(area.size());
         svg.setViewBox(QRect(QPoint(0, 0), area.size()));
         svg.setTitle(QFileInfo(path).completeBaseName());
+        UncachedDrawing vectors(scene);
         QPainter painter(&svg);
         renderArea(scene, painter, area);
         painter.end();
-    } else {
-        if (error)
-            *error = QStringLiteral("Άγνωστος τύπος εικόνας \"%1\": επιτρέπονται .png και .svg.").arg(suffix);
-        return false;
     }
+    buffer.close();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(file.errorString());
     return true;
 }
 

@@ -2,11 +2,14 @@
 // waits, window-object commands and window blocks with a window, the canvas selection, chart
 // edits between steps, the store's overflow inside a step, an empty stack at an end block).
 #include "engine/engine.h"
+#include "engine/textlimit.h"
 #include "model/cblock.h"
 #include "project/document.h"
 #include "recordinghost.h"
 
 #include <QtTest>
+
+#include <new>
 
 using namespace brenvo;
 
@@ -38,6 +41,15 @@ struct Rig {
     void line(int from, int to, const QString &caption = QString())
     {
         doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
+    }
+    // START, an input block reading x with the prompt, STOP.
+    void inputChart(const QString &prompt = QString())
+    {
+        block(1, QStringLiteral("START"));
+        block(2, QStringLiteral("INPUT"), prompt, QStringLiteral("x"));
+        block(3, QStringLiteral("STOP"));
+        line(1, 2);
+        line(2, 3);
     }
     Engine &start()
     {
@@ -72,6 +84,8 @@ private slots:
     void windowBlock_data();
     void windowBlock();
     void storeOverflowReachesTheTrap();
+    void inputFailuresReachTheTrap_data();
+    void inputFailuresReachTheTrap();
     void endBlockOnEmptyStack();
     void selectionFollowsTheRun();
     void chartEditsBetweenSteps();
@@ -102,11 +116,7 @@ void tst_Engine::runStartPushesOutermostFrame()
 void tst_Engine::stopWhileInputWaits()
 {
     Rig r;
-    r.block(1, QStringLiteral("START"));
-    r.block(2, QStringLiteral("INPUT"), QStringLiteral("Όνομα"), QStringLiteral("x"));
-    r.block(3, QStringLiteral("STOP"));
-    r.line(1, 2);
-    r.line(2, 3);
+    r.inputChart(QStringLiteral("Όνομα"));
     Engine &e = r.start();
     r.host.inputs << QStringLiteral("typed");
     r.host.duringInput = [&e] { e.TerminateExecution(); };
@@ -121,11 +131,7 @@ void tst_Engine::stopWhileInputWaits()
 void tst_Engine::endOfInputActsLikeStop()
 {
     Rig r;
-    r.block(1, QStringLiteral("START"));
-    r.block(2, QStringLiteral("INPUT"), QString(), QStringLiteral("x"));
-    r.block(3, QStringLiteral("STOP"));
-    r.line(1, 2);
-    r.line(2, 3);
+    r.inputChart();
     Engine &e = r.start();
     QCOMPARE(r.runOut(), 2);
     QCOMPARE(e.store().count(), 0);
@@ -217,6 +223,37 @@ void tst_Engine::storeOverflowReachesTheTrap()
                                         "Περιγραφή: Υπερχείλιση\r\nΑριθμός λάθους: 6")});
     QVERIFY(!e.isRunActive());
     QVERIFY(!e.isTimerEnabled());
+}
+
+// An input line beyond the text limit, and memory running out inside a step, end the run
+// through the trap; nothing escapes the step and nothing is stored.
+void tst_Engine::inputFailuresReachTheTrap_data()
+{
+    QTest::addColumn<bool>("throwBadAlloc");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("number");
+    QTest::newRow("line too long") << false << QStringLiteral("Ανεπαρκής χώρος για κείμενο") << 14;
+    QTest::newRow("out of memory") << true << QStringLiteral("Ανεπαρκής μνήμη") << 7;
+}
+
+void tst_Engine::inputFailuresReachTheTrap()
+{
+    QFETCH(bool, throwBadAlloc);
+    QFETCH(QString, description);
+    QFETCH(int, number);
+    Rig r;
+    r.inputChart();
+    r.host.inputs << QString(TextLimit::kMaxLength + 1, QLatin1Char('x'));
+    if (throwBadAlloc)
+        r.host.duringInput = [] { throw std::bad_alloc(); };
+    Engine &e = r.start();
+    QCOMPARE(r.runOut(), 2);
+    QCOMPARE(r.host.messages, QStringList{QStringLiteral("timerRunner_Timer(). Εντοπισμός σφάλματος: \r\nΠηγή: Brenvo\r\n"
+                                                         "Περιγραφή: ")
+                                          + description + QStringLiteral("\r\nΑριθμός λάθους: ")
+                                          + QString::number(number)});
+    QCOMPARE(e.store().count(), 0);
+    QVERIFY(!e.isRunActive());
 }
 
 void tst_Engine::endBlockOnEmptyStack()

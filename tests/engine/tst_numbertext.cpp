@@ -85,7 +85,10 @@ void tst_NumberText::strict_data()
     const QChar dot(QLatin1Char('.'));
     const QChar comma(QLatin1Char(','));
     QTest::newRow("integer") << "42" << dot << 0 << 42.0;
-    QTest::newRow("blanks around") << "  -42\t" << dot << 0 << -42.0;
+    QTest::newRow("blanks around") << "  -42  " << dot << 0 << -42.0;
+    QTest::newRow("tab before") << "\t5" << dot << 13 << 0.0;
+    QTest::newRow("tab after") << "5\t" << dot << 13 << 0.0;
+    QTest::newRow("tab between blanks") << " \t 5" << dot << 13 << 0.0;
     QTest::newRow("plus") << "+3" << dot << 0 << 3.0;
     QTest::newRow("fraction") << "2.5" << dot << 0 << 2.5;
     QTest::newRow("leading point") << ".5" << dot << 0 << 0.5;

@@ -140,6 +140,13 @@ case("error_division_by_zero", failing("DIVIDE", "1", "0"), out="πριν\n", er
 case("error_zero_by_zero", failing("DIVIDE", "0", "0"), out="πριν\n", err=OVERFLOW, status=1)
 case("error_overflow", failing("MULTIPLY", "1e200", "1e200"), out="πριν\n", err=OVERFLOW, status=1)
 case("error_huge_operand", failing("ADD", "1e400", "1"), out="πριν\n", err=OVERFLOW, status=1)
+# A tab is not a blank to the strict reading (error 13); the lenient reading skips it.
+case("error_tab_in_number", {"main": (
+    [(1, "START"), (2, "IF_EQUAL", "\t7\t", "7"), (3, "OUTPUT", "χαλαρή ανάγνωση: 7"),
+     (4, "SUBTRACT", " 7 ", "1", "r"), (5, "OUTPUT", "αυστηρή με κενά:", "r"),
+     (6, "ADD", "7\t", "1", "r"), (7, "OUTPUT", "μετά"), (8, "STOP")],
+    "1-2 2-3:Ναι 3-4-5-6-7-8")},
+    out="χαλαρή ανάγνωση: 7\nαυστηρή με κενά: 6\n", err=TYPE, status=1)
 case("error_huge_fix", {"main": chain(("START",), ("FUNCTION", "FIX", "1e400", "r"), ("STOP",))},
      err=OVERFLOW, status=1)
 
@@ -183,6 +190,12 @@ case("strings", {"main": (blocks, lines)}, out="\n".join([
     'a"b', "ABC~abc 0", "a~b -1", "b~a 1", "Άλφα~ΆΛΦΑ 0", "~ 0", "όνομα: 2", "ας: σίγμα",
     "[κενό]:"]) + "\n")
 # The last output: p2 is empty, so p1 alone is printed.
+
+# A text that doubles at every step stops with error 14 once it would pass 2^24 characters.
+case("error_text_too_long", {"main": (
+    [(1, "START"), (2, "DEFINITION", "s", q("xy")), (3, "JOIN", "s", "s", "s")],
+    "1-2-3 3-3")},
+    err=TRAP.format(d="Ανεπαρκής χώρος για κείμενο", n=14), status=1)
 
 # ---- input and output -----------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "engine/builtins.h"
 #include "engine/numbertext.h"
+#include "engine/textlimit.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
 #include "project/document.h"
@@ -15,6 +16,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <new>
 
 namespace brenvo {
 
@@ -184,7 +186,13 @@ void Engine::step()
             m_doc.setSelected(m_current->elementIndex());
         m_doc.setPrevSelected(-1);
     }
-    execute();
+    // Memory running out inside an action ends the run like any other run-time error; it must
+    // never reach the event loop (and take the editor with its unsaved chart along).
+    try {
+        execute();
+    } catch (const std::bad_alloc &) {
+        m_error = RunError::make(RunError::kOutOfMemory);
+    }
     if (m_error.isSet()) {
         const RunError e = m_error;
         m_error.clear();
@@ -413,6 +421,10 @@ void Engine::doInput()
         TerminateExecution();
     if (!m_current)
         return;
+    if (!TextLimit::fits(line.size())) {
+        raise(RunError::kOutOfStringSpace);
+        return;
+    }
     if (!m_store.setVar(name, line, &m_error))
         return;
     advance(FlowCache::Any);
@@ -553,6 +565,10 @@ void Engine::doJoin(Node *n, bool compare)
         const int c = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
         result = c < 0 ? QStringLiteral("-1") : (c > 0 ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
+        if (!TextLimit::fits(a.size() + b.size())) {
+            raise(RunError::kOutOfStringSpace);
+            return;
+        }
         result = a + b;
     }
     if (!setVarParam(n, 2, result))
@@ -612,6 +628,10 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
         if (err->isSet())
             return true;
         result = m_host.showFileDialog(Builtins::buildFileFilter(arg), m_doc.sBaseFolder());
+        if (!TextLimit::fits(result.size())) {
+            *err = RunError::make(RunError::kOutOfStringSpace);
+            return true;
+        }
         break;
     }
     case Builtins::Name::ExtractFileName: {

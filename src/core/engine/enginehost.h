@@ -19,7 +19,9 @@ public:
     // Prints a text, followed by a line break unless b_NOT_TerminateWithNewLine.
     virtual void printLine(const QString &text, bool b_NOT_TerminateWithNewLine);
     // Reads one line showing the prompt. Returns false when the reading was abandoned (the run
-    // was stopped meanwhile, or there is no more input); the engine then stores nothing.
+    // was stopped meanwhile, or there is no more input); the engine then stores nothing. A line
+    // longer than TextLimit::kMaxLength may be handed back cut to one character more than that:
+    // the engine refuses it (error 14) either way.
     virtual bool inputLine(const QString &prompt, QString &line);
     // Empties the console.
     virtual void clearScreen();

@@ -212,9 +212,10 @@ int NumberText::readStrict(const QString &text, QChar decimalSeparator, double &
     const QChar *p = text.constData();
     int begin = 0;
     int end = int(text.size());
-    while (begin < end && (p[begin] == u' ' || p[begin] == u'\t'))
+    // Only blanks are trimmed: a tab is text like any other and makes the reading fail.
+    while (begin < end && p[begin] == u' ')
         ++begin;
-    while (end > begin && (p[end - 1] == u' ' || p[end - 1] == u'\t'))
+    while (end > begin && p[end - 1] == u' ')
         --end;
     if (begin == end)
         return 13;

@@ -18,7 +18,7 @@ public:
     // the double range reads as an infinity, one below it as 0.
     static double readLenient(const QString &text);
 
-    // Strict reading: the whole text, blanks around it apart, must be one number written with
+    // Strict reading: the whole text, blanks (spaces) around it apart, must be one number written with
     // the given decimal separator (optional sign, optional E exponent). Returns 0 and sets value
     // on success; otherwise the run-time error number: 13 (not a number, also the empty text) or
     // 6 (beyond the double range).

@@ -16,9 +16,11 @@ struct RunError {
 
     // The numbers the actions raise.
     static constexpr int kOverflow = 6;
+    static constexpr int kOutOfMemory = 7;
     static constexpr int kSubscriptOutOfRange = 9;
     static constexpr int kDivisionByZero = 11;
     static constexpr int kTypeMismatch = 13;
+    static constexpr int kOutOfStringSpace = 14; // a text would grow beyond TextLimit
 
     // An error of the given number with this program's description of it.
     static RunError make(int number)
@@ -30,6 +32,9 @@ struct RunError {
         case kOverflow:
             e.description = QStringLiteral("Υπερχείλιση");
             break;
+        case kOutOfMemory:
+            e.description = QStringLiteral("Ανεπαρκής μνήμη");
+            break;
         case kSubscriptOutOfRange:
             e.description = QStringLiteral("Δείκτης εκτός περιοχής");
             break;
@@ -38,6 +43,9 @@ struct RunError {
             break;
         case kTypeMismatch:
             e.description = QStringLiteral("Ασυμβατότητα τύπων");
+            break;
+        case kOutOfStringSpace:
+            e.description = QStringLiteral("Ανεπαρκής χώρος για κείμενο");
             break;
         default:
             e.description = QStringLiteral("Σφάλμα εκτέλεσης");

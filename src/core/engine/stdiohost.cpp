@@ -1,10 +1,10 @@
 // Standard input/output host.
 #include "engine/stdiohost.h"
 
+#include "engine/textlimit.h"
 #include "model/cblock.h"
 
-#include <cstdlib>
-#include <sys/types.h>
+#include <cstring>
 
 namespace brenvo {
 
@@ -14,11 +14,6 @@ StdioHost::StdioHost(std::FILE *in, std::FILE *out, std::FILE *err, bool interac
     , m_err(err)
     , m_interactive(interactiveInput)
 {
-}
-
-StdioHost::~StdioHost()
-{
-    std::free(m_buf);
 }
 
 QByteArray StdioHost::toOutput(const QString &text)
@@ -52,16 +47,50 @@ void StdioHost::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
 
 bool StdioHost::readLine(QString &line)
 {
-    const ssize_t n = ::getline(&m_buf, &m_bufSize, m_in);
-    if (n <= 0)
+    // Read and decoded piece by piece, so that only what is kept is ever held in memory.
+    line.clear();
+    char chunk[1 << 14];
+    int used = 0;
+    bool any = false;
+    bool full = false; // the line already exceeds the limit; the rest of it is skipped
+    for (;;) {
+        const int c = getc_unlocked(m_in);
+        const bool end = c == EOF || c == '\n';
+        if (end || used == int(sizeof chunk)) {
+            // A character cut by the piece's end waits for the next piece.
+            const int keep = end ? used : completeUtf8Prefix(chunk, used);
+            if (!full) {
+                line += QString::fromUtf8(chunk, keep);
+                if (!TextLimit::fits(line.size())) {
+                    line.truncate(TextLimit::kMaxLength + 1);
+                    full = true;
+                }
+            }
+            std::memmove(chunk, chunk + keep, size_t(used - keep));
+            used -= keep;
+            if (end)
+                break;
+        }
+        chunk[used++] = char(c);
+        any = true;
+    }
+    if (!any && std::feof(m_in))
         return false;
-    ssize_t len = n;
-    if (len > 0 && m_buf[len - 1] == '\n')
-        --len;
-    if (len > 0 && m_buf[len - 1] == '\r')
-        --len;
-    line = QString::fromUtf8(m_buf, len);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
     return true;
+}
+
+int StdioHost::completeUtf8Prefix(const char *bytes, int n)
+{
+    int lead = n - 1;
+    while (lead >= 0 && n - lead < 4 && (uchar(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return n;
+    const uchar b = uchar(bytes[lead]);
+    const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return n - lead < length ? lead : n;
 }
 
 bool StdioHost::inputLine(const QString &prompt, QString &line)

@@ -15,7 +15,6 @@ public:
     // interactiveInput: in is a terminal, where the typed line already shows. Otherwise each line
     // read by an input block is echoed to out, so that out reads like the console screen.
     StdioHost(std::FILE *in, std::FILE *out, std::FILE *err, bool interactiveInput);
-    ~StdioHost() override;
 
     void printLine(const QString &text, bool b_NOT_TerminateWithNewLine) override;
     bool inputLine(const QString &prompt, QString &line) override;
@@ -33,16 +32,18 @@ public:
     static QByteArray toOutput(const QString &text);
 
 private:
-    // Reads one line without its end; false at the end of input.
+    // Reads one line without its end; false at the end of input. A line longer than
+    // TextLimit::kMaxLength is cut to one character more than that (the rest of it is skipped),
+    // so that a huge input line costs no more memory than the longest text a run may hold.
     bool readLine(QString &line);
+    // The length of the bytes' longest beginning that ends on a whole UTF-8 character.
+    static int completeUtf8Prefix(const char *bytes, int n);
     void write(std::FILE *f, const QByteArray &bytes);
 
     std::FILE *m_in;     // standard input
     std::FILE *m_out;    // the console transcript
     std::FILE *m_err;    // messages
     bool m_interactive;  // in is a terminal
-    char *m_buf = nullptr;  // getline buffer
-    size_t m_bufSize = 0;   // its size
 };
 
 } // namespace brenvo

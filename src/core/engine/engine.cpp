@@ -723,6 +723,49 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     }
 }
 
+void Engine::runEventFlow(const QString &flowName, const QString &parameter)
+{
+    if (!m_current)
+        return;
+    RunError error;
+    if (callBuiltin(flowName, parameter, QString(), &error)) {
+        if (error.isSet()) {
+            showMessage(trapMessage(error));
+            TerminateExecution();
+        }
+        return;
+    }
+    const QString savedParam = m_store.ifVarGetValue(QStringLiteral("PARAM"), &error);
+    const QString argument = m_store.ifVarGetValue(parameter, &error);
+    if (error.isSet()) {
+        showMessage(trapMessage(error));
+        TerminateExecution();
+        return;
+    }
+    PUSH(savedParam);
+    PUSH(argument);
+    PUSH(QStringLiteral("SUB_RETURN"));
+    PUSH(PathUtil::getFileNamePart(m_doc.sCurrentFile()));
+    if (!m_current)
+        return; // a push overflowed and ended the run
+    m_host.setSelector(nullptr);
+    // Loading frees the blocks of the window's chart: keep the return block by its tag.
+    const QString returnTag = m_current->TagID();
+    PUSH(returnTag);
+    if (!m_current)
+        return;
+    if (loadChart(chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
+        setCurrent(findBlockByAction(QStringLiteral("START")));
+        m_host.setSelector(m_current);
+        StartExecution();
+    } else {
+        setCurrent(m_doc.theBlockCollection.item(returnTag));
+        showMessage(QStringLiteral("Αδύνατη το άνοιγμα συνάρτησης: ") + flowName);
+        m_host.setSelector(m_current);
+        TerminateExecution();
+    }
+}
+
 void Engine::returnFromChart()
 {
     const cBlock *start = findBlockByAction(QStringLiteral("START"));

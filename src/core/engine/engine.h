@@ -71,6 +71,12 @@ public:
     bool callBuiltin(const QString &name, const QString &argument, const QString &resultVar,
                      RunError *error = nullptr);
 
+    // Starts a window's event flow (a load, resize or click of the user window): a built-in or
+    // empty name is only offered to callBuiltin; otherwise a call frame with "SUB_RETURN" as
+    // result variable and the current block as return block is pushed, the flow's chart loaded
+    // and run from its start block. Nothing happens without a run.
+    void runEventFlow(const QString &flowName, const QString &parameter);
+
     // Stack operations with their messages: an overflow (message while a run is active) and an
     // empty pop stop the run; a pop from a stack left unusable by an overflow raises error 9.
     void PUSH(const QString &value);

@@ -1,0 +1,69 @@
+// The picture object's persistent drawing.
+#include "windows/picturebox.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace brenvo {
+
+namespace {
+constexpr int kPenWidth = 3;
+}
+
+PictureBox::PictureBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    growTo(QSize(1, 1));
+}
+
+void PictureBox::growTo(const QSize &size)
+{
+    const QSize want = m_image.size().expandedTo(size);
+    if (want == m_image.size())
+        return;
+    QImage grown(want, QImage::Format_RGB32);
+    grown.fill(palette().color(QPalette::Window));
+    if (!m_image.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = grown;
+}
+
+void PictureBox::setPicture(const QImage &picture)
+{
+    m_image = QImage(m_image.size().expandedTo(picture.size()), QImage::Format_RGB32);
+    m_image.fill(palette().color(QPalette::Window));
+    if (!picture.isNull()) {
+        QPainter p(&m_image);
+        p.drawImage(0, 0, picture);
+    }
+    update();
+}
+
+void PictureBox::drawLine(double x1, double y1, double x2, double y2)
+{
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, kPenWidth, Qt::SolidLine, Qt::RoundCap));
+    if (m_invert)
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    p.end();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    growTo(event->size());
+    QWidget::resizeEvent(event);
+}
+
+} // namespace brenvo

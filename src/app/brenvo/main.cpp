@@ -2,32 +2,17 @@
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
 #include "editor/fonttextmeasurer.h"
-#include "editor/frmmain.h"
 #include "project/document.h"
 #include "project/projectfile.h"
+#include "shell/startup.h"
 #include "shell/twips.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// A path from the command line: quotes removed; a relative path is looked up in the program's
-// folder first, then in the current folder.
-QString resolveArgument(QString arg)
-{
-    if (arg.size() >= 2 && arg.startsWith(QLatin1Char('"')) && arg.endsWith(QLatin1Char('"')))
-        arg = arg.mid(1, arg.size() - 2);
-    if (arg.isEmpty() || QDir::isAbsolutePath(arg))
-        return arg;
-    const QString inProgramFolder = QDir(QCoreApplication::applicationDirPath()).filePath(arg);
-    if (QFileInfo::exists(inProgramFolder))
-        return inProgramFolder;
-    return QFileInfo(arg).absoluteFilePath();
-}
 
 void printError(const QString &text)
 {
@@ -99,9 +84,6 @@ int main(int argc, char *argv[])
     if (exporting)
         return exportImage(args);
 
-    brenvo::frmMain window;
-    window.show();
-    if (!args.isEmpty())
-        window.load_FILE(resolveArgument(args.first()));
-    return app.exec();
+    brenvo::StartUp startUp(args);
+    return startUp.exec();
 }

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -154,6 +155,17 @@ void frmMain::layoutDebugBar()
     const int y = (m_fraDebug->height() - m_cmdHelp->height()) / 2;
     m_cmdHelp->move(x, qMax(0, y));
     m_cmdHelp->raise();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloadQuestion && !m_unloadQuestion()) {
+        event->ignore();
+        return;
+    }
+    writeLog(QStringLiteral("Τερματισμός προγράμματος"));
+    event->accept();
+    emit unloaded();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

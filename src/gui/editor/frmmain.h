@@ -106,11 +106,20 @@ public:
     // Writes the chart as the canvas shows it to a PNG or SVG file; false with *error on failure.
     bool exportImage(const QString &path, QString *error = nullptr);
 
+    // Asked when the window is to be unloaded (the unsaved-changes question); false keeps it open.
+    using UnloadQuestion = std::function<bool()>;
+    void setUnloadQuestion(UnloadQuestion question) { m_unloadQuestion = std::move(question); }
+
     // Shows or hides the editing controls around a run: the block toolbar, the menus "Αρχείο",
     // "Τροποποίηση", "Διαγραφή" and the line caption command.
     void setEditingEnabled(bool enabled);
 
+signals:
+    // The window was closed (or "Έξοδος" chosen) and the unload confirmed: the program ends.
+    void unloaded();
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -157,6 +166,7 @@ private:
     QColor m_lastColour = Qt::black; // the colour dialog opens on the colour chosen last
     PlacementDialog m_placementDialog; // fills in placed blocks that need a dialog
     EditCommand m_editCommand;     // the edit command
+    UnloadQuestion m_unloadQuestion; // asked before the window unloads
     QPointer<QMessageBox> m_badShapeBox; // the unknown-shape message while it is open
 };
 

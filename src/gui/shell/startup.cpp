@@ -68,6 +68,7 @@ void StartUp::changeToFolder(const QString &path)
 void StartUp::loadMainWindow()
 {
     m_main = std::make_unique<frmMain>();
+    m_localisation.translate(m_main.get());
     Document &doc = m_main->document();
     doc.setBaseFolder(programFolder());
     doc.setLoadGUI(true);
@@ -94,10 +95,11 @@ void StartUp::associateFileType()
 bool StartUp::start()
 {
     // 1. Language tables.
+    const QString folder = programFolder();
+    m_localisation.setUp(folder);
     // 2. The command line.
     const QString commandLine = commandLineText(m_arguments);
     // 3. The program's folder becomes the current folder.
-    const QString folder = programFolder();
     changeToFolder(folder);
     QApplication::setWindowIcon(QIcon(folder + QStringLiteral("brenvo.png")));
     // 4. Settings.

@@ -3,6 +3,7 @@
 // ends the program when that is due. Also the path rules start-up establishes.
 #pragma once
 
+#include "shell/localisation.h"
 #include "shell/settings.h"
 
 #include <QObject>
@@ -36,6 +37,7 @@ public:
     frmMain *mainWindow() const { return m_main.get(); }
     bool bStandAlone() const { return m_standAlone; }
     const Settings &settings() const { return m_settings; }
+    const Localisation &localisation() const { return m_localisation; }
 
     // --- Paths ---
 
@@ -61,6 +63,7 @@ private:
     void startStandAloneRun();
 
     QStringList m_arguments;       // command line after the program's name
+    Localisation m_localisation;   // language tables and Qt's Greek dialog texts
     Settings m_settings;           // the three settings, read at start
     std::unique_ptr<frmMain> m_main; // the main window, once loaded
     bool m_standAlone = false;     // bStandAlone: running a copy's start-up chart

@@ -1,0 +1,42 @@
+// The program's languages: the language files beside the executable, applied to every window
+// as it is first shown (and to the hidden main window of a stand-alone copy when it loads), and
+// the Greek translation of Qt's own stock dialog texts, used when no language file is active.
+#pragma once
+
+#include "shell/clang.h"
+
+#include <QObject>
+
+class QTranslator;
+class QWidget;
+
+namespace brenvo {
+
+class Localisation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Localisation(QObject *parent = nullptr);
+    ~Localisation() override;
+
+    // Loads the language tables from folder (message boxes for their errors) and, when there is
+    // no language file, installs the Greek texts of Qt's dialogs from folder's translations/.
+    // From then on every window is translated when it is first shown.
+    void setUp(const QString &folder);
+
+    // Translates the window now, by its object name (each window object once).
+    void translate(QWidget *window);
+
+    const CLang &lang() const { return m_lang; }
+    // Whether Qt's dialog texts are in Greek.
+    bool qtTranslationInstalled() const { return m_qtTranslator != nullptr; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    CLang m_lang;                          // the language tables
+    QTranslator *m_qtTranslator = nullptr; // Greek texts of Qt's dialogs, when installed
+};
+
+} // namespace brenvo

@@ -1,0 +1,119 @@
+// Window translator.
+#include "shell/windowtranslator.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace brenvo {
+
+QString WindowTranslator::windowName() const
+{
+    return m_window->objectName();
+}
+
+void WindowTranslator::setWindowCaption(const QString &caption)
+{
+    m_window->setWindowTitle(caption);
+}
+
+QObject *WindowTranslator::find(const QString &name, int index) const
+{
+    const QString element = index < 0 ? QString() : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+    const QList<QObject *> all = m_window->findChildren<QObject *>();
+    for (QObject *o : all) {
+        const QString n = o->objectName();
+        if (index < 0 && n == name)
+            return o;
+        if (index >= 0) {
+            if (n == element)
+                return o;
+            const QVariant i = o->property("index");
+            if (n == name && i.isValid() && i.toInt() == index)
+                return o;
+        }
+    }
+    return nullptr;
+}
+
+LangTarget::Kind WindowTranslator::controlKind(const QString &name, int index) const
+{
+    QObject *o = find(name, index);
+    if (!o)
+        return Kind::Missing;
+    if (qobject_cast<QPlainTextEdit *>(o) || qobject_cast<QTextEdit *>(o))
+        return Kind::MultiLineText;
+    if (qobject_cast<QLineEdit *>(o))
+        return Kind::SingleLineText;
+    if (qobject_cast<QComboBox *>(o) || qobject_cast<QListWidget *>(o))
+        return Kind::List;
+    if (qobject_cast<QAbstractButton *>(o) || qobject_cast<QLabel *>(o) || qobject_cast<QGroupBox *>(o)
+        || qobject_cast<QAction *>(o) || qobject_cast<QMenu *>(o))
+        return Kind::Captioned;
+    return Kind::NoCaption;
+}
+
+void WindowTranslator::setControlText(const QString &name, int index, const QString &text)
+{
+    QObject *o = find(name, index);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (auto *w = qobject_cast<QPlainTextEdit *>(o))
+        w->setPlainText(shown);
+    else if (auto *w = qobject_cast<QTextEdit *>(o))
+        w->setPlainText(shown);
+    else if (auto *w = qobject_cast<QLineEdit *>(o))
+        w->setText(text);
+    else if (auto *w = qobject_cast<QAbstractButton *>(o))
+        w->setText(text);
+    else if (auto *w = qobject_cast<QLabel *>(o))
+        w->setText(text);
+    else if (auto *w = qobject_cast<QGroupBox *>(o))
+        w->setTitle(text);
+    else if (auto *w = qobject_cast<QMenu *>(o))
+        w->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(o))
+        a->setText(text);
+}
+
+bool WindowTranslator::setListItem(const QString &name, int index, int item, const QString &text)
+{
+    QObject *o = find(name, index);
+    if (auto *c = qobject_cast<QComboBox *>(o)) {
+        if (item < 0 || item >= c->count())
+            return false;
+        c->setItemText(item, text);
+        return true;
+    }
+    if (auto *l = qobject_cast<QListWidget *>(o)) {
+        if (item < 0 || item >= l->count())
+            return false;
+        l->item(item)->setText(text);
+        return true;
+    }
+    return false;
+}
+
+bool WindowTranslator::setToolTip(const QString &name, int index, const QString &text)
+{
+    QObject *o = find(name, index);
+    if (auto *w = qobject_cast<QWidget *>(o)) {
+        w->setToolTip(text);
+        return true;
+    }
+    if (auto *a = qobject_cast<QAction *>(o)) {
+        a->setToolTip(text);
+        return true;
+    }
+    return false;
+}
+
+} // namespace brenvo

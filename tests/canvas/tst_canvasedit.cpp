@@ -1,6 +1,8 @@
 // Editing on the canvas with real mouse and key events: placing from the toolbar, selecting,
 // dragging, auto-connect, connecting a decision's branches, line captions, deleting and the
 // refusals, the size dialog and the colour commands, scrolling, the bars and the run log.
+#include "commands/deletelines.h"
+#include "commands/setblockcontent.h"
 #include "editor/blockitem.h"
 #include "editor/blocktoolbar.h"
 #include "editor/canvasview.h"
@@ -9,6 +11,7 @@
 #include "editor/frmsize.h"
 #include "editor/selectoritem.h"
 #include "editor/updowncontrol.h"
+#include "project/projectfile.h"
 #include "shell/frm_mbox.h"
 #include "shell/twips.h"
 #include "text/codepage.h"
@@ -876,6 +879,152 @@ private slots:
         box()->accept();
     }
 
+    void undoAndRedoWithTheKeyboard()
+    {
+        Editor e;
+        cBlock *a = e.block(0, 100, 100, QStringLiteral("START"));
+        cBlock *b = e.block(0, 100, 200, QStringLiteral("STOP"));
+        e.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        // At the top of "Τροποποίηση", disabled while there is nothing to undo or redo.
+        const QList<QAction *> items = e.window.mnuEdit()->actions();
+        QCOMPARE(items.value(0), e.menuAction("mnuUndo"));
+        QCOMPARE(items.value(1), e.menuAction("mnuRedo"));
+        QCOMPARE(e.menuAction("mnuUndo")->text(), QStringLiteral("Αναίρεση"));
+        QCOMPARE(e.menuAction("mnuRedo")->text(), QStringLiteral("Επανάληψη"));
+        QVERIFY(!e.menuAction("mnuUndo")->isEnabled());
+        QVERIFY(!e.menuAction("mnuRedo")->isEnabled());
+
+        e.select(a);
+        e.select(b);
+        e.clickButton("cmdConnect");
+        QCOMPARE(e.doc().theLineCollection.Count(), 1);
+        QVERIFY(e.menuAction("mnuUndo")->isEnabled());
+        QVERIFY(e.doc().bModified());
+
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.doc().theLineCollection.Count(), 0);
+        QVERIFY(!e.window.scene()->linePart(1, LinePart::Line) || !e.window.scene()->linePart(1, LinePart::Line)->isVisible());
+        QVERIFY(!e.doc().bModified());
+        QVERIFY(!e.menuAction("mnuUndo")->isEnabled());
+        QVERIFY(e.menuAction("mnuRedo")->isEnabled());
+
+        QTest::keyClick(&e.window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.doc().theLineCollection.Count(), 1);
+        const cLine *l = e.doc().theLineCollection.item(1);
+        QCOMPARE(l->sFrom(), a->TagID());
+        QCOMPARE(l->sTo(), b->TagID());
+        QCOMPARE(l->elementIndex(), 1);
+        QVERIFY(e.window.scene()->linePart(1, LinePart::Line)->isVisible());
+        QVERIFY(e.doc().bModified());
+
+        // Ctrl+Shift+Z redoes too.
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.doc().theLineCollection.Count(), 0);
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.doc().theLineCollection.Count(), 1);
+
+        // Deleting the line and the block, then undoing both, gives back the same chart.
+        const QString saved = ProjectFile::serialize(e.doc());
+        QTest::keyClick(&e.window, Qt::Key_Delete, Qt::ShiftModifier);
+        QTest::keyClick(&e.window, Qt::Key_Delete);
+        QCOMPARE(e.doc().theBlockCollection.Count(), 1);
+        QVERIFY(!e.window.scene()->selector()->isVisible());
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ProjectFile::serialize(e.doc()), saved);
+        QCOMPARE(e.doc().iSelected(), b->elementIndex());
+        QVERIFY(e.window.scene()->selector()->isVisible());
+        QVERIFY(e.window.scene()->blockItem(b->elementIndex())->isVisible());
+    }
+
+    void aDragIsUndoneInOneStep()
+    {
+        Editor e;
+        cBlock *a = e.block(0, 100, 100, QStringLiteral("START"));
+        cBlock *b = e.block(0, 100, 200, QStringLiteral("STOP"));
+        cLine *ab = e.line(a, b);
+        const QPointF start = ab->geometry().p1;
+        e.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+
+        e.press(QPoint(110, 110));
+        for (int x = 115; x <= 200; x += 5)
+            QTest::mouseMove(e.canvas(), QPoint(x, 110 + x / 10));
+        e.release(QPoint(200, 130));
+        QCOMPARE(a->shapeLeft(), 190.0f);
+        QCOMPARE(a->shapeTop(), 120.0f);
+        QCOMPARE(e.doc().history().count(), 1);
+
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(a->shapeLeft(), 100.0f);
+        QCOMPARE(a->shapeTop(), 100.0f);
+        QCOMPARE(ab->geometry().p1, start);
+        QCOMPARE(e.window.scene()->blockItem(a->elementIndex())->pos(), QPointF(100, 100));
+        QCOMPARE(e.window.scene()->selector()->frame(), QRectF(98, 98, 75, 35));
+        QVERIFY(!e.doc().bModified());
+        QVERIFY(!e.doc().canUndo());
+
+        QTest::keyClick(&e.window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(a->shapeLeft(), 190.0f);
+        QCOMPARE(a->shapeTop(), 120.0f);
+
+        // The next drag is a step of its own.
+        e.press(QPoint(200, 130));
+        QTest::mouseMove(e.canvas(), QPoint(220, 130));
+        e.release(QPoint(220, 130));
+        QCOMPARE(e.doc().history().count(), 2);
+    }
+
+    void undoFollowsTheEditMenu()
+    {
+        Editor e;
+        cBlock *a = e.block(0, 100, 100, QStringLiteral("START"));
+        cBlock *b = e.block(0, 100, 200, QStringLiteral("STOP"));
+        e.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        e.select(a);
+        e.select(b);
+        e.clickButton("cmdConnect");
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        e.clickButton("cmdConnect");
+        // While a chart runs the menu is disabled, and with it undo and redo and their keys;
+        // the top bar's buttons stay, and what they do is recorded.
+        e.window.setEditingEnabled(false);
+        QVERIFY(!e.menuAction("mnuUndo")->isEnabled());
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.doc().theLineCollection.Count(), 1);
+        e.clickButton("cmdDeleteLine");
+        QCOMPARE(e.doc().theLineCollection.Count(), 0);
+        QVERIFY(!e.menuAction("mnuUndo")->isEnabled());
+        e.window.setEditingEnabled(true);
+        QVERIFY(e.menuAction("mnuUndo")->isEnabled());
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.doc().theLineCollection.Count(), 1);
+    }
+
+    void aPlacementAndItsDialogAreUndoneTogether()
+    {
+        Editor e;
+        e.window.setPlacementDialog([&](const QString &, cBlock *b) {
+            e.doc().apply(std::make_unique<SetBlockContent>(b->TagID(), BlockContent{QStringLiteral("DEFINITION"),
+                                                                                   QStringLiteral("x"), QStringLiteral("5"), QString()}));
+        });
+        e.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        e.clickButton("cmdAction");
+        e.click(QPoint(200, 200));
+        QCOMPARE(e.doc().theBlockCollection.Count(), 1);
+        QCOMPARE(e.doc().history().count(), 1);
+        QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.doc().theBlockCollection.Count(), 0);
+        QVERIFY(!e.window.scene()->selector()->isVisible());
+        QTest::keyClick(&e.window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.doc().theBlockCollection.item(1)->sCaption(), QStringLiteral("x<-5"));
+        QCOMPARE(e.doc().iSelected(), 1);
+        QVERIFY(e.window.scene()->selector()->isVisible());
+    }
+
     void loadingRebuildsTheCanvas()
     {
         Editor e;
@@ -887,7 +1036,11 @@ private slots:
 
         e.block(0, 400, 400, QStringLiteral("STOP"));
         QVERIFY(e.window.scene()->blockItem(3));
+        e.select(a);
+        QVERIFY(e.doc().apply(std::make_unique<DeleteLines>(a->TagID(), b->TagID())));
+        QVERIFY(e.menuAction("mnuUndo")->isEnabled());
         QVERIFY(e.window.load_FILE(path));
+        QVERIFY(!e.menuAction("mnuUndo")->isEnabled());
         ChartScene *scene = e.window.scene();
         QVERIFY(scene->blockItem(1) && scene->blockItem(2));
         QVERIFY(!scene->blockItem(3));

@@ -47,20 +47,19 @@ private slots:
         QCOMPARE(b->elementIndex(), 4);
         QCOMPARE(f.doc.theBlockCollection.iShapeCount(), 4);
         QCOMPARE(f.doc.theBlockCollection.elementTag(2), QStringLiteral("id2-DELETED"));
-        QCOMPARE(f.doc.iSelected(), 4);
     }
 
-    void addShapeSetsSelectionAndDefaults()
+    void addShapeSetsDefaultsButLeavesTheEditorStateAlone()
     {
+        // Making blocks is what a load does: the selection and the dirty flag belong to the
+        // commands that need them (placing a block selects it, through the document).
         Fixture f;
         f.doc.setModified(false);
         cBlock *a = f.add(QStringLiteral("id1"), 10, 20);
-        QCOMPARE(f.doc.iSelected(), 1);
-        QCOMPARE(f.doc.iPrevSelected(), -1);
         f.add(QStringLiteral("id2"));
-        QCOMPARE(f.doc.iSelected(), 2);
-        QCOMPARE(f.doc.iPrevSelected(), 1);
-        QVERIFY(f.doc.bModified());
+        QCOMPARE(f.doc.iSelected(), -1);
+        QCOMPARE(f.doc.iPrevSelected(), -1);
+        QVERIFY(!f.doc.bModified());
         QCOMPARE(a->BGColor(), 16777215);
         QCOMPARE(a->TextColor(), 0);
         QCOMPARE(a->BorderColor(), 0);
@@ -126,6 +125,8 @@ private slots:
         Fixture f;
         f.add(QStringLiteral("id1"));
         f.add(QStringLiteral("id2"));
+        f.doc.setPrevSelected(1);
+        f.doc.setSelected(2);
         QSignalSpy deleted(&f.doc.theBlockCollection, &Block_Collection::elementDeleted);
         f.doc.theBlockCollection.removeShape(2);
         QCOMPARE(deleted.count(), 1);

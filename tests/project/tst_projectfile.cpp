@@ -1,5 +1,6 @@
 // Project files: the exact layout, round trips, the code page, and every way a load can fail.
 #include "fixedmeasurer.h"
+#include "commands/placeblock.h"
 #include "model/actiontable.h"
 #include "project/document.h"
 #include "project/projectfile.h"
@@ -368,7 +369,7 @@ private slots:
 
         // Grow the chart beyond what the file size limit lets the save write.
         for (int i = 2; i < 200; ++i)
-            f.doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i), 0, 0)->zAction = QStringLiteral("STOP");
+            QVERIFY(f.doc.apply(std::make_unique<PlaceBlock>(QStringLiteral("END"), QStringLiteral("id%1").arg(i), 0, 0)));
         QVERIFY(f.doc.bModified());
         rlimit old {};
         getrlimit(RLIMIT_FSIZE, &old);

@@ -1,4 +1,5 @@
 // Message window, run log and the main window's file loading, through the real widgets.
+#include "commands/placeblock.h"
 #include "editor/frmmain.h"
 #include "engine/programflags.h"
 #include "engine/runlog.h"
@@ -193,7 +194,7 @@ private slots:
     void failedSaveShowsTheMessageBox()
     {
         frmMain window;
-        window.document().theBlockCollection.AddShape(0, QStringLiteral("id1"), 0, 0);
+        QVERIFY(window.document().apply(std::make_unique<PlaceBlock>(QStringLiteral("END"), QStringLiteral("id1"), 0, 0)));
         QString seen;
         QTimer::singleShot(0, [&seen] {
             if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {

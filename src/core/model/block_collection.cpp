@@ -3,7 +3,7 @@
 
 #include "model/cline.h"
 #include "model/line_collection.h"
-#include "project/document.h"
+#include "model/chart.h"
 
 namespace brenvo {
 
@@ -12,8 +12,8 @@ constexpr int kMaxElementIndex = 32767; // element indices are 16-bit
 constexpr qint32 kWhite = 16777215;
 } // namespace
 
-Block_Collection::Block_Collection(Document &doc)
-    : m_doc(doc)
+Block_Collection::Block_Collection(Chart &chart)
+    : m_chart(chart)
 {
 }
 
@@ -25,7 +25,7 @@ Block_Collection::~Block_Collection()
 
 const TextMeasurer *Block_Collection::measurer() const
 {
-    return m_doc.measurer();
+    return m_chart.measurer();
 }
 
 cBlock *Block_Collection::AddShape(int ShapeType, const QString &sKey, float iLeft, float iTop, QString *error)
@@ -37,7 +37,7 @@ cBlock *Block_Collection::AddShape(int ShapeType, const QString &sKey, float iLe
             *error = QStringLiteral("Το κλειδί \"%1\" υπάρχει ήδη στο διάγραμμα.").arg(sKey);
         return nullptr;
     }
-    const bool gui = m_doc.bLoadGUI();
+    const bool gui = m_chart.bLoadGUI();
     if (gui && iShapeCount() >= kMaxElementIndex) {
         if (error)
             *error = QStringLiteral("Υπερχείλιση: το διάγραμμα δεν χωράει άλλα αντικείμενα.");
@@ -45,12 +45,9 @@ cBlock *Block_Collection::AddShape(int ShapeType, const QString &sKey, float iLe
     }
 
     auto *block = new cBlock(this);
-    m_doc.setModified(true);
     if (gui) {
         m_elements.push_back(ElementSlot{sKey, block});
         block->m_element = iShapeCount();
-        m_doc.setPrevSelected(m_doc.iSelected());
-        m_doc.setSelected(iShapeCount());
         block->m_left = iLeft;
         block->m_top = iTop;
         block->m_width = kTemplateWidth;
@@ -117,16 +114,19 @@ void Block_Collection::Remove(int position)
         removeAt(position - 1);
 }
 
-void Block_Collection::removeShape(int Index)
+bool Block_Collection::isLinked(const QString &sTag) const
+{
+    return m_chart.theLineCollection.touches(sTag);
+}
+
+bool Block_Collection::removeShape(int Index)
 {
     if (Index == -1 || Index < 1 || Index > iShapeCount())
-        return;
+        return false;
     const QString tag = m_elements[size_t(Index - 1)].tag;
-    for (const cLine *line : m_doc.theLineCollection.lines()) {
-        if (line->sFrom() == tag || line->sTo() == tag) {
-            emit linkError(QStringLiteral("Δεν είναι εφικτή η διαγραφή διασυνδεδεμένου αντικειμένου."));
-            return;
-        }
+    if (isLinked(tag)) {
+        emit linkError(QStringLiteral("Δεν είναι εφικτή η διαγραφή διασυνδεδεμένου αντικειμένου."));
+        return false;
     }
     ElementSlot &slot = m_elements[size_t(Index - 1)];
     cBlock *block = slot.block;
@@ -136,7 +136,58 @@ void Block_Collection::removeShape(int Index)
         Remove(block->m_tag);
     }
     emit elementDeleted(Index);
-    m_doc.setSelected(-1);
+    return true;
+}
+
+cBlock *Block_Collection::restoreShape(const cBlock::State &state, int position, int element)
+{
+    if (m_byKey.contains(keyOf(state.tag)) || position < 0 || position > Count())
+        return nullptr;
+    const bool gui = m_chart.bLoadGUI();
+    if (gui) {
+        const bool fresh = element == iShapeCount() + 1 && element <= kMaxElementIndex;
+        const bool hidden = element >= 1 && element <= iShapeCount() && !m_elements[size_t(element - 1)].block;
+        if (!fresh && !hidden)
+            return nullptr;
+    }
+    auto *block = new cBlock(this);
+    if (gui) {
+        if (element == iShapeCount() + 1)
+            m_elements.push_back(ElementSlot{state.tag, block});
+        else
+            m_elements[size_t(element - 1)] = ElementSlot{state.tag, block};
+        block->m_element = element;
+    }
+    block->m_tag = state.tag;
+    block->setState(state);
+    m_order.insert(m_order.begin() + position, block);
+    m_byKey.insert(keyOf(state.tag), block);
+    m_byTag.insert(state.tag, block);
+    ++m_revision;
+    emit blockAdded(block);
+    return block;
+}
+
+void Block_Collection::withdrawShape(const QString &sTag)
+{
+    cBlock *block = m_byTag.value(sTag, nullptr);
+    if (!block)
+        return;
+    const int element = block->m_element;
+    Remove(sTag);
+    if (element > 0 && element == iShapeCount())
+        m_elements.pop_back();
+    else if (element > 0 && element <= iShapeCount())
+        m_elements[size_t(element - 1)].tag += QStringLiteral("-DELETED");
+}
+
+int Block_Collection::positionOf(const cBlock *block) const
+{
+    // From the end: the blocks edited most are usually the newest.
+    for (int i = Count() - 1; i >= 0; --i)
+        if (m_order[size_t(i)] == block)
+            return i;
+    return -1;
 }
 
 QString Block_Collection::getFreeTagID() const
@@ -157,7 +208,7 @@ int Block_Collection::getIndexFromTag(const QString &sTag) const
 
 void Block_Collection::checkLinks()
 {
-    for (const cLine *line : m_doc.theLineCollection.lines()) {
+    for (const cLine *line : m_chart.theLineCollection.lines()) {
         const QString n = QString::number(line->elementIndex());
         if (getIndexFromTag(line->sFrom()) == -1)
             emit linkError(QStringLiteral("Line #") + n + QStringLiteral(" has wrong FROM"));

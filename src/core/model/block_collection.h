@@ -12,14 +12,14 @@
 
 namespace brenvo {
 
-class Document;
+class Chart;
 class TextMeasurer;
 
 class Block_Collection : public QObject
 {
     Q_OBJECT
 public:
-    explicit Block_Collection(Document &doc);
+    explicit Block_Collection(Chart &chart);
     ~Block_Collection() override;
 
     // Size a new element has before its creator sets one.
@@ -27,8 +27,9 @@ public:
     static constexpr int kTemplateHeight = 30;
 
     // Creates a block under sKey; with Load GUI on it gets a new canvas element at (iLeft, iTop),
-    // white with black texts and outline, and becomes the selected block. Returns nullptr and sets
-    // *error when sKey is already a key (ignoring case) or the element indices are exhausted.
+    // white with black texts and outline. Selection and the dirty flag are the caller's business.
+    // Returns nullptr and sets *error when sKey is already a key (ignoring case) or the element
+    // indices are exhausted.
     cBlock *AddShape(int ShapeType, const QString &sKey, float iLeft, float iTop, QString *error = nullptr);
 
     // The block with this key (ignoring case), or nullptr.
@@ -42,8 +43,22 @@ public:
     // The blocks in insertion order.
     const std::vector<cBlock *> &blocks() const { return m_order; }
 
-    // Deletes the block shown by element Index unless a line touches it (then linkError).
-    void removeShape(int Index);
+    // Deletes the block shown by element Index unless a line touches it (then linkError and
+    // false). The element stays hidden with its tag marked "-DELETED"; elementDeleted follows.
+    bool removeShape(int Index);
+    // Whether any line starts or ends at the block tagged sTag (exactly): such a block cannot be
+    // deleted.
+    bool isLinked(const QString &sTag) const;
+
+    // Undo support. Puts a block back as `state` describes it, at the 0-based `position` of the
+    // order and on canvas element `element`: either the hidden element a deletion left behind
+    // or, with element iShapeCount() + 1, a new one. Returns nullptr when that is impossible.
+    cBlock *restoreShape(const cBlock::State &state, int position, int element);
+    // Takes back a block just made: removes it and, when its element is the newest one, releases
+    // the element too, so the element counter is what it was before the block came.
+    void withdrawShape(const QString &sTag);
+    // 0-based position of the block in the order, -1 when it is not in the collection.
+    int positionOf(const cBlock *block) const;
     // The first key "id" + n (n = 1, 2, ...) that no element carries.
     QString getFreeTagID() const;
     // Element index of the block whose TagID equals sTag exactly; -1 when none.
@@ -67,7 +82,7 @@ public:
     quint64 revision() const { return m_revision; }
 
     const TextMeasurer *measurer() const;
-    Document &document() const { return m_doc; }
+    Chart &chart() const { return m_chart; }
 
 signals:
     void linkError(const QString &sERROR);
@@ -91,7 +106,7 @@ private:
         cBlock *block;         // block shown, nullptr once deleted
     };
 
-    Document &m_doc;                          // owner of the shared editor state
+    Chart &m_chart;                           // the chart both collections belong to
     std::vector<cBlock *> m_order;            // blocks in insertion order (owned)
     QHash<QString, cBlock *> m_byKey;         // folded key -> block
     QHash<QString, cBlock *> m_byTag;         // exact TagID -> block

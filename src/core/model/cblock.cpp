@@ -52,6 +52,64 @@ void cBlock::moveTo(float x, float y)
     changed(false);
 }
 
+bool cBlock::State::operator==(const State &o) const
+{
+    return tag == o.tag && zAction == o.zAction && zParam1 == o.zParam1 && zParam2 == o.zParam2
+        && zParam3 == o.zParam3 && caption == o.caption && captionUp == o.captionUp && textColor == o.textColor
+        && bgColor == o.bgColor && borderColor == o.borderColor && shape == o.shape && left == o.left
+        && top == o.top && width == o.width && height == o.height && visible == o.visible;
+}
+
+cBlock::State cBlock::state() const
+{
+    State s;
+    s.tag = m_tag;
+    s.zAction = zAction;
+    s.zParam1 = zParam1;
+    s.zParam2 = zParam2;
+    s.zParam3 = zParam3;
+    s.caption = m_caption;
+    s.captionUp = m_captionUp;
+    s.textColor = m_textColor;
+    s.bgColor = m_bgColor;
+    s.borderColor = m_borderColor;
+    s.shape = m_shape;
+    s.left = m_left;
+    s.top = m_top;
+    s.width = m_width;
+    s.height = m_height;
+    s.visible = m_visible;
+    return s;
+}
+
+void cBlock::setState(const State &s)
+{
+    const bool moved = m_left != s.left || m_top != s.top;
+    State now = state();
+    now.left = s.left;
+    now.top = s.top;
+    now.tag = s.tag;
+    const bool appearance = now != s;
+    if (!moved && !appearance)
+        return;
+    zAction = s.zAction;
+    zParam1 = s.zParam1;
+    zParam2 = s.zParam2;
+    zParam3 = s.zParam3;
+    m_caption = s.caption;
+    m_captionUp = s.captionUp;
+    m_textColor = s.textColor;
+    m_bgColor = s.bgColor;
+    m_borderColor = s.borderColor;
+    m_shape = s.shape;
+    m_left = s.left;
+    m_top = s.top;
+    m_width = s.width;
+    m_height = s.height;
+    m_visible = s.visible;
+    changed(appearance);
+}
+
 void cBlock::setCaptionToAction()
 {
     const ActionKind kind = ActionTable::kindOf(zAction);

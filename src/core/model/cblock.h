@@ -61,6 +61,31 @@ public:
     // tell a move from a change that needs the block drawn again.
     quint64 appearanceRevision() const { return m_appearance; }
 
+    // Everything a block holds, as a value: what an undone edit puts back exactly.
+    struct State {
+        QString tag;            // TagID
+        QString zAction;        // action code
+        QString zParam1;        // parameters
+        QString zParam2;
+        QString zParam3;
+        QString caption;        // sCaption
+        QString captionUp;      // sCaptionUp
+        qint32 textColor = 0;   // caption colour
+        qint32 bgColor = 0;     // fill colour
+        qint32 borderColor = 0; // outline colour
+        int shape = 0;          // shape code
+        float left = 0;         // element left
+        float top = 0;          // element top
+        int width = 0;          // element width
+        int height = 0;         // element height
+        bool visible = false;   // element visibility
+        bool operator==(const State &o) const;
+        bool operator!=(const State &o) const { return !(*this == o); }
+    };
+    State state() const;
+    // Puts every field but the tag (the collection's key) back as `s` holds it, in one change.
+    void setState(const State &s);
+
 private:
     friend class Block_Collection;
     explicit cBlock(Block_Collection *owner) : m_owner(owner) {}

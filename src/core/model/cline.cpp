@@ -4,7 +4,7 @@
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 #include "model/textmeasurer.h"
-#include "project/document.h"
+#include "model/chart.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ void cLine::setSCaption(const QString &caption)
     m_caption = caption;
     ++m_geometry.labelRevision;
     if (m_element > 0) {
-        const TextMeasurer *measurer = m_owner->document().measurer();
+        const TextMeasurer *measurer = m_owner->chart().measurer();
         m_geometry.labelSize = measurer ? measurer->lineLabelSize(caption) : QSizeF();
         m_geometry.labelVisible = !caption.isEmpty();
     }
@@ -68,10 +68,10 @@ void cLine::centreLabel(bool force)
 
 bool cLine::updateLine(QString *error)
 {
-    Document &doc = m_owner->document();
-    if (!doc.bLoadGUI())
+    const Chart &chart = m_owner->chart();
+    if (!chart.bLoadGUI())
         return true;
-    const Block_Collection &blocks = doc.theBlockCollection;
+    const Block_Collection &blocks = chart.theBlockCollection;
     const cBlock *a = blocks.blockAtElement(blocks.getIndexFromTag(m_from));
     const cBlock *b = blocks.blockAtElement(blocks.getIndexFromTag(m_to));
     if (!a || !b) {
@@ -99,7 +99,7 @@ bool cLine::updateLine(QString *error)
         return true;
     }
     m_geometry.placed = true;
-    const double dot = 60.0 / doc.twipsPerPixel();
+    const double dot = 60.0 / chart.twipsPerPixel();
     m_geometry.dotSize = QSizeF(dot, dot);
     LineRoute::arrowHead(p1, p2, &m_geometry);
     ++m_geometry.arrowRevision;

@@ -2,14 +2,14 @@
 #include "model/line_collection.h"
 
 #include "model/block_collection.h"
-#include "project/document.h"
+#include "model/chart.h"
 
 #include <algorithm>
 
 namespace brenvo {
 
-Line_Collection::Line_Collection(Document &doc)
-    : m_doc(doc)
+Line_Collection::Line_Collection(Chart &chart)
+    : m_chart(chart)
 {
 }
 
@@ -64,7 +64,7 @@ cLine *Line_Collection::AddLine(const QString &sFrom, const QString &sTo, const 
     m_order.push_back(line);
     ++m_revision;
     bool routed = true;
-    if (m_doc.bLoadGUI()) {
+    if (m_chart.bLoadGUI()) {
         line->m_element = ++m_lineCount;
         line->setSCaption(sCaption);
         routed = line->updateLine(error);
@@ -120,13 +120,75 @@ void Line_Collection::deleteLine(int xFrom, int xTo)
         emit linkError(QStringLiteral("Δεν είναι εφικτός ο προσδιορισμός της γραμμής που θέλετε να διαγραφεί."));
         return;
     }
-    const QString first = m_doc.theBlockCollection.elementTag(xFrom);
-    const QString second = m_doc.theBlockCollection.elementTag(xTo);
+    deleteLinesBetween(m_chart.theBlockCollection.elementTag(xFrom), m_chart.theBlockCollection.elementTag(xTo));
+}
+
+int Line_Collection::deleteLinesBetween(const QString &a, const QString &b)
+{
+    int removed = 0;
     for (int i = Count() - 1; i >= 0; --i) {
         cLine *line = m_order[size_t(i)];
-        if ((line->m_to == first && line->m_from == second) || (line->m_to == second && line->m_from == first))
+        if ((line->m_to == a && line->m_from == b) || (line->m_to == b && line->m_from == a)) {
             removeAt(i);
+            ++removed;
+        }
     }
+    return removed;
+}
+
+bool Line_Collection::joins(const QString &a, const QString &b) const
+{
+    const auto it = m_byTag.constFind(a);
+    if (it == m_byTag.constEnd())
+        return false;
+    for (const cLine *line : it.value())
+        if ((line->m_from == a && line->m_to == b) || (line->m_from == b && line->m_to == a))
+            return true;
+    return false;
+}
+
+int Line_Collection::positionOf(const cLine *line) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (m_order[size_t(i)] == line)
+            return i;
+    return -1;
+}
+
+cLine *Line_Collection::restoreLine(int position, int element, const QString &sFrom, const QString &sTo,
+                                    const QString &sCaption)
+{
+    if (position < 0 || position > Count())
+        return nullptr;
+    const bool gui = m_chart.bLoadGUI();
+    if (gui && (element < 1 || element > m_lineCount + 1))
+        return nullptr;
+    auto *line = new cLine(this);
+    line->setSFrom(sFrom);
+    line->setSTo(sTo);
+    m_order.insert(m_order.begin() + position, line);
+    ++m_revision;
+    bool routed = true;
+    if (gui) {
+        line->m_element = element;
+        m_lineCount = std::max(m_lineCount, element);
+        line->setSCaption(sCaption);
+        routed = line->updateLine();
+    } else {
+        line->setSCaption(sCaption);
+    }
+    emit lineAdded(line);
+    return routed ? line : nullptr;
+}
+
+void Line_Collection::withdrawLine(int position)
+{
+    if (position < 0 || position >= Count())
+        return;
+    const int element = m_order[size_t(position)]->m_element;
+    removeAt(position);
+    if (element > 0 && element == m_lineCount)
+        --m_lineCount;
 }
 
 bool Line_Collection::updateAllLines(QString *error)

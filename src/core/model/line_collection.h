@@ -11,13 +11,13 @@
 
 namespace brenvo {
 
-class Document;
+class Chart;
 
 class Line_Collection : public QObject
 {
     Q_OBJECT
 public:
-    explicit Line_Collection(Document &doc);
+    explicit Line_Collection(Chart &chart);
     ~Line_Collection() override;
 
     // Captions every line between the two blocks, in either direction, and centres its label.
@@ -36,6 +36,23 @@ public:
     const std::vector<cLine *> &lines() const { return m_order; }
     // Deletes every line between the blocks of elements xFrom and xTo, in either direction.
     void deleteLine(int xFrom, int xTo);
+    // Deletes every line between the blocks tagged a and b, in either direction, last first.
+    // Returns how many went.
+    int deleteLinesBetween(const QString &a, const QString &b);
+    // Whether any line starts or ends at sTag (exact comparison).
+    bool touches(const QString &sTag) const { return m_byTag.contains(sTag); }
+    // Whether a line joins the blocks tagged a and b, in either direction.
+    bool joins(const QString &a, const QString &b) const;
+    // 0-based position of the line in the order, -1 when it is not in the collection.
+    int positionOf(const cLine *line) const;
+
+    // Undo support. Puts a line back at the 0-based `position` with element set `element`:
+    // a set a deletion left unused, or iLineCount() + 1 for a new one. The line is routed.
+    // Returns nullptr when the position or element is impossible or a tag names no block.
+    cLine *restoreLine(int position, int element, const QString &sFrom, const QString &sTo, const QString &sCaption);
+    // Takes back a line just made: removes it and, when its element set is the newest one,
+    // releases the set, so the element counter is what it was before the line came.
+    void withdrawLine(int position);
     // Routes every line in order; stops at and reports the first that cannot be routed.
     bool updateAllLines(QString *error = nullptr);
     // Routes the lines whose source or target is sTag.
@@ -48,7 +65,7 @@ public:
     // Counts changes that matter for following lines (added, removed, re-tagged, re-captioned).
     quint64 revision() const { return m_revision; }
 
-    Document &document() const { return m_doc; }
+    Chart &chart() const { return m_chart; }
 
 signals:
     void linkError(const QString &sERROR);
@@ -67,7 +84,7 @@ private:
     void indexTag(cLine *line, const QString &tag);
     void unindexTag(cLine *line, const QString &tag);
 
-    Document &m_doc;                              // owner of the shared editor state
+    Chart &m_chart;                               // the chart both collections belong to
     std::vector<cLine *> m_order;                 // lines in order (owned)
     QHash<QString, std::vector<cLine *>> m_byTag; // tag -> lines touching it (unordered)
     int m_lineCount = 0;                          // highest element set index

@@ -1,25 +1,131 @@
-// Document state.
+// Document state and its edit history.
 #include "project/document.h"
+
+#include "commands/commandgroup.h"
 
 namespace brenvo {
 
 Document::Document(QObject *parent)
     : QObject(parent)
-    , theBlockCollection(*this)
-    , theLineCollection(*this)
+    , theBlockCollection(m_chart.theBlockCollection)
+    , theLineCollection(m_chart.theLineCollection)
 {
-    connect(&theBlockCollection, &Block_Collection::linkError, this, &Document::showMessage);
-    connect(&theLineCollection, &Line_Collection::linkError, this, &Document::showMessage);
+    connect(&m_chart, &Chart::linkError, this, &Document::showMessage);
+    connect(&m_chart, &Chart::aboutToClear, this, &Document::chartAboutToClear);
+    // A deleted block cannot stay selected.
+    connect(&theBlockCollection, &Block_Collection::elementDeleted, this, [this] { setSelected(-1); });
+    // Whoever empties the collections replaces the chart: no step may reach into the old one.
+    connect(&theBlockCollection, &Block_Collection::cleared, this, &Document::chartAboutToClear);
+    connect(&theLineCollection, &Line_Collection::cleared, this, &Document::chartAboutToClear);
+    connect(&m_history, &CommandHistory::changed, this, [this] {
+        updateModified();
+        emit historyChanged();
+    });
 }
 
 Document::~Document() = default;
 
+bool Document::apply(std::unique_ptr<ChartCommand> command)
+{
+    if (!command)
+        return false;
+    const EditSelection before = selection();
+    if (!command->apply(m_chart))
+        return false;
+    const QString selects = command->selectsTag();
+    if (!selects.isEmpty()) {
+        const int index = theBlockCollection.getIndexFromTag(selects);
+        if (index != -1) {
+            setPrevSelected(m_selected);
+            setSelected(index);
+        }
+    }
+    if (m_group) {
+        m_group->add(std::move(command));
+        updateModified();
+        return true;
+    }
+    m_history.push(CommandHistory::Step{std::move(command), before, selection()});
+    return true;
+}
+
+void Document::beginGroup()
+{
+    if (m_group)
+        endGroup();
+    m_group = std::make_unique<CommandGroup>();
+    m_groupBefore = selection();
+}
+
+void Document::endGroup()
+{
+    if (!m_group)
+        return;
+    std::unique_ptr<CommandGroup> group = std::move(m_group);
+    if (group->isEmpty()) {
+        updateModified();
+        return;
+    }
+    group->settle(m_chart);
+    m_history.push(CommandHistory::Step{std::move(group), m_groupBefore, selection()});
+}
+
+void Document::cancelGroup()
+{
+    if (!m_group)
+        return;
+    std::unique_ptr<CommandGroup> group = std::move(m_group);
+    group->undo(m_chart);
+    restoreSelection(m_groupBefore);
+    updateModified();
+}
+
+void Document::undo()
+{
+    if (m_group)
+        return; // a step is being gathered (a dialog of a placement is open)
+    if (const CommandHistory::Step *step = m_history.undo(m_chart))
+        restoreSelection(step->before);
+}
+
+void Document::redo()
+{
+    if (m_group)
+        return;
+    if (const CommandHistory::Step *step = m_history.redo(m_chart))
+        restoreSelection(step->after);
+}
+
+void Document::restoreSelection(const EditSelection &s)
+{
+    setSelected(s.selected);
+    setPrevSelected(s.previous);
+}
+
+void Document::chartAboutToClear()
+{
+    // The steps name blocks of the chart that goes; an open group is dropped with them.
+    m_group.reset();
+    if (m_history.count() > 0)
+        m_history.clear();
+}
+
+void Document::updateModified()
+{
+    const bool modified = !m_history.isClean() || (m_group && !m_group->isEmpty());
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
 void Document::setModified(bool on)
 {
-    if (m_modified == on)
-        return;
-    m_modified = on;
-    emit modifiedChanged(on);
+    if (on)
+        m_history.setCleanUnreachable();
+    else
+        m_history.setClean();
+    updateModified();
 }
 
 void Document::setSelected(int index)
@@ -36,6 +142,12 @@ void Document::setPrevSelected(int index)
         return;
     m_prevSelected = index;
     emit selectionChanged();
+}
+
+QString Document::blockTagAt(int index) const
+{
+    const cBlock *block = theBlockCollection.blockAtElement(index);
+    return block ? block->TagID() : QString();
 }
 
 void Document::setWindowCaption(const QString &caption)

@@ -1,16 +1,20 @@
-// The loaded chart and the document and editor state around it: both collections, the
-// Load GUI setting, the dirty flag, the current file and base folder, the selection indices and
-// the main window's caption. The main window and the headless runner each own one.
+// A document: one chart and the file and editor state around it — the dirty flag, the current
+// file and base folder, the selection indices, the main window's caption — and the history of
+// the edits made to the chart. Every edit of the chart goes through apply() as one command and
+// one undo step. The main window and the headless runner each own one.
 #pragma once
 
-#include "model/block_collection.h"
-#include "model/line_collection.h"
+#include "commands/chartcommand.h"
+#include "commands/commandhistory.h"
+#include "model/chart.h"
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace brenvo {
 
+class CommandGroup;
 class TextMeasurer;
 
 class Document : public QObject
@@ -20,15 +24,56 @@ public:
     explicit Document(QObject *parent = nullptr);
     ~Document() override;
 
-    Block_Collection theBlockCollection;
-    Line_Collection theLineCollection;
+    // The chart, and its two collections under the names the rest of the program uses.
+    Chart &chart() { return m_chart; }
+    const Chart &chart() const { return m_chart; }
+    Block_Collection &theBlockCollection;
+    Line_Collection &theLineCollection;
+
+    // --- Editing ---
+
+    // Applies an edit of the chart and records it as one undo step (or as part of the open
+    // group). Returns false when the command refused or changed nothing; its refusal, if any,
+    // has gone to the message window and nothing is recorded. A command that places a block
+    // makes it the selected one (the block selected before becomes the previous one).
+    bool apply(std::unique_ptr<ChartCommand> command);
+
+    // Gathers the commands applied until endGroup into one step: a placed block and what its
+    // dialog writes into it. cancelGroup undoes them all instead and records nothing.
+    void beginGroup();
+    void endGroup();
+    void cancelGroup();
+    bool isGroupOpen() const { return m_group != nullptr; }
+
+    // Undo and redo of the last step; each puts the selection back as it was around the step.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    void undo();
+    void redo();
+    CommandHistory &history() { return m_history; }
+    const CommandHistory &history() const { return m_history; }
+
+    // --- Settings of the chart ---
 
     // Whether blocks and lines get canvas elements (off only in a stand-alone run).
-    bool bLoadGUI() const { return m_loadGUI; }
-    void setLoadGUI(bool on) { m_loadGUI = on; }
+    bool bLoadGUI() const { return m_chart.bLoadGUI(); }
+    void setLoadGUI(bool on) { m_chart.setLoadGUI(on); }
 
-    // Unsaved changes.
+    // Measures texts for captions and line labels; nullptr while nothing is drawn.
+    const TextMeasurer *measurer() const { return m_chart.measurer(); }
+    void setMeasurer(const TextMeasurer *measurer) { m_chart.setMeasurer(measurer); }
+
+    // Twips per pixel of the screen (15 at the standard setting); sizes given in twips use it.
+    double twipsPerPixel() const { return m_chart.twipsPerPixel(); }
+    void setTwipsPerPixel(double tpp) { m_chart.setTwipsPerPixel(tpp); }
+
+    // --- File and editor state ---
+
+    // Unsaved changes: the history is away from the position of the last save or load, or a
+    // change outside the history was declared with setModified(true).
     bool bModified() const { return m_modified; }
+    // false: the chart now matches its file (after a save or load); true: it does not, until
+    // the next save or load, whatever undo does.
     void setModified(bool on);
 
     // Full path of the loaded file, empty when untitled.
@@ -44,6 +89,8 @@ public:
     void setSelected(int index);
     int iPrevSelected() const { return m_prevSelected; }
     void setPrevSelected(int index);
+    // The tag of the block on element `index`, empty when it shows none (or index is -1).
+    QString blockTagAt(int index) const;
 
     // Product name with one trailing blank; the untitled caption.
     QString sTitle() const { return m_title; }
@@ -53,14 +100,6 @@ public:
     QString windowCaption() const { return m_caption; }
     void setWindowCaption(const QString &caption);
 
-    // Measures texts for captions and line labels; nullptr while nothing is drawn.
-    const TextMeasurer *measurer() const { return m_measurer; }
-    void setMeasurer(const TextMeasurer *measurer) { m_measurer = measurer; }
-
-    // Twips per pixel of the screen (15 at the standard setting); sizes given in twips use it.
-    double twipsPerPixel() const { return m_twipsPerPixel; }
-    void setTwipsPerPixel(double tpp) { m_twipsPerPixel = tpp; }
-
     // Hands a text to the message window (whoever shows it listens to messageRaised).
     void showMessage(const QString &text);
 
@@ -69,9 +108,19 @@ signals:
     void modifiedChanged(bool modified);
     void captionChanged(const QString &caption);
     void selectionChanged();
+    // Undo or redo became possible or impossible, or their descriptions changed.
+    void historyChanged();
 
 private:
-    bool m_loadGUI = true;               // Load GUI setting
+    EditSelection selection() const { return EditSelection{m_selected, m_prevSelected}; }
+    void restoreSelection(const EditSelection &s);
+    void updateModified();
+    void chartAboutToClear();
+
+    Chart m_chart;                       // the chart edited
+    CommandHistory m_history;            // its undo history
+    std::unique_ptr<CommandGroup> m_group; // the step being gathered, nullptr when none
+    EditSelection m_groupBefore;         // the selection when the group began
     bool m_modified = false;             // dirty flag
     QString m_currentFile;               // loaded file, empty when untitled
     QString m_baseFolder;                // folder for chart names, with trailing "/"
@@ -79,8 +128,6 @@ private:
     int m_prevSelected = -1;             // previously selected element index
     QString m_title = QStringLiteral("Brenvo ");
     QString m_caption = QStringLiteral("Brenvo ");
-    const TextMeasurer *m_measurer = nullptr;
-    double m_twipsPerPixel = 15.0;
 };
 
 } // namespace brenvo

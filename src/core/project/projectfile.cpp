@@ -228,8 +228,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
 
     doc.setCurrentFile(QString());
     doc.setWindowCaption(doc.sTitle());
-    doc.theBlockCollection.clear();
-    doc.theLineCollection.clear();
+    doc.chart().clear();
 
     try {
         QByteArray bytes;

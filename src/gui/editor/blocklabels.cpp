@@ -1,6 +1,8 @@
 // Block labels for the run log.
 #include "editor/blocklabels.h"
 
+#include "commands/connectblocks.h"
+
 #include <QHash>
 
 namespace brenvo {
@@ -27,7 +29,7 @@ QString BlockLabels::kindLabel(const QString &zAction)
 
 bool BlockLabels::isDecisionSource(const QString &zAction)
 {
-    return zAction.startsWith(QStringLiteral("IF_"));
+    return ConnectBlocks::isDecisionSource(zAction);
 }
 
 } // namespace brenvo

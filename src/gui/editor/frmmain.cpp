@@ -1,6 +1,12 @@
 // Main window.
 #include "editor/frmmain.h"
 
+#include "commands/captionlines.h"
+#include "commands/connectblocks.h"
+#include "commands/deleteblock.h"
+#include "commands/deletelines.h"
+#include "commands/moveblock.h"
+#include "commands/placeblock.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
 #include "editor/blocktoolbar.h"
@@ -86,6 +92,11 @@ frmMain::frmMain(QWidget *parent)
     connect(m_canvas, &CanvasView::blockDoubleClicked, this, [this] { cmdEdit_Click(); });
     connect(m_toolbar, &BlockToolBar::kindChosen, this, &frmMain::choosePendingKind);
     connect(m_toolbar, &BlockToolBar::backgroundPressed, this, &frmMain::cancelPendingKind);
+    connect(&m_doc, &Document::historyChanged, this, &frmMain::updateUndoActions);
+    // Whoever disables the menu "Τροποποίηση" (a run does) disables undo and redo with it: a
+    // disabled menu alone would leave their shortcuts working.
+    connect(m_mnuEdit->menuAction(), &QAction::changed, this, &frmMain::updateUndoActions);
+    updateUndoActions();
     connect(m_toolbar->autoConnect(), &QCheckBox::toggled, this, [this] {
         writeLog(QStringLiteral("Ενεργοποιήθηκε ή απενεργοποιήθηκε η αυτόματη σύνδεση αντικειμένων"));
     });
@@ -211,6 +222,12 @@ void frmMain::buildMenus()
     QAction *exit = action(m_mnuFile, "mnuExit", "Έξοδος");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    m_mnuUndo = action(m_mnuEdit, "mnuUndo", "Αναίρεση", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_mnuUndo, &QAction::triggered, this, &frmMain::mnuUndo_Click);
+    m_mnuRedo = action(m_mnuEdit, "mnuRedo", "Επανάληψη", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_mnuRedo, &QAction::triggered, this, &frmMain::mnuRedo_Click);
+    m_mnuEdit->addSeparator();
     m_mnuAddCaptionToLine = action(m_mnuEdit, "mnuAddCaptionToLine", "Προσθήκη ετικέτας σε γραμμή",
                                    QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(m_mnuAddCaptionToLine, &QAction::triggered, this, &frmMain::mnuAddCaptionToLine_Click);
@@ -304,38 +321,36 @@ void frmMain::canvasPressed(const QPointF &pos)
         return;
     }
     const BlockKind *kind = BlockKindTable::find(m_pendingKind);
-    Block_Collection &blocks = m_doc.theBlockCollection;
-    QString error;
-    cBlock *block = kind ? blocks.AddShape(kind->shape, blocks.getFreeTagID(), float(pos.x()), float(pos.y()), &error)
-                         : nullptr;
-    if (!block) {
-        // Only a hand-edited file whose tags differ from free keys in case gets here.
-        if (!error.isEmpty())
-            m_doc.showMessage(error);
+    if (!kind) {
         cancelPendingKind();
         return;
     }
-    const int index = block->elementIndex();
-    block->setShapeWidth(kind->width);
-    block->setShapeHeight(kind->height);
-    if (!kind->atOnce.isEmpty()) {
-        block->zAction = kind->atOnce;
-        block->zParam1.clear();
-        block->setCaptionToAction();
-    } else if (m_placementDialog) {
-        m_placementDialog(kind->kind, block);
+    // The block and what its dialog writes into it make one undo step.
+    const QString tag = m_doc.theBlockCollection.getFreeTagID();
+    m_doc.beginGroup();
+    if (!m_doc.apply(std::make_unique<PlaceBlock>(kind->kind, tag, float(pos.x()), float(pos.y())))) {
+        m_doc.cancelGroup();
+        cancelPendingKind();
+        return;
     }
+    if (kind->atOnce.isEmpty() && m_placementDialog)
+        m_placementDialog(kind->kind, m_doc.theBlockCollection.item(tag));
     writeLog(QStringLiteral("Προσθήκη του αντικειμένου:    ") + kind->logName);
     cancelPendingKind();
 
-    block = blockAt(index);
+    const cBlock *block = m_doc.theBlockCollection.item(tag);
     if (block && !block->zAction.isEmpty()) {
-        if (BlockItem *item = m_scene->blockItem(index))
+        m_doc.endGroup();
+        if (BlockItem *item = m_scene->blockItem(block->elementIndex()))
             item->update();
         setSelector(block);
     } else {
-        // The dialog was closed without OK: no block stays behind.
-        blocks.removeShape(index);
+        // The dialog was closed without OK: no block stays behind, nothing is recorded, and
+        // the selection is left as a removed block leaves it.
+        m_doc.cancelGroup();
+        m_doc.setPrevSelected(m_doc.iSelected());
+        m_doc.setSelected(-1);
+        m_scene->selector()->setVisible(false);
     }
     if (autoConnect())
         connectBlocks(true);
@@ -344,6 +359,7 @@ void frmMain::canvasPressed(const QPointF &pos)
 void frmMain::blockPressed(int index, const QPointF &pointInElement)
 {
     m_dragged = index;
+    ++m_dragGesture;
     if (index != m_doc.iSelected()) {
         m_doc.setPrevSelected(m_doc.iSelected());
         m_doc.setSelected(index);
@@ -365,9 +381,8 @@ void frmMain::pressedBlockMoved(int, const QPointF &canvasPos)
     const float y = float(canvasPos.y() - m_pressPoint.y());
     if (x == block->shapeLeft() && y == block->shapeTop())
         return;
-    block->moveTo(x, y);
-    m_doc.theLineCollection.updateConntectedLines(m_doc.theBlockCollection.elementTag(m_dragged));
-    m_doc.setModified(true);
+    // The moves of one drag merge into one step.
+    m_doc.apply(std::make_unique<MoveBlock>(block->TagID(), x, y, m_dragGesture));
 }
 
 void frmMain::blockReleased(int)
@@ -397,53 +412,21 @@ void frmMain::showBadShapeMessage(int code)
 
 void frmMain::connectBlocks(bool silent)
 {
-    const int prev = m_doc.iPrevSelected();
-    const int sel = m_doc.iSelected();
-    cBlock *source = blockAt(prev);
-    cBlock *target = blockAt(sel);
-    if (prev == -1 || sel == -1 || !source || !target) {
-        m_doc.showMessage(kTwoObjects);
+    const Block_Collection &blocks = m_doc.theBlockCollection;
+    const cBlock *source = blockAt(m_doc.iPrevSelected());
+    const cBlock *target = blockAt(m_doc.iSelected());
+    auto command = std::make_unique<ConnectBlocks>(source ? blocks.elementTag(m_doc.iPrevSelected()) : QString(),
+                                                   target ? blocks.elementTag(m_doc.iSelected()) : QString(), silent);
+    const ConnectBlocks &made = *command; // kept by the history once applied
+    if (!m_doc.apply(std::move(command)))
         return;
-    }
-    const QString fromTag = m_doc.theBlockCollection.elementTag(prev);
-    const QString toTag = m_doc.theBlockCollection.elementTag(sel);
-    Line_Collection &lines = m_doc.theLineCollection;
-    for (const cLine *l : lines.lines()) {
-        if ((l->sFrom() == toTag && l->sTo() == fromTag) || (l->sFrom() == fromTag && l->sTo() == toTag)) {
-            if (!silent)
-                m_doc.showMessage(QStringLiteral("Τα αντικείμενα είναι ήδη συνδεδεμένα!"));
-            return;
-        }
-    }
-    const QString sourceLabel = BlockLabels::kindLabel(source->zAction);
     const QString targetLabel = BlockLabels::kindLabel(target->zAction);
-    QString error;
-    cLine *line = lines.AddLine(fromTag, toTag, QString(), &error);
-    if (!line) {
-        if (!error.isEmpty())
-            m_doc.showMessage(error);
-        return;
-    }
-    if (!BlockLabels::isDecisionSource(source->zAction)) {
-        writeLog(QStringLiteral("Σύνδεση αντικειμένων ") + sourceLabel + QLatin1Char('-') + targetLabel);
-    } else {
-        // The first branch of a decision is its Yes branch, every further one a No branch.
-        bool hasYes = false;
-        for (const cLine *l : lines.lines()) {
-            if (l->sFrom() != fromTag)
-                continue;
-            const QString upper = l->sCaption().toUpper();
-            if (upper == QStringLiteral("ΝΑΙ") || upper == QStringLiteral("YES")) {
-                hasYes = true;
-                break;
-            }
-        }
-        const QString branch = hasYes ? QStringLiteral("Όχι") : QStringLiteral("Ναι");
-        line->setSCaption(branch);
-        writeLog(QStringLiteral("Σύνδεση Δομής επιλογής κλάδος:") + branch + QStringLiteral(" με ") + targetLabel);
-        line->updateLine();
-    }
-    m_doc.setModified(true);
+    if (!ConnectBlocks::isDecisionSource(source->zAction))
+        writeLog(QStringLiteral("Σύνδεση αντικειμένων ") + BlockLabels::kindLabel(source->zAction) + QLatin1Char('-')
+                 + targetLabel);
+    else
+        writeLog(QStringLiteral("Σύνδεση Δομής επιλογής κλάδος:") + made.caption() + QStringLiteral(" με ")
+                 + targetLabel);
 }
 
 void frmMain::mnuAddCaptionToLine_Click()
@@ -461,9 +444,8 @@ void frmMain::mnuAddCaptionToLine_Click()
     if (!ok)
         text.clear(); // cancelling gives the empty caption
     const Block_Collection &blocks = m_doc.theBlockCollection;
-    // A changed caption is an unsaved change, or quitting would silently drop it.
-    if (m_doc.theLineCollection.AddCaptionToLine(blocks.elementTag(prev), blocks.elementTag(sel), text) > 0)
-        m_doc.setModified(true);
+    // A changed caption is a step like any other: an unsaved change, and undoable.
+    m_doc.apply(std::make_unique<CaptionLines>(blocks.elementTag(prev), blocks.elementTag(sel), text));
     writeLog(QStringLiteral("Προσθήκη ετικέτας σε γραμμή:    Ενέργεια ") + text);
 }
 
@@ -474,11 +456,8 @@ void frmMain::mnuDeleteBlock_Click()
         return;
     const cBlock *block = blockAt(sel);
     const QString label = block ? BlockLabels::kindLabel(block->zAction) : QString();
-    const int before = m_doc.theBlockCollection.Count();
-    m_doc.theBlockCollection.removeShape(sel);
     // A deletion is an unsaved change, or quitting would silently bring the block back.
-    if (m_doc.theBlockCollection.Count() != before)
-        m_doc.setModified(true);
+    m_doc.apply(std::make_unique<DeleteBlock>(m_doc.theBlockCollection.elementTag(sel)));
     writeLog(QStringLiteral("Διαγραφή αντικειμένου ") + label);
 }
 
@@ -486,18 +465,17 @@ void frmMain::mnuDeleteLine_Click()
 {
     const int prev = m_doc.iPrevSelected();
     const int sel = m_doc.iSelected();
+    const Block_Collection &blocks = m_doc.theBlockCollection;
+    auto command = std::make_unique<DeleteLines>(blocks.elementTag(sel), blocks.elementTag(prev));
     if (prev == -1 || sel == -1) {
-        m_doc.theLineCollection.deleteLine(sel, prev); // reports that no line can be named
+        m_doc.apply(std::move(command)); // reports that no line can be named
         return;
     }
     const cBlock *first = blockAt(prev);
     const cBlock *second = blockAt(sel);
     const QString firstLabel = first ? BlockLabels::kindLabel(first->zAction) : QString();
     const QString secondLabel = second ? BlockLabels::kindLabel(second->zAction) : QString();
-    const int before = m_doc.theLineCollection.Count();
-    m_doc.theLineCollection.deleteLine(sel, prev);
-    if (m_doc.theLineCollection.Count() != before)
-        m_doc.setModified(true);
+    m_doc.apply(std::move(command));
     writeLog(QStringLiteral("Διαγραφή γραμμής που συνέδεε ") + firstLabel + QStringLiteral("με") + secondLabel);
 }
 
@@ -505,6 +483,41 @@ void frmMain::cmdEdit_Click()
 {
     if (m_editCommand)
         m_editCommand();
+}
+
+// --- Undo and redo ---
+
+void frmMain::mnuUndo_Click()
+{
+    if (!m_doc.canUndo())
+        return;
+    m_doc.undo();
+    frameSelection();
+}
+
+void frmMain::mnuRedo_Click()
+{
+    if (!m_doc.canRedo())
+        return;
+    m_doc.redo();
+    frameSelection();
+}
+
+void frmMain::frameSelection()
+{
+    if (const cBlock *block = blockAt(m_doc.iSelected()))
+        setSelector(block);
+    else
+        m_scene->selector()->setVisible(false);
+}
+
+void frmMain::updateUndoActions()
+{
+    if (!m_mnuUndo)
+        return;
+    const bool editing = m_mnuEdit->menuAction()->isEnabled();
+    m_mnuUndo->setEnabled(editing && m_doc.canUndo());
+    m_mnuRedo->setEnabled(editing && m_doc.canRedo());
 }
 
 // --- Size and colours ---
@@ -522,7 +535,7 @@ void frmMain::mnuChangeSize_Click()
     m_frmSize->Form_Activate();
 }
 
-void frmMain::changeColour(void (cBlock::*setter)(qint32))
+void frmMain::changeColour(SetBlockColour::Part part)
 {
     if (m_doc.iSelected() == -1)
         return;
@@ -530,28 +543,25 @@ void frmMain::changeColour(void (cBlock::*setter)(qint32))
     if (!chosen.isValid())
         return;
     m_lastColour = chosen;
-    cBlock *block = blockAt(m_doc.iSelected());
+    const cBlock *block = blockAt(m_doc.iSelected());
     if (!block)
         return;
-    (block->*setter)(WinColour::fromQColor(chosen));
-    if (BlockItem *item = m_scene->blockItem(block->elementIndex()))
-        item->update();
-    m_doc.setModified(true);
+    m_doc.apply(std::make_unique<SetBlockColour>(block->TagID(), part, WinColour::fromQColor(chosen)));
 }
 
 void frmMain::mnuChangeTextColor_Click()
 {
-    changeColour(&cBlock::setTextColor);
+    changeColour(SetBlockColour::Part::Text);
 }
 
 void frmMain::mnuChangeBackColor_Click()
 {
-    changeColour(&cBlock::setBGColor);
+    changeColour(SetBlockColour::Part::Fill);
 }
 
 void frmMain::mnuChangeBorderColor_Click()
 {
-    changeColour(&cBlock::setBorderColor);
+    changeColour(SetBlockColour::Part::Border);
 }
 
 // --- Other commands ---

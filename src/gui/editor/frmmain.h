@@ -3,6 +3,7 @@
 // connects, captions, deletes, resizes and recolours blocks.
 #pragma once
 
+#include "commands/setblockcolour.h"
 #include "editor/fonttextmeasurer.h"
 #include "engine/runlog.h"
 #include "project/document.h"
@@ -78,6 +79,8 @@ public:
     // Shows the dialog that fills in a newly placed block of `kind` (the block is the selected
     // one), modal to this window. The block dialogs and the window designer install it; until
     // then a placement that needs a dialog leaves the block without an action, so it is removed.
+    // On OK the dialog applies a SetBlockContent command to the document, as it does when it
+    // edits a block: the placement and its content then make one undo step.
     using PlacementDialog = std::function<void(const QString &kind, cBlock *block)>;
     void setPlacementDialog(PlacementDialog dialog) { m_placementDialog = std::move(dialog); }
     // Runs the edit command on the selected block (button "Αλλαγή", double click on a block).
@@ -103,6 +106,11 @@ public:
     void mnuChangeBorderColor_Click();
     // Runs the edit command (hook) for the selected block.
     void cmdEdit_Click();
+    // "Αναίρεση" (Ctrl+Z) and "Επανάληψη" (Ctrl+Y, Ctrl+Shift+Z): the last edit of the chart.
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    QAction *mnuUndo() const { return m_mnuUndo; }
+    QAction *mnuRedo() const { return m_mnuRedo; }
     // Writes the chart as the canvas shows it to a PNG or SVG file; false with *error on failure.
     bool exportImage(const QString &path, QString *error = nullptr);
 
@@ -133,7 +141,11 @@ private:
     void pressedBlockMoved(int index, const QPointF &canvasPos);
     void blockReleased(int index);
     void showBadShapeMessage(int code);
-    void changeColour(void (cBlock::*setter)(qint32));
+    void changeColour(SetBlockColour::Part part);
+    // Enables undo and redo as the history and the menu "Τροποποίηση" allow.
+    void updateUndoActions();
+    // Frames the selected block after undo or redo, or hides the frame when none is selected.
+    void frameSelection();
     void mnuExportImage_Click();
     void cmdHelp_Click();
     // The block of element `index`, nullptr when the element shows none.
@@ -158,10 +170,13 @@ private:
     QMenu *m_mnuRun = nullptr;     // "Εκτέλεση"
     QMenu *m_mnuView = nullptr;    // "Επισκόπηση"
     QAction *m_mnuAddCaptionToLine = nullptr; // "Προσθήκη ετικέτας σε γραμμή"
+    QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
+    QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged
+    quint64 m_dragGesture = 0;     // numbers the drags, so the moves of one merge into one step
     QPointF m_pressPoint;          // where in the pressed element the press happened
     QColor m_lastColour = Qt::black; // the colour dialog opens on the colour chosen last
     PlacementDialog m_placementDialog; // fills in placed blocks that need a dialog

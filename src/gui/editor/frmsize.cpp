@@ -1,6 +1,7 @@
 // Size dialog.
 #include "editor/frmsize.h"
 
+#include "commands/resizeblock.h"
 #include "editor/frmmain.h"
 #include "editor/updowncontrol.h"
 #include "model/blockkindtable.h"
@@ -70,6 +71,7 @@ void frmSize::Form_Activate()
     if (!block)
         return;
     // Showing the size is not a change: the spin handlers stay quiet meanwhile.
+    ++m_session;
     m_refreshing = true;
     m_upDownWidth->setValue(block->shapeWidth());
     m_upDownHeight->setValue(block->shapeHeight());
@@ -91,28 +93,20 @@ void frmSize::applySize(bool widthChanged)
     if (m_refreshing)
         return;
     Document &doc = m_owner->document();
-    cBlock *block = doc.theBlockCollection.blockAtElement(doc.iSelected());
+    const cBlock *block = doc.theBlockCollection.blockAtElement(doc.iSelected());
     if (!block)
         return;
     const int value = widthChanged ? m_upDownWidth->value() : m_upDownHeight->value();
-    if (widthChanged)
-        block->setShapeWidth(value);
-    else
-        block->setShapeHeight(value);
+    const ResizeBlock::Side side = widthChanged ? ResizeBlock::Side::Width : ResizeBlock::Side::Height;
+    doc.apply(std::make_unique<ResizeBlock>(block->TagID(), side, value, m_session));
     if (block->Shape() == ShapeCircle) {
-        // A circle stays round: the other side follows, and so does its spin control.
-        if (widthChanged)
-            block->setShapeHeight(value);
-        else
-            block->setShapeWidth(value);
+        // A circle stays round: the other side's spin control follows.
         m_refreshing = true;
         (widthChanged ? m_upDownHeight : m_upDownWidth)->setValue(value);
         (widthChanged ? m_txtHeight : m_txtWidth)->setText(QString::number(value));
         m_refreshing = false;
     }
-    doc.theLineCollection.updateAllLines();
     m_owner->setSelector(block);
-    doc.setModified(true);
 }
 
 } // namespace brenvo

@@ -39,6 +39,7 @@ private:
     UpDownControl *m_upDownWidth;   // width in pixels
     UpDownControl *m_upDownHeight;  // height in pixels
     bool m_refreshing = false;      // spin values are being set from the block, not by the user
+    quint64 m_session = 0;          // numbers the activations: the changes of one merge into one step
 };
 
 } // namespace brenvo

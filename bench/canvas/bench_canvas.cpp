@@ -1,8 +1,11 @@
-// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag]
+// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo]
 //  1. loading a chart of N blocks and N lines into the main window's canvas, routing all lines,
 //     for N = 500 and 5,000 (the larger must take at most 12 times as long: linear growth);
 //  2. dragging a block joined by 200 lines: the time to handle each mouse move, repaint included
-//     (goal: under a frame, 16 ms).
+//     (goal: under a frame, 16 ms);
+//  3. undo and redo: of such a drag, and of the deletion of 200 lines between two blocks, each
+//     with the repaint (goal: under 16 ms); 1,000 placements followed by 1,000 undos (goal:
+//     linear, the last undo costing no more than about twice the first).
 #include "editor/canvasview.h"
 #include "editor/fonttextmeasurer.h"
 #include "editor/frmmain.h"
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -114,10 +118,10 @@ void benchLoading(const QTemporaryDir &dir)
                 large[0] / small[0]);
 }
 
-void benchDragging(const QTemporaryDir &dir)
+// A hub block in the middle, joined to 200 blocks around it (100 lines in, 100 out), inside a
+// chart of 2,000 blocks so the rest of the canvas is not empty.
+QString writeHubChart(const QTemporaryDir &dir)
 {
-    // A hub block in the middle, joined to 200 blocks around it (100 lines in, 100 out), inside
-    // a chart of 2,000 blocks so the rest of the canvas is not empty.
     const QString path = dir.filePath(QStringLiteral("hub.brv"));
     {
         FontTextMeasurer measurer;
@@ -145,6 +149,12 @@ void benchDragging(const QTemporaryDir &dir)
         ProjectFile::save_FILE(doc, path);
         doc.setMeasurer(nullptr);
     }
+    return path;
+}
+
+void benchDragging(const QTemporaryDir &dir)
+{
+    const QString path = writeHubChart(dir);
     frmMain window;
     window.resize(1400, 1000);
     window.show();
@@ -189,6 +199,124 @@ void benchDragging(const QTemporaryDir &dir)
                 sum / times.size(), times[times.size() / 2], times[times.size() * 95 / 100], times.back());
 }
 
+// Runs `step` and lets the event loop deliver what it causes, the canvas repaint included (a
+// step whose changes are all off the visible canvas repaints nothing); milliseconds.
+double timeWithRepaint(PaintCounter &counter, const std::function<void()> &step)
+{
+    QElapsedTimer t;
+    t.start();
+    const int before = counter.paints;
+    step();
+    // The scene reports its changes to the view, which asks for a repaint: a few passes.
+    for (int pass = 0; pass < 5 && counter.paints == before; ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return t.nsecsElapsed() / 1e6;
+}
+
+void printTimes(const char *what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    std::printf("  %-44s median %6.2f ms, worst %6.2f ms (goal: under 16 ms)\n", what, times[times.size() / 2],
+                times.back());
+}
+
+// Undo and redo of a drag of the hub block, and of the deletion of 200 lines between two blocks.
+void benchUndoRedo(const QTemporaryDir &dir)
+{
+    std::printf("Undo and redo with repaint (2,001 blocks on the canvas), 20 of each:\n");
+    frmMain window;
+    window.resize(1400, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("window not shown\n");
+    window.load_FILE(writeHubChart(dir));
+    QCoreApplication::processEvents();
+    QWidget *canvas = window.canvas()->viewport();
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+
+    const QPoint start = window.canvas()->mapFromScene(QPointF(420, 310));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 30; ++i)
+        QTest::mouseMove(canvas, start + QPoint(4 * i, 3 * i));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(120, 90));
+    QCoreApplication::processEvents();
+    std::vector<double> undos, redos;
+    for (int i = 0; i < 20; ++i) {
+        undos.push_back(timeWithRepaint(counter, [&] { window.mnuUndo_Click(); }));
+        redos.push_back(timeWithRepaint(counter, [&] { window.mnuRedo_Click(); }));
+    }
+    printTimes("undo of the drag of a block with 200 lines:", undos);
+    printTimes("redo of it:", redos);
+
+    // Two blocks joined by 200 lines, both ways (only a file can hold more than one).
+    const QString path = dir.filePath(QStringLiteral("pair.brv"));
+    {
+        FontTextMeasurer measurer;
+        Document doc;
+        doc.setMeasurer(&measurer);
+        doc.theBlockCollection.AddShape(0, QStringLiteral("id1"), 100, 100)->zAction = QStringLiteral("START");
+        doc.theBlockCollection.AddShape(0, QStringLiteral("id2"), 400, 500)->zAction = QStringLiteral("STOP");
+        for (int i = 0; i < 200; ++i)
+            doc.theLineCollection.AddLine(QString::fromLatin1(i % 2 ? "id1" : "id2"), QString::fromLatin1(i % 2 ? "id2" : "id1"),
+                                          i % 10 ? QString() : QStringLiteral("Ναι"));
+        ProjectFile::save_FILE(doc, path);
+        doc.setMeasurer(nullptr);
+    }
+    window.load_FILE(path);
+    QCoreApplication::processEvents();
+    window.document().setPrevSelected(1);
+    window.document().setSelected(2);
+    const double deletion = timeWithRepaint(counter, [&] { window.mnuDeleteLine_Click(); });
+    undos.clear();
+    redos.clear();
+    for (int i = 0; i < 20; ++i) {
+        undos.push_back(timeWithRepaint(counter, [&] { window.mnuUndo_Click(); }));
+        redos.push_back(timeWithRepaint(counter, [&] { window.mnuRedo_Click(); }));
+    }
+    std::printf("  deleting 200 lines between two blocks:       %6.2f ms\n", deletion);
+    printTimes("undo of that deletion:", undos);
+    printTimes("redo of it:", redos);
+}
+
+// 1,000 placements with the mouse, then 1,000 undos, each undo timed with its repaint.
+void benchPlacements()
+{
+    frmMain window;
+    window.resize(1400, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("window not shown\n");
+    QWidget *canvas = window.canvas()->viewport();
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    QElapsedTimer t;
+    t.start();
+    // Junctions (10 x 10) on a grid, so every click lands on free canvas.
+    for (int i = 0; i < 1000; ++i) {
+        window.choosePendingKind(QStringLiteral("INTERSECTION"));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20 + (i % 50) * 20, 20 + (i / 50) * 20));
+    }
+    QCoreApplication::processEvents();
+    const double placing = t.nsecsElapsed() / 1e6;
+    std::vector<double> undos;
+    const int paintsBefore = counter.paints;
+    while (window.document().canUndo())
+        undos.push_back(timeWithRepaint(counter, [&] { window.mnuUndo_Click(); }));
+    auto mean = [&undos](size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from; i < to; ++i)
+            sum += undos[i];
+        return sum / double(to - from);
+    };
+    std::printf("1,000 placements, then 1,000 undos (each with its repaint):\n");
+    std::printf("  placing: %.1f ms in all; %zu undos, %.1f ms in all, %d repaints\n", placing, undos.size(),
+                mean(0, undos.size()) * double(undos.size()), counter.paints - paintsBefore);
+    std::printf("  first 50 undos %.3f ms each, last 50 %.3f ms each: ratio %.2f (goal: about 2 at most)\n",
+                mean(0, 50), mean(undos.size() - 50, undos.size()), mean(undos.size() - 50, undos.size()) / mean(0, 50));
+    std::printf("  first undo %.3f ms, 1,000th undo %.3f ms\n", undos.front(), undos.back());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -205,5 +333,9 @@ int main(int argc, char *argv[])
         benchLoading(dir);
     if (only.isEmpty() || only == QLatin1String("drag"))
         benchDragging(dir);
+    if (only.isEmpty() || only == QLatin1String("undo")) {
+        benchUndoRedo(dir);
+        benchPlacements();
+    }
     return 0;
 }

@@ -1,0 +1,26 @@
+// What the run asks of the student's run-time window. The run-time window attaches an
+// implementation to the editor's run; until one is attached, window blocks and window-object
+// commands end the run with a message.
+#pragma once
+
+#include <QString>
+
+namespace brenvo {
+
+class cBlock;
+
+class UserWindowHost
+{
+public:
+    virtual ~UserWindowHost() = default;
+
+    // Loads (unless loaded) and shows the window of a window block; the run waits on the block.
+    // False, after the window's own message, when it cannot be opened: the run ends.
+    virtual bool openUserWindow(cBlock &block) = 0;
+    // Applies a window-object command (target = value); false, after its own message, ends the run.
+    virtual bool processObjectDefinition(const QString &target, const QString &value) = 0;
+    // Unloads the window because the run stopped.
+    virtual void closeUserWindow() = 0;
+};
+
+} // namespace brenvo

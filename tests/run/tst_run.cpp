@@ -267,8 +267,10 @@ private slots:
         QCOMPARE(run, QStringList({QStringLiteral("Εκκίνηση|F5"), QStringLiteral("Παύση|Ctrl+P"),
                                    QStringLiteral("Βήμα-Βήμα|Ctrl+F5"), QStringLiteral("Διακοπή|Ctrl+B")}));
         QStringList view;
-        for (QAction *a : e.window.mnuView()->actions())
+        for (QAction *a : e.controls().viewActions()) {
+            QVERIFY(e.window.mnuView()->actions().contains(a));
             view << a->text() + QLatin1Char('|') + a->shortcut().toString();
+        }
         QCOMPARE(view, QStringList({QStringLiteral("Οθόνη|F2"), QStringLiteral("Μεταβλητή|F3")}));
     }
 

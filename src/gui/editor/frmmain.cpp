@@ -190,6 +190,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Nothing keeps running behind a closed window.
+    m_run->stopCommand(RunController::Source::Menu);
     writeLog(QStringLiteral("Τερματισμός προγράμματος"));
     event->accept();
     emit unloaded();
@@ -286,13 +288,6 @@ bool frmMain::confirmRunStart()
 {
     // The one place where a run start asks the main window (the unsaved-changes question).
     return true;
-}
-
-void frmMain::closeEvent(QCloseEvent *event)
-{
-    // Nothing keeps running behind a closed window.
-    m_run->stopCommand(RunController::Source::Menu);
-    QMainWindow::closeEvent(event);
 }
 
 bool frmMain::load_FILE(const QString &sFILE)

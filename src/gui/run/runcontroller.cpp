@@ -395,7 +395,7 @@ void RunController::screenCloseRequested(bool byUser)
     m_flags.screenOpen = false;
     // The editor only hides its console; a stand-alone program ends with it unless the
     // student's window is still loaded.
-    if (byUser && m_standAlone && !m_flags.windowLoaded)
+    if (byUser && m_standAlone && !windowLoaded())
         emit programEndRequested();
 }
 
@@ -517,7 +517,7 @@ QString RunController::showFileDialog(const QString &filter, const QString &init
 
 bool RunController::windowLoaded() const
 {
-    return m_flags.windowLoaded;
+    return m_userWindow && m_userWindow->windowLoaded();
 }
 
 bool RunController::openUserWindow(cBlock &block)
@@ -536,11 +536,7 @@ bool RunController::processObjectDefinition(const QString &target, const QString
 
 void RunController::closeUserWindow()
 {
-    if (!m_flags.windowShown)
-        return;
-    m_flags.windowClosingByProgram = true;
-    // Its own resize handler is running: it closes itself when that returns.
-    if (!m_flags.windowResizing && m_userWindow)
+    if (m_userWindow)
         m_userWindow->closeUserWindow();
 }
 

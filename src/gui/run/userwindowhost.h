@@ -14,12 +14,16 @@ class UserWindowHost
 public:
     virtual ~UserWindowHost() = default;
 
+    // Whether the window is loaded (window-object commands need one; a stand-alone program's
+    // console may close without ending the program while one is).
+    virtual bool windowLoaded() const = 0;
     // Loads (unless loaded) and shows the window of a window block; the run waits on the block.
     // False, after the window's own message, when it cannot be opened: the run ends.
     virtual bool openUserWindow(cBlock &block) = 0;
     // Applies a window-object command (target = value); false, after its own message, ends the run.
     virtual bool processObjectDefinition(const QString &target, const QString &value) = 0;
-    // Unloads the window because the run stopped.
+    // The stop procedure's part: closes the window when it is shown, unless its own resize
+    // handling is running.
     virtual void closeUserWindow() = 0;
 };
 

@@ -1,7 +1,6 @@
 // Message window, run log and the main window's file loading, through the real widgets.
 #include "commands/placeblock.h"
 #include "editor/frmmain.h"
-#include "engine/programflags.h"
 #include "engine/runlog.h"
 #include "shell/frm_mbox.h"
 #include "text/codepage.h"
@@ -50,12 +49,12 @@ private slots:
         QVERIFY(!box->isModal());
         QCOMPARE(box->windowTitle(), QStringLiteral("Μήνυμα"));
         QCOMPARE(box->text(), QStringLiteral("πρώτο\nδεύτερο\nμε δύο γραμμές"));
-        QVERIFY(ProgramFlags::instance().messageOpen);
+        QVERIFY(frm_mBox::isOpen());
 
         QTest::mouseClick(box->cmdOK(), Qt::LeftButton);
         QVERIFY(!box->isVisible());
         QCOMPARE(box->text(), QString());
-        QVERIFY(!ProgramFlags::instance().messageOpen);
+        QVERIFY(!frm_mBox::isOpen());
 
         frm_mBox::showMessage(QStringLiteral("τρίτο"));
         QCOMPARE(frm_mBox::current(), box);
@@ -75,7 +74,7 @@ private slots:
         QPointer<frm_mBox> box = frm_mBox::current();
         box->close();
         QTRY_VERIFY(box.isNull());
-        QVERIFY(!ProgramFlags::instance().messageOpen);
+        QVERIFY(!frm_mBox::isOpen());
         frm_mBox::showMessage(QStringLiteral("νέο"));
         QCOMPARE(frm_mBox::current()->text(), QStringLiteral("νέο"));
         dismissMessageWindow();

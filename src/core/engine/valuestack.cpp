@@ -24,6 +24,7 @@ void ValueStack::clearStack()
     m_cells.fill(unusedCell());
     m_sp = kEmptySP;
     m_markRow = kEmptySP;
+    ++m_changes;
     emit cleared();
 }
 
@@ -33,6 +34,7 @@ bool ValueStack::push(const QString &value)
     --m_sp;
     if (m_sp < 0)
         return false;
+    ++m_changes;
     m_cells[size_t(m_sp)] = value;
     const int old = m_markRow;
     m_markRow = m_sp;
@@ -50,6 +52,7 @@ ValueStack::PopResult ValueStack::pop(QString &value)
         return PopResult::Unusable;
     value = m_cells[size_t(m_sp)];
     ++m_sp;
+    ++m_changes;
     moveMark(m_sp);
     return PopResult::Ok;
 }

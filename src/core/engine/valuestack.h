@@ -47,6 +47,9 @@ public:
     const QString &value(int row) const { return m_cells[size_t(row)]; }
     // The slot that shows the pointer mark (0 while SP is below 0).
     int markRow() const { return m_markRow; }
+    // Changes with every push, pop and clearing, so a view can tell cheaply whether it must
+    // redraw without listening to every change.
+    quint64 changeCount() const { return m_changes; }
 
 signals:
     // Every slot and the mark were reset.
@@ -60,6 +63,7 @@ private:
     std::array<QString, kRows> m_cells; // slot texts
     int m_sp = kEmptySP;                // stack pointer (16-bit in meaning)
     int m_markRow = kEmptySP;           // slot showing "SP >"
+    quint64 m_changes = 0;              // counter of every change
 };
 
 } // namespace brenvo

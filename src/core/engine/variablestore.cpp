@@ -47,6 +47,7 @@ void VariableStore::clearVars()
     m_rows.clear();
     m_byKey.clear();
     ++m_revision;
+    ++m_changes;
     emit cleared();
 }
 
@@ -95,12 +96,14 @@ void VariableStore::addVar(const QString &name, const QString &value)
     if (!m_byKey.contains(key))
         m_byKey.insert(key, row);
     ++m_revision;
+    ++m_changes;
     emit rowAdded(row);
 }
 
 void VariableStore::setValueAt(int row, const QString &value)
 {
     m_rows[size_t(row - 1)].value = value;
+    ++m_changes;
     emit valueChanged(row);
 }
 

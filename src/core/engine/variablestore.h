@@ -51,6 +51,9 @@ public:
 
     // Changes whenever a row is added or the store is cleared, so cached rows can be checked.
     quint64 revision() const { return m_revision; }
+    // Changes with every write (a value, a new row, the clearing), so a view can tell cheaply
+    // whether it must redraw without listening to every change.
+    quint64 changeCount() const { return m_changes; }
 
     // The key under which names are compared: simple case folding, the same rule as
     // QString::compare(..., Qt::CaseInsensitive).
@@ -72,6 +75,7 @@ private:
     std::vector<Row> m_rows;          // variables in creation order; row r lives at r - 1
     QHash<QString, int> m_byKey;      // folded name -> first row with that name
     quint64 m_revision = 0;           // structural change counter
+    quint64 m_changes = 0;            // counter of every change
 };
 
 } // namespace brenvo

@@ -18,6 +18,8 @@
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "model/blockkindtable.h"
+#include "run/runcontroller.h"
+#include "run/runcontrols.h"
 #include "shell/frm_mbox.h"
 #include "shell/screencapture.h"
 #include "shell/twips.h"
@@ -45,6 +47,8 @@ namespace brenvo {
 namespace {
 
 const QString kTwoObjects = QStringLiteral("Πρέπει να επιλεχθούν δύο αντικείμενα!");
+// The help button stands this far left of the window's outer right edge.
+constexpr int kHelpRoomTwips = 970;
 
 } // namespace
 
@@ -78,6 +82,7 @@ frmMain::frmMain(QWidget *parent)
     outer->addLayout(row, 1);
     setCentralWidget(central);
     buildMenus();
+    buildRun();
 
     // The model's refusals reach the message window through Document; the canvas reacts to the
     // rest here.
@@ -101,12 +106,16 @@ frmMain::frmMain(QWidget *parent)
         writeLog(QStringLiteral("Ενεργοποιήθηκε ή απενεργοποιήθηκε η αυτόματη σύνδεση αντικειμένων"));
     });
 
-    resize(900, 650);
+    // Wide enough for the top bar's editing and run controls side by side.
+    resize(1024, 680);
     m_log.create();
 }
 
 frmMain::~frmMain()
 {
+    // The run walks the document and frames blocks on the canvas: it goes first.
+    delete m_run;
+    m_run = nullptr;
     // The canvas must not outlive the measurer or the document it mirrors.
     delete m_frmSize;
     m_frmSize = nullptr;
@@ -131,6 +140,8 @@ void frmMain::buildDebugBar()
         if (tip)
             b->setToolTip(QString::fromUtf8(tip));
         b->setFocusPolicy(Qt::NoFocus);
+        // As narrow as the caption allows: the bar also holds the run controls.
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     };
     button(m_cmdConnect, "cmdConnect", "Σύνδεση", "Σύνδεση αντικειμένων");
     button(m_cmdEdit, "cmdEdit", "Αλλαγή", "Τροποποίηση ιδιοτήτων αντικειμένου");
@@ -139,10 +150,14 @@ void frmMain::buildDebugBar()
     for (QPushButton *b : {m_cmdConnect, m_cmdEdit, m_cmdDeleteBlock, m_cmdDeleteLine})
         m_debugLayout->addWidget(b);
     m_debugLayout->addStretch(1);
-    // The help button is placed by hand at the bar's right end (layoutDebugBar).
+    // The help button is placed by hand at the bar's right end (layoutDebugBar); the bar keeps
+    // its room free.
+    m_debugLayout->addSpacing(Twips::toPixels(kHelpRoomTwips));
     button(m_cmdHelp, "cmdHelp", "Βοήθεια", nullptr);
     m_cmdHelp->setFixedSize(Twips::toPixels(900), m_cmdConnect->sizeHint().height());
     m_fraDebug->setFixedHeight(m_cmdConnect->sizeHint().height() + 8);
+    // A narrow window cuts the bar's controls off on the right rather than refusing to shrink.
+    m_fraDebug->setMinimumWidth(1);
     m_fraDebug->installEventFilter(this);
 
     connect(m_cmdConnect, &QPushButton::clicked, this, [this] { connectBlocks(false); });
@@ -155,14 +170,15 @@ void frmMain::buildDebugBar()
 void frmMain::addToDebugBar(QWidget *control)
 {
     control->setParent(m_fraDebug);
-    m_debugLayout->insertWidget(m_debugLayout->count() - 1, control);
+    // Before the stretch and the help button's room.
+    m_debugLayout->insertWidget(m_debugLayout->count() - 2, control);
 }
 
 void frmMain::layoutDebugBar()
 {
     // 970 twips left of the window's outer right edge, whatever the window's width.
     const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
-    const int x = width() + rightBorder - Twips::toPixels(970);
+    const int x = width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
     const int y = (m_fraDebug->height() - m_cmdHelp->height()) / 2;
     m_cmdHelp->move(x, qMax(0, y));
     m_cmdHelp->raise();
@@ -174,6 +190,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Nothing keeps running behind a closed window.
+    m_run->stopCommand(RunController::Source::Menu);
     writeLog(QStringLiteral("Τερματισμός προγράμματος"));
     event->accept();
     emit unloaded();
@@ -252,6 +270,26 @@ void frmMain::buildMenus()
             &QAction::triggered, this, &frmMain::mnuDeleteLine_Click);
 }
 
+void frmMain::buildRun()
+{
+    m_run = new RunController(m_doc, m_log, this);
+    m_runControls = new RunControls(*m_run, m_run);
+    const QList<QWidget *> controls = m_runControls->barWidgets();
+    for (QWidget *control : controls)
+        addToDebugBar(control);
+    m_mnuRun->addActions(m_runControls->runActions());
+    m_mnuView->addActions(m_runControls->viewActions());
+    m_run->setBeforeRun([this] { return confirmRunStart(); });
+    connect(m_run, &RunController::editingEnabledChanged, this, &frmMain::setEditingEnabled);
+    connect(m_run, &RunController::frameBlock, this, &frmMain::showRunBlock);
+}
+
+bool frmMain::confirmRunStart()
+{
+    // The one place where a run start asks the main window (the unsaved-changes question).
+    return true;
+}
+
 bool frmMain::load_FILE(const QString &sFILE)
 {
     return ProjectFile::load_FILE(m_doc, sFILE);
@@ -312,6 +350,17 @@ void frmMain::setSelector(const cBlock *cb)
                            BlockItem::displayCoordinate(cb->shapeTop()) - 2, cb->shapeWidth() + 5,
                            cb->shapeHeight() + 5));
     frame->setVisible(true);
+}
+
+void frmMain::showRunBlock(const cBlock *block)
+{
+    if (!block || !m_doc.bLoadGUI()) {
+        m_scene->selector()->setVisible(false);
+        return;
+    }
+    setSelector(block);
+    // A chart larger than the window stays watchable.
+    m_canvas->ensureVisible(m_scene->selector()->frame(), CanvasView::kMargin, CanvasView::kMargin);
 }
 
 void frmMain::canvasPressed(const QPointF &pos)

@@ -26,6 +26,8 @@ namespace brenvo {
 class BlockToolBar;
 class CanvasView;
 class ChartScene;
+class RunControls;
+class RunController;
 class frmSize;
 
 class frmMain : public QMainWindow
@@ -52,6 +54,10 @@ public:
     void addToDebugBar(QWidget *control);
     // The size dialog, or nullptr before its first use.
     frmSize *sizeDialog() const { return m_frmSize; }
+    // The run of the chart (engine, step timer, console, variables and stack windows) and its
+    // controls in the top bar and the menus.
+    RunController *run() const { return m_run; }
+    RunControls *runControls() const { return m_runControls; }
 
     // The menus of the menu bar, by their Greek titles.
     QMenu *mnuFile() const { return m_mnuFile; }
@@ -121,6 +127,8 @@ public:
     // Shows or hides the editing controls around a run: the block toolbar, the menus "Αρχείο",
     // "Τροποποίηση", "Διαγραφή" and the line caption command.
     void setEditingEnabled(bool enabled);
+    // Frames the block a run is at and scrolls the canvas so that it shows; nullptr hides the frame.
+    void showRunBlock(const cBlock *block);
 
 signals:
     // The window was closed (or "Έξοδος" chosen) and the unload confirmed: the program ends.
@@ -134,6 +142,9 @@ protected:
 private:
     void buildMenus();
     void buildDebugBar();
+    void buildRun();
+    // Asked before every run starts; false cancels the run.
+    bool confirmRunStart();
     void layoutDebugBar();
 
     void canvasPressed(const QPointF &pos);
@@ -173,6 +184,8 @@ private:
     QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
+    RunController *m_run = nullptr;        // the chart's run
+    RunControls *m_runControls = nullptr;  // its buttons and menu commands
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

@@ -11,6 +11,11 @@ QFont Fonts::blockCaption()
     return f;
 }
 
+QFont Fonts::console()
+{
+    return blockCaption();
+}
+
 QFont Fonts::lineLabel()
 {
     QFont f(QStringLiteral("DejaVu Sans"));

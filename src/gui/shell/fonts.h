@@ -14,6 +14,8 @@ public:
     static QFont lineLabel();
     // The message window's text: 9 points.
     static QFont message();
+    // The console screen: the fixed-width 9-point font, covering the Greek alphabet.
+    static QFont console();
 };
 
 } // namespace brenvo

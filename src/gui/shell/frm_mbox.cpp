@@ -1,7 +1,6 @@
 // Message window.
 #include "shell/frm_mbox.h"
 
-#include "engine/programflags.h"
 #include "shell/fonts.h"
 #include "shell/twips.h"
 
@@ -17,6 +16,9 @@ namespace brenvo {
 namespace {
 QPointer<QWidget> g_mainWindow;   // owner of messages without an owner
 QPointer<frm_mBox> g_messageBox;  // the loaded message window
+bool g_open = false;              // messageOpen
+QPointer<QObject> g_listener;     // the run told about opening and dismissing
+frm_mBox::StateHandler g_handler; // what it is told through
 } // namespace
 
 frm_mBox::frm_mBox(QWidget *owner)
@@ -55,6 +57,24 @@ frm_mBox *frm_mBox::current()
     return g_messageBox.data();
 }
 
+bool frm_mBox::isOpen()
+{
+    return g_open && g_messageBox;
+}
+
+void frm_mBox::setStateListener(QObject *listener, StateHandler handler)
+{
+    g_listener = listener;
+    g_handler = listener ? std::move(handler) : StateHandler();
+}
+
+void frm_mBox::setOpen(bool open, bool mayEndProgram)
+{
+    g_open = open;
+    if (g_listener && g_handler)
+        g_handler(open, mayEndProgram);
+}
+
 QString frm_mBox::text() const
 {
     return m_txtMessage->toPlainText();
@@ -87,22 +107,14 @@ void frm_mBox::showMessage(const QString &text, QWidget *owner)
     g_messageBox->show();
     g_messageBox->raise();
     g_messageBox->activateWindow();
-    ProgramFlags::instance().messageOpen = true;
-}
-
-void frm_mBox::endProgramIfPending()
-{
-    const ProgramFlags &flags = ProgramFlags::instance();
-    if (flags.endPending && !flags.screenOpen)
-        QApplication::quit();
+    g_messageBox->setOpen(true, false);
 }
 
 void frm_mBox::cmdOK_Click()
 {
     m_txtMessage->clear();
-    ProgramFlags::instance().messageOpen = false;
     hide();
-    endProgramIfPending();
+    setOpen(false, true);
 }
 
 void frm_mBox::reject()
@@ -113,16 +125,15 @@ void frm_mBox::reject()
 
 void frm_mBox::showEvent(QShowEvent *event)
 {
-    ProgramFlags::instance().messageOpen = true;
     QDialog::showEvent(event);
+    if (!g_open)
+        setOpen(true, false);
 }
 
 void frm_mBox::closeEvent(QCloseEvent *event)
 {
-    ProgramFlags::instance().messageOpen = false;
-    if (event->spontaneous())
-        endProgramIfPending();
     QDialog::closeEvent(event);
+    setOpen(false, event->spontaneous());
 }
 
 void frm_mBox::resizeEvent(QResizeEvent *event)

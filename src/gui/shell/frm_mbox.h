@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -22,8 +23,13 @@ public:
     static void setMainWindow(QWidget *mainWindow);
     // The message window currently loaded, or nullptr.
     static frm_mBox *current();
-    // Ends the program when a stand-alone run has ended and the console is closed.
-    static void endProgramIfPending();
+    // Whether the message window is shown and not dismissed (messageOpen).
+    static bool isOpen();
+    // Told whenever the message window opens (open) or is dismissed; mayEndProgram is true for
+    // OK and for the student's close box, after which a stand-alone program whose run has ended
+    // may end. The listener is the run that keeps the flags; it is forgotten when destroyed.
+    using StateHandler = std::function<void(bool open, bool mayEndProgram)>;
+    static void setStateListener(QObject *listener, StateHandler handler);
 
     QString text() const;
     QPlainTextEdit *txtMessage() const { return m_txtMessage; }
@@ -38,6 +44,7 @@ protected:
 private:
     void append(const QString &text);
     void cmdOK_Click();
+    static void setOpen(bool open, bool mayEndProgram);
 
     QPlainTextEdit *m_txtMessage; // all messages since last emptied, each with CR LF
     QPushButton *m_cmdOK;         // the default button

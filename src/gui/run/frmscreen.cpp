@@ -1,0 +1,265 @@
+// Console screen.
+#include "run/frmscreen.h"
+
+#include "shell/fonts.h"
+#include "shell/twips.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace brenvo {
+
+namespace {
+const QColor kBack = Qt::black;
+const QColor kFore = Qt::white;
+} // namespace
+
+frmScreen::frmScreen(QWidget *owner)
+    : QWidget(owner, Qt::Window)
+    , m_font(Fonts::console())
+{
+    setObjectName(QStringLiteral("frmScreen"));
+    setWindowTitle(QStringLiteral("Οθόνη"));
+    if (owner)
+        setWindowIcon(owner->windowIcon());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    const QFontMetrics fm(m_font);
+    m_lineHeight = fm.height();
+    m_ascent = fm.ascent();
+    m_timerInput.setObjectName(QStringLiteral("timerInput"));
+    m_timerInput.setInterval(kCursorMs);
+    connect(&m_timerInput, &QTimer::timeout, this, &frmScreen::timerInput_Timer);
+    resize(Twips::toPixels(4680), Twips::toPixels(3195));
+    ensureImageSize(size());
+    clearScreen();
+}
+
+frmScreen::~frmScreen()
+{
+    endInput();
+}
+
+void frmScreen::ensureImageSize(const QSize &size)
+{
+    if (m_image.width() >= size.width() && m_image.height() >= size.height())
+        return;
+    // The image only grows, so text survives the window being made smaller and larger again.
+    QImage grown(std::max(m_image.width(), size.width()), std::max(m_image.height(), size.height()),
+                 QImage::Format_RGB32);
+    grown.fill(kBack);
+    if (!m_image.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = grown;
+}
+
+void frmScreen::erase()
+{
+    ensureImageSize(size());
+    m_image.fill(kBack);
+    m_pos = QPoint(0, 0);
+    update();
+}
+
+void frmScreen::print(const QString &text, bool newLine)
+{
+    int width = 0;
+    if (!text.isEmpty()) {
+        // A hidden window gets its resize event only when shown.
+        ensureImageSize(size());
+        QPainter p(&m_image);
+        p.setFont(m_font);
+        p.setPen(kFore);
+        p.drawText(m_pos.x(), m_pos.y() + m_ascent, text);
+        p.end();
+        width = QFontMetrics(m_font).horizontalAdvance(text);
+        update(QRect(m_pos.x(), m_pos.y(), width + 1, m_lineHeight));
+    }
+    if (newLine)
+        m_pos = QPoint(0, m_pos.y() + m_lineHeight);
+    else
+        m_pos.rx() += width;
+}
+
+void frmScreen::scrollIfNeeded()
+{
+    if (m_pos.y() + m_lineHeight <= height() && m_lineCount <= kLines - 1)
+        return;
+    std::move(m_lineBuffer.begin() + 1, m_lineBuffer.end(), m_lineBuffer.begin());
+    m_lineBuffer[kLines - 1].clear();
+    erase();
+    m_lineCount = std::max(0, m_lineCount - 1);
+    for (int i = 0; i < m_lineCount; ++i)
+        print(m_lineBuffer[size_t(i)], true);
+}
+
+void frmScreen::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
+{
+    scrollIfNeeded();
+    if (m_lineCount < kLines)
+        m_lineBuffer[size_t(m_lineCount)] += text;
+    print(text, !b_NOT_TerminateWithNewLine);
+    if (!b_NOT_TerminateWithNewLine)
+        ++m_lineCount;
+}
+
+QString frmScreen::inputLine(const QString &prompt)
+{
+    scrollIfNeeded();
+    m_inputAt = m_pos;
+    m_inputPrompt = prompt;
+    m_inputText.clear();
+    m_cursorText = QStringLiteral("_");
+    m_drawnInputLine.clear();
+    m_timerInput.start();
+
+    QPointer<frmScreen> alive(this);
+    QEventLoop loop;
+    m_inputLoop = &loop;
+    loop.exec();
+    if (!alive)
+        return QString();
+    m_inputLoop = nullptr;
+
+    m_cursorText.clear();
+    redrawInputLine();
+    if (m_lineCount < kLines)
+        m_lineBuffer[size_t(m_lineCount)] = m_drawnInputLine;
+    ++m_lineCount;
+    return m_inputText;
+}
+
+void frmScreen::endInput()
+{
+    m_timerInput.stop();
+    if (m_inputLoop)
+        m_inputLoop->quit();
+}
+
+void frmScreen::redrawInputLine()
+{
+    const QString line = m_inputPrompt + QStringLiteral(" >") + m_inputText + m_cursorText;
+    QPainter p(&m_image);
+    // The font has a fixed width: clearing to the right edge erases the line as last drawn.
+    if (!m_drawnInputLine.isEmpty())
+        p.fillRect(QRect(m_inputAt.x(), m_inputAt.y(), m_image.width() - m_inputAt.x(), m_lineHeight), kBack);
+    p.setFont(m_font);
+    p.setPen(kFore);
+    p.drawText(m_inputAt.x(), m_inputAt.y() + m_ascent, line);
+    p.end();
+    m_drawnInputLine = line;
+    m_pos = QPoint(0, m_inputAt.y() + m_lineHeight);
+    update(QRect(0, m_inputAt.y(), width(), m_lineHeight));
+}
+
+void frmScreen::timerInput_Timer()
+{
+    redrawInputLine();
+    m_cursorText = m_cursorText == QLatin1String("_") ? QStringLiteral(" ") : QStringLiteral("_");
+}
+
+void frmScreen::processKey(QChar key)
+{
+    if (key.unicode() == kEnter) {
+        endInput();
+    } else if (key.unicode() == kBackspace) {
+        if (!m_inputText.isEmpty()) {
+            // A character outside the basic plane goes as a whole.
+            const int n = m_inputText.size();
+            const bool pair = n >= 2 && m_inputText.at(n - 1).isLowSurrogate() && m_inputText.at(n - 2).isHighSurrogate();
+            m_inputText.chop(pair ? 2 : 1);
+        }
+    } else if (isReading()) {
+        m_inputText += key;
+    }
+    if (isReading())
+        redrawInputLine();
+}
+
+void frmScreen::clearScreen()
+{
+    erase();
+    for (QString &slot : m_lineBuffer)
+        slot.clear();
+    m_lineCount = 0;
+}
+
+void frmScreen::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r.topLeft(), m_image, r);
+}
+
+void frmScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ensureImageSize(size());
+}
+
+void frmScreen::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        processKey(QChar(kEnter));
+        return;
+    case Qt::Key_Backspace:
+        processKey(QChar(kBackspace));
+        return;
+    default:
+        break;
+    }
+    // The text is what the keyboard layout produced, Greek letters included; Ctrl with a key
+    // types nothing.
+    const QString text = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) ? QString() : event->text();
+    bool typed = false;
+    for (const QChar c : text) {
+        if (c.isPrint()) {
+            processKey(c);
+            typed = true;
+        }
+    }
+    if (!typed)
+        QWidget::keyPressEvent(event);
+}
+
+void frmScreen::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuScreenPopup"));
+    QAction *clear = menu.addAction(QStringLiteral("Clear Screen"));
+    if (menu.exec(event->globalPos()) == clear)
+        clearScreen();
+}
+
+void frmScreen::closeEvent(QCloseEvent *event)
+{
+    emit closeRequested(event->spontaneous());
+    QWidget::closeEvent(event);
+}
+
+void frmScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    emit opened();
+}
+
+bool frmScreen::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        emit opened();
+    return QWidget::event(event);
+}
+
+} // namespace brenvo

@@ -1,0 +1,589 @@
+// The editor's run of a chart.
+#include "run/runcontroller.h"
+
+#include "engine/engine.h"
+#include "engine/runlog.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "project/document.h"
+#include "run/frmscreen.h"
+#include "run/frmstack.h"
+#include "run/frmvars.h"
+#include "run/userwindowhost.h"
+#include "shell/frm_mbox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <utility>
+
+namespace brenvo {
+
+namespace {
+
+// The file dialog's filter from the engine's "description|patterns" form (patterns separated
+// by ";"), as "description (patterns)" entries.
+QString qtFileFilter(const QString &filter)
+{
+    if (filter.isEmpty())
+        return QString();
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
+    : QObject(mainWindow)
+    , m_doc(doc)
+    , m_log(log)
+    , m_mainWindow(mainWindow)
+    , m_engine(std::make_unique<Engine>(doc, *this))
+{
+    setObjectName(QStringLiteral("run"));
+    m_timerRunner.setObjectName(QStringLiteral("timerRunner"));
+    m_timerRunner.setInterval(kInitialDelay);
+    connect(&m_timerRunner, &QTimer::timeout, this, &RunController::timerRunner_Timer);
+    m_viewTimer.setSingleShot(true);
+    connect(&m_viewTimer, &QTimer::timeout, this, &RunController::refreshViews);
+    m_sinceViews.start();
+    // A chart that is replaced takes its blocks with it; the frame must not point at them.
+    connect(&doc.theBlockCollection, &Block_Collection::blockAboutToBeRemoved, this, [this](cBlock *b) {
+        if (b == m_framed) {
+            m_framed = nullptr;
+            m_frameDirty = true;
+        }
+    });
+    frm_mBox::setStateListener(this, [this](bool open, bool mayEndProgram) {
+        messageStateChanged(open, mayEndProgram);
+    });
+}
+
+RunController::~RunController()
+{
+    if (m_screen)
+        m_screen->endInput();
+    if (m_keysToConsole)
+        qApp->removeEventFilter(this);
+    // The windows are views of the engine's store and stack: they go before it.
+    delete m_screen.data();
+    delete m_vars.data();
+    delete m_stack.data();
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void RunController::runCommand(Source source)
+{
+    if (m_beforeRun && !m_beforeRun())
+        return;
+    if (m_engine->stepInProgress()) {
+        // A step waits (an input line): end it as Stop would, with nothing stored, and start
+        // over once it has returned, so that no step or loop runs inside another.
+        m_engine->TerminateExecution();
+        m_restart = source;
+        return;
+    }
+    beginRun(source);
+}
+
+void RunController::beginRun(Source source)
+{
+    m_engine->startRun();
+    afterStart();
+    // With delay 0 the line follows the whole run.
+    writeStartLog(source, m_looping || m_loopQueued);
+}
+
+void RunController::writeStartLog(Source source, bool deferred)
+{
+    const QString text = source == Source::Menu ? QStringLiteral("Επιλογή: Εκτέλεση μοντέλου")
+                                                : QStringLiteral("Εκτέλεση διαγράμματος");
+    if (deferred)
+        m_deferredLog << text;
+    else
+        writeLog(text);
+}
+
+void RunController::StartExecution()
+{
+    m_engine->StartExecution();
+    afterStart();
+}
+
+void RunController::afterStart()
+{
+    if (!m_engine->isTimerEnabled())
+        return;
+    syncTimer();
+    if (m_delay != 0 && !m_pauseEnabled) {
+        m_pauseEnabled = true;
+        emit controlsChanged();
+    }
+}
+
+void RunController::TerminateExecution()
+{
+    m_engine->TerminateExecution();
+}
+
+void RunController::setPauseChecked(bool checked)
+{
+    if (checked == m_pauseChecked)
+        return;
+    m_pauseChecked = checked;
+    applyPause();
+}
+
+void RunController::pauseCommand()
+{
+    applyPause();
+}
+
+void RunController::applyPause()
+{
+    m_engine->setTimerEnabled(!m_pauseChecked);
+    writeLog(QStringLiteral("Παύση εκτέλεσης διαγράμματος"));
+    if (m_pauseChecked)
+        refreshViews();
+    emit controlsChanged();
+}
+
+void RunController::stepCommand()
+{
+    setPauseChecked(false);
+    writeLog(QStringLiteral("Βηματική εκτέλεση διαγράμματος"));
+}
+
+void RunController::stopCommand(Source source)
+{
+    m_restart.reset();
+    TerminateExecution();
+    if (source == Source::Button)
+        writeLog(QStringLiteral("Διακοπή εκτέλεσης διαγράμματος"));
+}
+
+void RunController::setDelay(int value)
+{
+    value = qBound(m_delayMinimum, value, kStepMode);
+    if (value == m_delay)
+        return;
+    m_delay = value;
+    syncTimer();
+    if (value != kStepMode)
+        writeLog(QStringLiteral("Επιλέχθηκε καθυστέρηση εκτέλεσης διαγράμματος σε:    ") + QString::number(value));
+    emit controlsChanged();
+}
+
+QString RunController::delayCaption() const
+{
+    if (m_delay == kStepMode)
+        return QStringLiteral("Καθυστέρηση") + QStringLiteral(": P");
+    return QStringLiteral("Καθυστέρηση:") + QString::number(m_delay);
+}
+
+void RunController::showScreenCommand()
+{
+    frmScreen *s = screen();
+    if (s->isMinimized())
+        s->showNormal();
+    s->show();
+    s->raise();
+    s->activateWindow();
+    writeLog(QStringLiteral("Εμφάνιση οθόνης χρήστη"));
+}
+
+void RunController::showVarsCommand(bool writeLogLine)
+{
+    varsWindow()->showWindow();
+    if (writeLogLine)
+        writeLog(QStringLiteral("Εμφάνιση μεταβλητών"));
+}
+
+void RunController::showStackCommand()
+{
+    stackWindow()->showWindow();
+    writeLog(QStringLiteral("Εμφάνιση στοίβας μεταβλητών"));
+}
+
+// ---- state ----------------------------------------------------------------------------------
+
+bool RunController::isRunActive() const
+{
+    return m_engine->isRunActive();
+}
+
+bool RunController::isTimerEnabled() const
+{
+    return m_engine->isTimerEnabled();
+}
+
+frmScreen *RunController::screen()
+{
+    if (!m_screen) {
+        m_screen = new frmScreen(m_mainWindow);
+        connect(m_screen, &frmScreen::opened, this, [this] { m_flags.screenOpen = true; });
+        connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
+    }
+    return m_screen;
+}
+
+frmScreen *RunController::existingScreen() const
+{
+    return m_screen;
+}
+
+frmVars *RunController::existingVarsWindow() const
+{
+    return m_vars;
+}
+
+frmStack *RunController::existingStackWindow() const
+{
+    return m_stack;
+}
+
+frmVars *RunController::varsWindow()
+{
+    if (!m_vars)
+        m_vars = new frmVars(m_engine->store(), m_mainWindow);
+    return m_vars;
+}
+
+frmStack *RunController::stackWindow()
+{
+    if (!m_stack)
+        m_stack = new frmStack(m_engine->stack(), m_mainWindow);
+    return m_stack;
+}
+
+// ---- the step timer and the delay-0 loop --------------------------------------------------------
+
+void RunController::syncTimer()
+{
+    const bool on = m_engine->isTimerEnabled();
+    if (!on || m_delay == 0)
+        m_timerRunner.stop();
+    if (!on)
+        return;
+    if (m_delay == 0) {
+        // Interval 0: the steps run in the loop, started from the event loop so that it never
+        // runs inside a handler (or inside itself).
+        if (!m_looping && !m_loopQueued) {
+            m_loopQueued = true;
+            QMetaObject::invokeMethod(this, &RunController::runLoop, Qt::QueuedConnection);
+        }
+        return;
+    }
+    const int interval = m_delay == kStepMode ? 1 : m_delay;
+    if (!m_timerRunner.isActive() || m_timerRunner.interval() != interval)
+        m_timerRunner.start(interval);
+}
+
+void RunController::timerRunner_Timer()
+{
+    // While a step waits for input the event loop runs, and ticks with it: they start nothing.
+    if (m_engine->stepInProgress() || m_looping)
+        return;
+    const QPointer<RunController> alive(this);
+    m_engine->step();
+    if (alive)
+        afterStep();
+}
+
+void RunController::runLoop()
+{
+    m_loopQueued = false;
+    if (m_looping || m_engine->stepInProgress())
+        return; // the step in progress starts the loop again when it returns (afterStep)
+    m_looping = true;
+    const QPointer<RunController> alive(this);
+    const auto running = [this] { return m_engine->isTimerEnabled() && m_delay == 0; };
+    QElapsedTimer clock;
+    clock.start();
+    while (running()) {
+        // Steps for a slice of time, then one pass of the event loop: keys, clicks, Stop and
+        // paints take effect within a few milliseconds, in order with the steps.
+        const qint64 sliceEnd = clock.elapsed() + kSliceMs;
+        for (unsigned n = 1; running(); ++n) {
+            m_engine->step();
+            if (!alive)
+                return;
+            afterStep();
+            if ((n & 15U) == 0 && clock.elapsed() >= sliceEnd)
+                break;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!alive)
+            return;
+    }
+    m_looping = false;
+    refreshViews();
+    const QStringList lines = std::exchange(m_deferredLog, QStringList());
+    for (const QString &line : lines)
+        writeLog(line);
+}
+
+void RunController::afterStep()
+{
+    if (m_restart) {
+        const Source source = *m_restart;
+        m_restart.reset();
+        beginRun(source);
+        return;
+    }
+    // Step mode: one block, then the run pauses.
+    if (m_delay == kStepMode && m_engine->isRunActive())
+        setPauseChecked(true);
+    if (m_delay == 0 && !m_looping && m_engine->isTimerEnabled())
+        syncTimer();
+}
+
+// ---- views ------------------------------------------------------------------------------------
+
+void RunController::requestViews()
+{
+    if (m_viewTimer.isActive())
+        return;
+    const qint64 since = m_sinceViews.elapsed();
+    m_viewTimer.start(since >= kViewPeriodMs ? 0 : int(kViewPeriodMs - since));
+}
+
+void RunController::refreshViews()
+{
+    m_viewTimer.stop();
+    m_sinceViews.restart();
+    if (m_frameDirty) {
+        m_frameDirty = false;
+        emit frameBlock(m_framed);
+    }
+    if (m_vars)
+        m_vars->refresh();
+    if (m_stack)
+        m_stack->refresh();
+}
+
+void RunController::setEditing(bool enabled)
+{
+    m_editingEnabled = enabled;
+    if (enabled) {
+        m_delayMinimum = kMinDelay;
+        m_delayEnabled = true;
+    } else if (m_delay != 0) {
+        // A run started with a delay cannot be switched to the loop.
+        m_delayMinimum = 1;
+    } else {
+        // A run started at delay 0 keeps it.
+        m_delayEnabled = false;
+    }
+    emit editingEnabledChanged(enabled);
+}
+
+// ---- windows and the end of a stand-alone program ----------------------------------------------
+
+void RunController::screenCloseRequested(bool byUser)
+{
+    m_flags.screenOpen = false;
+    // The editor only hides its console; a stand-alone program ends with it unless the
+    // student's window is still loaded.
+    if (byUser && m_standAlone && !windowLoaded())
+        emit programEndRequested();
+}
+
+void RunController::messageStateChanged(bool open, bool mayEndProgram)
+{
+    m_flags.messageOpen = open;
+    if (!open && mayEndProgram)
+        endProgramIfPending();
+}
+
+void RunController::endProgramIfPending()
+{
+    if (m_standAlone && m_flags.endPending && !m_flags.screenOpen)
+        emit programEndRequested();
+}
+
+bool RunController::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a line is read, keys typed anywhere in the main window go to the console first.
+    if (event->type() != QEvent::KeyPress || !m_keysToConsole || !m_screen || !watched->isWidgetType())
+        return false;
+    if (!m_mainWindow || static_cast<QWidget *>(watched)->window() != m_mainWindow)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false; // shortcuts stay with the window
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_screen->processKey(QChar(frmScreen::kEnter));
+        return true;
+    case Qt::Key_Backspace:
+        m_screen->processKey(QChar(frmScreen::kBackspace));
+        return true;
+    default:
+        break;
+    }
+    bool typed = false;
+    for (const QChar c : key->text()) {
+        if (c.isPrint()) {
+            m_screen->processKey(c);
+            typed = true;
+        }
+    }
+    return typed;
+}
+
+// ---- EngineHost -------------------------------------------------------------------------------
+
+void RunController::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
+{
+    screen()->printLine(text, b_NOT_TerminateWithNewLine);
+}
+
+bool RunController::inputLine(const QString &prompt, QString &line)
+{
+    frmScreen *s = screen();
+    s->activateWindow();
+    // The student sees the run as it stands while typing.
+    refreshViews();
+    m_inputCancelled = false;
+    m_keysToConsole = true;
+    qApp->installEventFilter(this);
+    const QPointer<RunController> alive(this);
+    line = s->inputLine(prompt);
+    if (!alive)
+        return false;
+    qApp->removeEventFilter(this);
+    m_keysToConsole = false;
+    return !m_inputCancelled;
+}
+
+void RunController::clearScreen()
+{
+    screen()->clearScreen();
+}
+
+void RunController::showScreen(bool bringForward)
+{
+    frmScreen *s = screen();
+    if (s->isMinimized())
+        s->showNormal();
+    if (bringForward) {
+        s->show();
+        s->raise();
+    }
+}
+
+void RunController::cancelInput()
+{
+    if (m_screen && m_screen->isReading()) {
+        m_inputCancelled = true;
+        m_screen->endInput();
+    }
+}
+
+void RunController::showMessage(const QString &text)
+{
+    frm_mBox::showMessage(text);
+}
+
+void RunController::messageBox(const QString &text)
+{
+    refreshViews();
+    QMessageBox::information(m_mainWindow, m_doc.sTitle().trimmed(), text);
+}
+
+void RunController::writeLog(const QString &text)
+{
+    m_log.writeLog(text);
+}
+
+QString RunController::showFileDialog(const QString &filter, const QString &initialFolder)
+{
+    refreshViews();
+    const QString folder = initialFolder.isEmpty() ? QCoreApplication::applicationDirPath() : initialFolder;
+    return QFileDialog::getOpenFileName(m_mainWindow, QString(), folder, qtFileFilter(filter));
+}
+
+bool RunController::windowLoaded() const
+{
+    return m_userWindow && m_userWindow->windowLoaded();
+}
+
+bool RunController::openUserWindow(cBlock &block)
+{
+    if (m_userWindow)
+        return m_userWindow->openUserWindow(block);
+    showMessage(QStringLiteral("Το αντικείμενο: ") + block.TagID()
+                + QStringLiteral(" - το παράθυρο χρήστη δεν μπορεί να ανοίξει."));
+    return false;
+}
+
+bool RunController::processObjectDefinition(const QString &target, const QString &value)
+{
+    return m_userWindow && m_userWindow->processObjectDefinition(target, value);
+}
+
+void RunController::closeUserWindow()
+{
+    if (m_userWindow)
+        m_userWindow->closeUserWindow();
+}
+
+void RunController::setSelector(const cBlock *block)
+{
+    m_framed = block;
+    m_frameDirty = true;
+    requestViews();
+}
+
+void RunController::runStarted()
+{
+    m_runActive = true;
+    m_runEnabled = false;
+    setEditing(false);
+    emit runBegan();
+    emit controlsChanged();
+}
+
+void RunController::runTerminated()
+{
+    const bool ended = m_runActive;
+    m_runActive = false;
+    m_runEnabled = true;
+    setEditing(true);
+    // Unchecking a checked box runs the pause handler.
+    m_pauseEnabled = false;
+    if (m_pauseChecked) {
+        m_pauseChecked = false;
+        applyPause();
+    }
+    refreshViews();
+    emit controlsChanged();
+    if (!ended)
+        return;
+    emit runEnded();
+    if (m_standAlone) {
+        if (m_flags.screenOpen || m_flags.messageOpen)
+            m_flags.endPending = true;
+        else
+            emit programEndRequested();
+    }
+}
+
+void RunController::timerEnabledChanged(bool)
+{
+    syncTimer();
+}
+
+} // namespace brenvo

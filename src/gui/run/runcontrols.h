@@ -1,0 +1,68 @@
+// The run's controls for the main window: the buttons, the pause box, the delay scroll bar and
+// its label for the top bar, and the commands of the menus "Εκτέλεση" and "Επισκόπηση". They
+// forward what the student does to the run and show the run's state (the state table of the
+// controls lives in RunController; this class only mirrors it).
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+namespace brenvo {
+
+class RunController;
+
+class RunControls : public QObject
+{
+    Q_OBJECT
+public:
+    // The widgets are made without a parent; the main window places them in its top bar.
+    RunControls(RunController &run, QObject *parent = nullptr);
+
+    // The top bar's run controls, left to right.
+    QList<QWidget *> barWidgets() const;
+    // The commands of the menu "Εκτέλεση" and of the menu "Επισκόπηση", in menu order.
+    QList<QAction *> runActions() const;
+    QList<QAction *> viewActions() const;
+
+    QPushButton *cmdRun() const { return m_cmdRun; }
+    QPushButton *cmdStop() const { return m_cmdStop; }
+    QPushButton *chkPause() const { return m_chkPause; }
+    QPushButton *cmdNextStep() const { return m_cmdNextStep; }
+    QLabel *lblDelay() const { return m_lblDelay; }
+    QScrollBar *scroll_ExecutionDelay() const { return m_scrollDelay; }
+    QPushButton *cmdScreen() const { return m_cmdScreen; }
+    QPushButton *cmdVars() const { return m_cmdVars; }
+    QPushButton *cmdStack() const { return m_cmdStack; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Shows the run's state in the controls.
+    void update();
+
+    RunController &m_run;
+    QPushButton *m_cmdRun;        // run: acts on mouse-down, any button
+    QPushButton *m_cmdStop;       // stop: acts on mouse-down, any button
+    QPushButton *m_chkPause;      // the graphical pause box
+    QPushButton *m_cmdNextStep;   // one step
+    QLabel *m_lblDelay;           // "Καθυστέρηση:100"
+    QScrollBar *m_scrollDelay;    // the delay, 0 .. 2001
+    QPushButton *m_cmdScreen;     // "Οθόνη"
+    QPushButton *m_cmdVars;       // "Μεταβλ."
+    QPushButton *m_cmdStack;      // "Στοίβα"
+    QAction *m_mnuStart;          // "Εκκίνηση" F5
+    QAction *m_mnuPause;          // "Παύση" Ctrl+P
+    QAction *m_mnuStep;           // "Βήμα-Βήμα" Ctrl+F5
+    QAction *m_mnuStop;           // "Διακοπή" Ctrl+B
+    QAction *m_mnuScreen;         // "Οθόνη" F2
+    QAction *m_mnuVars;           // "Μεταβλητή" F3
+};
+
+} // namespace brenvo

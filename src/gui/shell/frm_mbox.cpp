@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace brenvo {
 
@@ -89,7 +90,17 @@ void frm_mBox::append(const QString &text)
     QString added = text;
     added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_txtMessage->setPlainText(all + added);
+    showNewest();
+}
+
+void frm_mBox::showNewest()
+{
+    // The cursor at the start of the last line, the view at the bottom and at the left: the
+    // newest message shows, and a long line is read from its beginning.
     m_txtMessage->moveCursor(QTextCursor::End);
+    m_txtMessage->moveCursor(QTextCursor::StartOfBlock);
+    m_txtMessage->verticalScrollBar()->setValue(m_txtMessage->verticalScrollBar()->maximum());
+    m_txtMessage->horizontalScrollBar()->setValue(0);
 }
 
 void frm_mBox::showMessage(const QString &text, QWidget *owner)
@@ -105,6 +116,8 @@ void frm_mBox::showMessage(const QString &text, QWidget *owner)
         g_messageBox = new frm_mBox(parent);
     g_messageBox->append(text);
     g_messageBox->show();
+    // The text box has its final size only once shown.
+    g_messageBox->showNewest();
     g_messageBox->raise();
     g_messageBox->activateWindow();
     g_messageBox->setOpen(true, false);

@@ -43,6 +43,8 @@ protected:
 
 private:
     void append(const QString &text);
+    // Scrolls the text box to the start of its last line.
+    void showNewest();
     void cmdOK_Click();
     static void setOpen(bool open, bool mayEndProgram);
 

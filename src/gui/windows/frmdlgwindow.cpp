@@ -49,6 +49,7 @@ qint16 clamp16(int v)
 frmDlgWindow::frmDlgWindow(QWidget *owner, double twipsPerPixel)
     : QDialog(owner), m_tpp(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
 {
+    setObjectName(QStringLiteral("frmDlgWindow")); // the language files name windows and controls by it
     setWindowTitle(QStringLiteral("Σχεδίαση Φόρμας"));
     setWindowFlags((windowFlags() | Qt::WindowCloseButtonHint) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                                                                     | Qt::WindowContextHelpButtonHint));
@@ -139,6 +140,20 @@ void frmDlgWindow::buildLayout()
     m_okMark->setGeometry(m_cmdOK->geometry().adjusted(-px(105), -px(105), px(105), px(105)));
     m_okMark->lower();
 
+    m_picWin->setObjectName(QStringLiteral("picWin"));
+    m_txtName->setObjectName(QStringLiteral("txtName"));
+    m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
+    m_cmbFunction1->setObjectName(QStringLiteral("cmbFunction1"));
+    m_cmbFunction2->setObjectName(QStringLiteral("cmbFunction2"));
+    m_cmbFuncOnLoad->setObjectName(QStringLiteral("cmbFuncOnLoad"));
+    m_cmbFuncOnResize->setObjectName(QStringLiteral("cmbFuncOnResize"));
+    m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    m_cmdJavaTest->setObjectName(QStringLiteral("cmdJavaTest"));
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    for (int i = 0; i < 4; ++i) {
+        m_cmdAdd[size_t(i)]->setObjectName(QStringLiteral("cmdAdd"));
+        m_cmdAdd[size_t(i)]->setProperty("index", i);
+    }
     for (QComboBox *c : {m_cmbFunction1, m_cmbFunction2, m_cmbFuncOnLoad, m_cmbFuncOnResize}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);

@@ -17,6 +17,7 @@ namespace brenvo {
 frmJavaTest::frmJavaTest(QWidget *owner, Document &doc, const QString &folder)
     : QDialog(owner), m_doc(doc), m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
 {
+    setObjectName(QStringLiteral("frmJavaTest")); // the language files name windows by it
     setWindowTitle(QStringLiteral("Έλεγχος Java"));
     auto *frame = new QGroupBox(this);
     auto *notice = new QLabel(
@@ -29,6 +30,8 @@ frmJavaTest::frmJavaTest(QWidget *owner, Document &doc, const QString &folder)
     layout->addWidget(frame);
     layout->addWidget(m_cmdMake);
     layout->addWidget(m_cmdClose);
+    m_cmdMake->setObjectName(QStringLiteral("cmdMake"));
+    m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(m_cmdMake, &QPushButton::clicked, this, &frmJavaTest::cmdMake_Click);
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::hide);
 }

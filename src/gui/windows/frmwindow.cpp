@@ -68,6 +68,7 @@ QString resolvePicturePath(const QString &name, const QString &baseFolder)
 frmWindow::frmWindow(Engine &engine, EngineHost &host, QWidget *owner)
     : QWidget(owner, Qt::Window), m_engine(engine), m_host(host)
 {
+    setObjectName(QStringLiteral("frmWindow")); // the language files name windows by it
     setWindowTitle(QStringLiteral("Window"));
     if (owner)
         setWindowIcon(owner->windowIcon());

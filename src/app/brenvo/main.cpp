@@ -1,4 +1,5 @@
 // brenvo: the flowchart editor and runner.
+#include "codegen/pythonexporter.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
 #include "editor/fonttextmeasurer.h"
@@ -57,12 +58,27 @@ int exportImage(const QStringList &args)
     return status;
 }
 
+// brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program.
+int exportCode(const QStringList &args)
+{
+    if (args.size() != 3) {
+        printError(QStringLiteral("usage: brenvo --export-code CHART OUT.py"));
+        return 2;
+    }
+    QString error;
+    if (!brenvo::PythonExporter::exportToFile(args.at(1), args.at(2), &error)) {
+        printError(error.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // Exporting an image needs no display: use the offscreen platform unless one is chosen.
-    const bool exporting = argc > 1 && std::strcmp(argv[1], "--export-image") == 0;
+    const bool exporting = argc > 1 && (std::strcmp(argv[1], "--export-image") == 0 || std::strcmp(argv[1], "--export-code") == 0);
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -73,6 +89,7 @@ int main(int argc, char *argv[])
     if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         std::printf("Usage: brenvo [FILE]\n"
                     "       brenvo --export-image CHART OUT\n"
+                    "       brenvo --export-code CHART OUT.py\n"
                     "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n");
         return 0;
     }
@@ -81,6 +98,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (exporting && args.first() == QLatin1String("--export-code"))
+        return exportCode(args);
     if (exporting)
         return exportImage(args);
 

@@ -78,7 +78,12 @@ int exportCode(const QStringList &args)
 int main(int argc, char *argv[])
 {
     // Exporting an image needs no display: use the offscreen platform unless one is chosen.
-    const bool exporting = argc > 1 && (std::strcmp(argv[1], "--export-image") == 0 || std::strcmp(argv[1], "--export-code") == 0);
+    // Exporting code needs nothing but the core.
+    if (argc > 1 && std::strcmp(argv[1], "--export-code") == 0) {
+        QCoreApplication app(argc, argv);
+        return exportCode(QCoreApplication::arguments().mid(1));
+    }
+    const bool exporting = argc > 1 && std::strcmp(argv[1], "--export-image") == 0;
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -98,8 +103,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    if (exporting && args.first() == QLatin1String("--export-code"))
-        return exportCode(args);
     if (exporting)
         return exportImage(args);
 

@@ -272,72 +272,92 @@ private:
 
     // The statements from block n until the flow reaches stop (reached is then set), or leaves by
     // a jump or an end. headerEntry: n is the first block of the innermost loop, written now.
+    // When a later part does not nest, the part from the latest statement that can begin a loop
+    // over block numbers is written as one; the statements before it stay as they are.
     CodeBody seq(int n, int stop, const Ctx *ctx, bool headerEntry, bool &reached)
     {
         CodeBody out;
+        std::vector<Restart> restarts;
+        const size_t start = m_trail.size();
+        try {
+            walk(n, stop, ctx, headerEntry, reached, out, restarts);
+            return out;
+        } catch (const Unstructured &) {
+            for (size_t k = restarts.size(); k-- > 0;) {
+                if (k == 0 && headerEntry)
+                    break; // the loop as a whole is the enclosing body's business
+                rollback(restarts[k].trail);
+                out.resize(restarts[k].out);
+                try {
+                    bool r = false;
+                    out.push_back(dispatch(restarts[k].node, stop, ctx, r));
+                    reached = r;
+                    return out;
+                } catch (const Unstructured &) {
+                }
+            }
+            rollback(start);
+            throw;
+        }
+    }
+
+    struct Restart {
+        size_t out;   // statements written before it
+        size_t trail; // marks made before it
+        int node;     // its first block
+    };
+
+    void walk(int n, int stop, const Ctx *ctx, bool headerEntry, bool &reached, CodeBody &out,
+              std::vector<Restart> &restarts)
+    {
         bool first = true;
         for (;;) {
             if (n == stop) {
                 reached = true;
-                return out;
+                return;
             }
             const bool entry = first && headerEntry;
             first = false;
             if (ctx && !entry) {
                 if (n == ctx->header) {
                     out.push_back(node(CodeNode::Kind::Continue));
-                    return out;
+                    return;
                 }
                 if (n == ctx->follow) {
                     out.push_back(node(CodeNode::Kind::Break));
-                    return out;
+                    return;
                 }
             }
+            restarts.push_back(Restart{out.size(), m_trail.size(), n});
             if (m_loopOf[size_t(n)] >= 0 && !entry) {
-                const size_t mark0 = m_trail.size();
-                const Loop &l = m_loops[size_t(m_loopOf[size_t(n)])];
-                int follow = l.follow;
-                try {
-                    if (follow == -2)
-                        throw Unstructured();
-                    const Ctx inner{n, follow, ctx};
-                    bool innerReached = false;
-                    CodeBody body = seq(n, -1, &inner, true, innerReached);
-                    out.push_back(makeLoop(n, std::move(body)));
-                } catch (const Unstructured &) {
-                    rollback(mark0);
-                    out.push_back(dispatch(n, stop, ctx, reached));
-                    return out;
-                }
+                const int follow = m_loops[size_t(m_loopOf[size_t(n)])].follow;
+                if (follow == -2)
+                    throw Unstructured();
+                const Ctx inner{n, follow, ctx};
+                bool innerReached = false;
+                CodeBody body = seq(n, -1, &inner, true, innerReached);
+                out.push_back(makeLoop(std::move(body)));
                 if (follow < 0)
-                    return out;
+                    return;
                 n = follow;
                 continue;
             }
-            const size_t mark0 = m_trail.size();
             mark(n);
             const FlowNode &fn = m_g.node(n);
             if (ActionTable::isDecision(fn.kind)) {
-                int next = -1;
-                try {
-                    next = decision(n, stop, ctx, out, reached);
-                } catch (const Unstructured &) {
-                    rollback(mark0);
-                    out.push_back(dispatch(n, stop, ctx, reached));
-                    return out;
-                }
+                const int next = decision(n, stop, ctx, out, reached);
                 if (next < 0)
-                    return out;
+                    return;
                 n = next;
                 continue;
             }
             out.push_back(node(CodeNode::Kind::Step, n));
             if (CodeStructure::endsFlow(m_g, n))
-                return out;
+                return;
             const FlowEdge &e = fn.route[FlowGraph::Any];
             if (e.kind != FlowEdge::Kind::Node) {
                 out.push_back(dead(n, FlowGraph::Any));
-                return out;
+                return;
             }
             n = e.target;
         }
@@ -465,20 +485,31 @@ private:
         return info;
     }
 
-    CodeNode makeLoop(int header, CodeBody body)
+    // A loop around body; a body that begins with its own exit test becomes a while loop (line
+    // junctions before the test do nothing and move in front of it).
+    CodeNode makeLoop(CodeBody body)
     {
         if (!body.empty() && body.back().kind == CodeNode::Kind::Continue)
             body.pop_back();
-        CodeNode loop = node(CodeNode::Kind::Loop, header);
-        if (!body.empty() && body.front().kind == CodeNode::Kind::If && body.front().block == header) {
-            const CodeNode &test = body.front();
+        CodeNode loop = node(CodeNode::Kind::Loop);
+        size_t t = 0;
+        while (t < body.size() && body[t].kind == CodeNode::Kind::Step
+               && m_g.node(body[t].block).kind == ActionKind::Intersection)
+            ++t;
+        CodeBody before(body.begin(), body.begin() + long(t));
+        if (t < body.size() && body[t].kind == CodeNode::Kind::If) {
+            const CodeNode &test = body[t];
             auto isBreak = [](const CodeBody &b) { return b.size() == 1 && b[0].kind == CodeNode::Kind::Break; };
             const bool breakOnYes = isBreak(test.bodies[0]) && test.bodies[1].empty();
             const bool breakOnNo = isBreak(test.bodies[1]) && test.bodies[0].empty();
             if (breakOnYes || breakOnNo) {
                 loop.kind = CodeNode::Kind::While;
+                loop.block = test.block;
                 loop.whileYes = breakOnNo;
-                body.erase(body.begin());
+                body.erase(body.begin(), body.begin() + long(t) + 1);
+                loop.bodies.push_back(std::move(body));
+                loop.bodies.push_back(std::move(before));
+                return loop;
             }
         }
         loop.bodies.push_back(std::move(body));

@@ -20,7 +20,8 @@ struct CodeNode {
                    // call without a next block)
         If,        // decision `block`: bodies[0] runs on "Ναι", bodies[1] on "Όχι"
         Loop,      // repeats bodies[0] until a Break leaves it
-        While,     // repeats bodies[0] while decision `block` answers "Ναι" (whileYes) or "Όχι"
+        While,     // repeats bodies[0] while decision `block` answers "Ναι" (whileYes) or "Όχι";
+                   // bodies[1] holds line junctions written just before the loop
         Break,     // leaves the innermost Loop / While
         Continue,  // starts the next round of the innermost Loop / While
         Dead,      // route `route` of `block` leads nowhere: the run ends (the graph says why)

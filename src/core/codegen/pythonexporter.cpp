@@ -157,6 +157,8 @@ private:
         for (int i = 0; i < m_depth; ++i)
             m_out += kIndent;
         m_out += code;
+        if (!code.isEmpty())
+            ++m_statements;
         if (!comment.isEmpty())
             m_out += (code.isEmpty() ? QStringLiteral("# ") : QStringLiteral("  # ")) + PythonExporter::commentText(comment);
         m_out += QLatin1Char('\n');
@@ -301,12 +303,11 @@ private:
 
     void body(const CodeBody &b)
     {
-        if (b.empty()) {
-            line(QStringLiteral("pass"));
-            return;
-        }
+        const int before = m_statements;
         for (const CodeNode &n : b)
             statement(n);
+        if (m_statements == before)
+            line(QStringLiteral("pass"));
     }
 
     void statement(const CodeNode &s)
@@ -343,6 +344,8 @@ private:
             --m_depth;
             return;
         case CodeNode::Kind::While: {
+            for (const CodeNode &junction : s.bodies[1])
+                statement(junction);
             const QString cond = condition(s.block);
             line((s.whileYes ? QStringLiteral("while ") : QStringLiteral("while not ")) + cond + QLatin1Char(':'),
                  caption(graph().node(s.block)));
@@ -491,7 +494,7 @@ private:
             line(QStringLiteral("sql_notice()"), cap);
             return;
         case ActionKind::Intersection:
-            line(QStringLiteral("pass"), cap);
+            line(QString(), cap);
             return;
         case ActionKind::Function:
             if (n.builtin)
@@ -564,6 +567,7 @@ private:
     const ChartProgram &m_p;
     QString m_out;
     int m_depth = 0;
+    int m_statements = 0;            // code lines written (comments not counted)
     int m_chart = 0;                 // chart being written
     int m_node = 0;                  // node being written
     QSet<QString> m_taken;           // module-level names in use

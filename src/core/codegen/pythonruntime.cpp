@@ -33,8 +33,9 @@ class _Trap(Exception):
         self.number = number
 
 
-_DESCRIPTIONS = {6: "Υπερχείλιση", 9: "Δείκτης εκτός περιοχής", 11: "Διαίρεση με το μηδέν",
+_DESCRIPTIONS = {6: "Υπερχείλιση", 7: "Ανεπαρκής μνήμη", 9: "Δείκτης εκτός περιοχής", 11: "Διαίρεση με το μηδέν",
                  13: "Ασυμβατότητα τύπων", 14: "Ανεπαρκής χώρος για κείμενο"}
+_MAX_TEXT = 1 << 24  # the longest text a run may make (UTF-16 units); longer ones: error 14
 _running = True      # the run goes on (False once it has been stopped)
 
 
@@ -61,15 +62,30 @@ def show(text):
     _OUT.write(_bytes(text) + b"\n")
 
 
+def _length(t):
+    """Length of a text in UTF-16 units, as the run counts it."""
+    n = len(t)
+    if n > _MAX_TEXT // 2:
+        n += sum(1 for c in t if c > "\uffff")
+    return n
+
+
 def _read():
+    """One line of standard input without its end; None at the end of input. A line longer than
+    the longest text is cut to one character more than that."""
     line = _IN.readline() if _IN is not None else b""
     if not line:
         return None
     if line.endswith(b"\n"):
         line = line[:-1]
-    if line.endswith(b"\r"):
-        line = line[:-1]
-    return line.decode("utf-8", "replace")
+    text = line.decode("utf-8", "replace")
+    if _length(text) > _MAX_TEXT:
+        while _length(text) > _MAX_TEXT + 1:
+            text = text[:_MAX_TEXT + 1 - (_length(text) - len(text))]
+        return text
+    if text.endswith("\r"):
+        text = text[:-1]
+    return text
 
 
 def read_line(prompt):
@@ -83,6 +99,8 @@ def read_line(prompt):
         raise Stop(1)
     if not _INTERACTIVE:
         _OUT.write(_bytes(line) + b"\n")
+    if _length(line) > _MAX_TEXT:
+        raise _Trap(14)
     return line
 
 
@@ -217,9 +235,9 @@ def _strict(t):
     """Strict reading: the whole text must be one number (error 13, or 6 beyond the range)."""
     begin = 0
     end = len(t)
-    while begin < end and t[begin] in " \t":
+    while begin < end and t[begin] == " ":
         begin += 1
-    while end > begin and t[end - 1] in " \t":
+    while end > begin and t[end - 1] == " ":
         end -= 1
     if begin == end:
         raise _Trap(13)
@@ -354,7 +372,10 @@ def _fold(t):
 
 
 def join(a, b):
-    return unquote(a) + unquote(b)
+    a, b = unquote(a), unquote(b)
+    if len(a) + len(b) > _MAX_TEXT // 2 and _length(a) + _length(b) > _MAX_TEXT:
+        raise _Trap(14)
+    return a + b
 
 
 def _collation():
@@ -411,6 +432,8 @@ def file_dialog(t):
         _ERR.write(_bytes(hint + ": "))
         _ERR.flush()
     line = _read()
+    if line is not None and _length(line) > _MAX_TEXT:
+        raise _Trap(14)
     return "" if line is None else line
 
 
@@ -674,12 +697,18 @@ def run(key):
         _cannot_follow("η επιστροφή οδηγεί στο αντικείμενο " + landing[1] + " του " + landing[0].file)
     except Stop as stop:
         status = stop.status
+    except MemoryError:
+        _trap(7)
     except _Trap as trap:
-        msg("timerRunner_Timer(). Εντοπισμός σφάλματος: \r\nΠηγή: Brenvo\r\nΠεριγραφή: "
-            + _DESCRIPTIONS.get(trap.number, "Σφάλμα εκτέλεσης") + "\r\nΑριθμός λάθους: " + str(trap.number))
+        _trap(trap.number)
     _OUT.flush()
     _ERR.flush()
     _sys.exit(status)
+
+
+def _trap(number):
+    msg("timerRunner_Timer(). Εντοπισμός σφάλματος: \r\nΠηγή: Brenvo\r\nΠεριγραφή: "
+        + _DESCRIPTIONS.get(number, "Σφάλμα εκτέλεσης") + "\r\nΑριθμός λάθους: " + str(number))
 )PYRT";
 
 } // namespace
@@ -691,7 +720,42 @@ QString PythonRuntime::source()
 
 QStringList PythonRuntime::definedNames()
 {
-    return {QStringLiteral("Stop"), QStringLiteral("add"), QStringLiteral("argument"), QStringLiteral("call"), QStringLiteral("clear"), QStringLiteral("comp"), QStringLiteral("div"), QStringLiteral("eq"), QStringLiteral("file_dialog"), QStringLiteral("file_name"), QStringLiteral("finish"), QStringLiteral("fix"), QStringLiteral("ge"), QStringLiteral("get"), QStringLiteral("gt"), QStringLiteral("join"), QStringLiteral("le"), QStringLiteral("lt"), QStringLiteral("msg"), QStringLiteral("mul"), QStringLiteral("ne"), QStringLiteral("needs_window"), QStringLiteral("not_connected"), QStringLiteral("nowhere"), QStringLiteral("pop"), QStringLiteral("push"), QStringLiteral("read_line"), QStringLiteral("run"), QStringLiteral("show"), QStringLiteral("sql_notice"), QStringLiteral("sub"), QStringLiteral("unexpected"), QStringLiteral("unquote"), QStringLiteral("upd"), QStringLiteral("val"), QStringLiteral("window")};
+    return {QStringLiteral("Stop"),
+            QStringLiteral("add"),
+            QStringLiteral("argument"),
+            QStringLiteral("call"),
+            QStringLiteral("clear"),
+            QStringLiteral("comp"),
+            QStringLiteral("div"),
+            QStringLiteral("eq"),
+            QStringLiteral("file_dialog"),
+            QStringLiteral("file_name"),
+            QStringLiteral("finish"),
+            QStringLiteral("fix"),
+            QStringLiteral("ge"),
+            QStringLiteral("get"),
+            QStringLiteral("gt"),
+            QStringLiteral("join"),
+            QStringLiteral("le"),
+            QStringLiteral("lt"),
+            QStringLiteral("msg"),
+            QStringLiteral("mul"),
+            QStringLiteral("ne"),
+            QStringLiteral("needs_window"),
+            QStringLiteral("not_connected"),
+            QStringLiteral("nowhere"),
+            QStringLiteral("pop"),
+            QStringLiteral("push"),
+            QStringLiteral("read_line"),
+            QStringLiteral("run"),
+            QStringLiteral("show"),
+            QStringLiteral("sql_notice"),
+            QStringLiteral("sub"),
+            QStringLiteral("unexpected"),
+            QStringLiteral("unquote"),
+            QStringLiteral("upd"),
+            QStringLiteral("val"),
+            QStringLiteral("window")};
 }
 
 } // namespace brenvo

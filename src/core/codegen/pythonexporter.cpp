@@ -83,7 +83,9 @@ public:
             QString stem = PathUtil_stem(c.key);
             QString base = QStringLiteral("chart_");
             for (const QChar ch : stem)
-                base += (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_')) ? ch : QLatin1Char('_');
+                base += isNameChar(ch, false) ? ch : QLatin1Char('_');
+            if (base.normalized(QString::NormalizationForm_KC) != base)
+                base = QStringLiteral("chart_") + QString::number(int(m_function.size()) + 1);
             QString name = base;
             for (int k = 2; m_taken.contains(name); ++k)
                 name = base + QLatin1Char('_') + QString::number(k);

@@ -106,7 +106,13 @@ def read_line(prompt):
 
 # ---- numbers: every value is a text; numbers live inside one action ----
 
+# Languages that write a decimal comma, for systems where the user's locale is not installed.
+_COMMA_LANGUAGES = set("af az be bg bs ca cs da de el es et eu fi fo fr gl hr hu hy id is it ka kk ky lt lv mk "
+                       "mn nb nl nn no pl pt ro ru sk sl sq sr sv tr uk uz vi".split())
+
+
 def _decimal_separator():
+    """The user's regional decimal separator."""
     try:
         import locale
         locale.setlocale(locale.LC_NUMERIC, "")
@@ -114,7 +120,16 @@ def _decimal_separator():
         locale.setlocale(locale.LC_NUMERIC, "C")
         return point[:1] or "."
     except Exception:
+        pass
+    name = ""
+    for variable in ("LC_ALL", "LC_NUMERIC", "LANG"):
+        name = _os.environ.get(variable, "")
+        if name:
+            break
+    name = name.split(".")[0].split("@")[0]
+    if name in ("de_CH", "de_LI", "it_CH", "es_MX", "es_US"):
         return "."
+    return "," if name.split("_")[0] in _COMMA_LANGUAGES else "."
 
 
 _DEC = _decimal_separator()
@@ -427,7 +442,7 @@ def file_dialog(t):
         hint = "Επιλογή αρχείου"
         if items:
             hint += " (" + ", ".join(items) + " files|" + ";".join("*." + e for e in items) + ")"
-        hint += " στον φάκελο " + _FOLDER
+        hint += " στον φάκελο " + _FOLDER + _current.folder
         _OUT.flush()
         _ERR.write(_bytes(hint + ": "))
         _ERR.flush()

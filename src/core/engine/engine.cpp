@@ -736,7 +736,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     PUSH(returnTag);
     if (!m_current)
         return;
-    if (loadChart(chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
+    if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         m_host.setSelector(m_current);
         StartExecution();

@@ -1,7 +1,9 @@
 // Interpreter benchmark: brenvo-run against CPython on a counting loop (both as whole
 // processes, side by side), the speed of recursive chart calls that reload their files, and
-// the time and memory of a 10,000-block chart. Prints its figures; run by hand:
+// the time and memory of a 10,000-block chart, and the time to export that chart as a Python
+// program. Prints its figures; run by hand:
 //   build/bench/bench_interpreter [runs]
+#include "codegen/pythonexporter.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
 #include "model/line_collection.h"
@@ -250,5 +252,25 @@ int main(int argc, char *argv[])
     std::printf("Chart of %d blocks and %d lines, loaded and run once:\n", blocks, blocks - 1);
     std::printf("  brenvo-run  %8.3f s, peak memory %ld KiB (a 4-block chart: %ld KiB, %.3f s)\n", large.seconds,
                 large.maxRssKb, tiny.maxRssKb, tiny.seconds);
+
+    // 4. The same chart exported as a Python program (read, analysed, written), in process.
+    double exportSeconds = 0;
+    qsizetype exportSize = 0;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        QString program;
+        QString error;
+        if (!PythonExporter::exportChart(QString::fromStdString(path("large.brv")), program, &error)) {
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (i == 0 || s < exportSeconds)
+            exportSeconds = s;
+        exportSize = program.size();
+    }
+    std::printf("Python export of the %d-block chart, best of %d:\n", blocks, runs);
+    std::printf("  export      %8.3f s  (%lld characters of Python; goal: under 1 s)\n", exportSeconds,
+                static_cast<long long>(exportSize));
     return 0;
 }

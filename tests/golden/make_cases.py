@@ -381,6 +381,39 @@ case("return_to_missing_block", {
     err="Αδύνατη η επιστροφή στη συνάρτηση κλήσης.\n"
         "Η στοίβα περιέχει λανθασμένη διεύθυνση επιστροφής IP: id99\n", status=1)
 
+# ---- shapes the code export writes as loops, decisions, calls and block-number loops ----------
+
+case("shape_while_loop", {"main": (
+    [(1, "START"), (2, "DEFINITION", "i", "1"), (3, "INTERSECTION"), (4, "IF_LESS_EQUAL", "i", "3"),
+     (5, "OUTPUT", "i =", "i"), (6, "ADD", "i", "1", "i"), (7, "OUTPUT", "τέλος"), (8, "STOP")],
+    "1-2-3-4 4-5:Ναι 5-6-3 4-7:Όχι 7-8")},
+    out="i = 1\ni = 2\ni = 3\nτέλος\n")
+case("shape_if_else", {"main": (
+    [(1, "START"), (2, "INPUT", "Αριθμός", "n"), (3, "IF_GREATER", "n", "0"), (4, "OUTPUT", "θετικός"),
+     (5, "OUTPUT", "όχι θετικός"), (6, "INTERSECTION"), (7, "OUTPUT", "n =", "n"), (8, "STOP")],
+    "1-2-3 3-4:Ναι 3-5:Όχι 4-6 5-6 6-7-8")},
+    input="-4\n", out="Αριθμός >-4\nόχι θετικός\nn = -4\n")
+case("shape_call", {
+    "main": chain(("START",), ("DEFINITION", "Param", "0"), ("FUNCTION", "square", "7", "r"),
+                  ("OUTPUT", "7 * 7 =", "r"), ("STOP",)),
+    "square": chain(("START", "k"), ("DEFINITION", "k", "Param"), ("MULTIPLY", "k", "k", "RETURN"), ("STOP",))},
+    out="7 * 7 = 49\n")
+# A line into the middle of a loop: the loop has two entries.
+case("shape_jump_into_loop", {"main": (
+    [(1, "START"), (2, "DEFINITION", "i", "0"), (3, "IF_EQUAL", "i", "1"), (4, "OUTPUT", "α", "i"),
+     (5, "OUTPUT", "β", "i"), (6, "ADD", "i", "1", "i"), (7, "IF_LESS", "i", "3"), (8, "STOP")],
+    "1-2-3 3-4:Ναι 3-5:Όχι 4-5-6-7 7-4:Ναι 7-8:Όχι")},
+    out="β 0\nα 1\nβ 1\nα 2\nβ 2\n")
+# The called chart's locals rewrite the return frame so that the return lands on another block of
+# the caller (id4 instead of id3).
+case("return_lands_elsewhere", {
+    "main": chain(("START",), ("FUNCTION", "sub"), ("OUTPUT", "πίσω"), ("OUTPUT", "τέλος"), ("STOP",)),
+    "sub": chain(("START",), ("JOIN", "main", q(".brv"), "x"), ("DEFINITION", "y", "id4"),
+                 ("START", "x,y"), ("STOP",))},
+    out="τέλος\n",
+    err="Αδύνατη η επιστροφή στη συνάρτηση κλήσης\nΗ στοίβα περιέχει λάθος δεδομένα για επιστροφή CS: PARAM\n",
+    status=1)
+
 # ---- the command line -----------------------------------------------------------------------
 
 USAGE = ("Usage: brenvo-run [--max-steps N] CHART\n"

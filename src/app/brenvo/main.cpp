@@ -1,4 +1,5 @@
 // brenvo: the flowchart editor and runner.
+#include "codegen/pythonexporter.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
 #include "editor/fonttextmeasurer.h"
@@ -57,11 +58,31 @@ int exportImage(const QStringList &args)
     return status;
 }
 
+// brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program.
+int exportCode(const QStringList &args)
+{
+    if (args.size() != 3) {
+        printError(QStringLiteral("usage: brenvo --export-code CHART OUT.py"));
+        return 2;
+    }
+    QString error;
+    if (!brenvo::PythonExporter::exportToFile(args.at(1), args.at(2), &error)) {
+        printError(error.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // Exporting an image needs no display: use the offscreen platform unless one is chosen.
+    // Exporting code needs nothing but the core.
+    if (argc > 1 && std::strcmp(argv[1], "--export-code") == 0) {
+        QCoreApplication app(argc, argv);
+        return exportCode(QCoreApplication::arguments().mid(1));
+    }
     const bool exporting = argc > 1 && std::strcmp(argv[1], "--export-image") == 0;
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -73,6 +94,7 @@ int main(int argc, char *argv[])
     if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         std::printf("Usage: brenvo [FILE]\n"
                     "       brenvo --export-image CHART OUT\n"
+                    "       brenvo --export-code CHART OUT.py\n"
                     "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n");
         return 0;
     }

@@ -10,8 +10,6 @@
 #include "project/pathutil.h"
 #include "project/projectfile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTime>
 
@@ -36,22 +34,6 @@ const QString &paramText(const cBlock &b, int i)
     default:
         return b.zParam3;
     }
-}
-
-// A chart file in a folder. Charts made on systems whose file names ignore letter case may
-// call "Fact" for fact.brv; when the exact name is missing, a file whose name differs only in
-// letter case is taken.
-QString chartPath(const QString &folder, const QString &fileName)
-{
-    const QString exact = folder + fileName;
-    if (QFileInfo::exists(exact) || fileName.isEmpty())
-        return exact;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return folder + entry;
-    return exact;
 }
 
 } // namespace
@@ -713,7 +695,7 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
-    if (loadChart(chartPath(m_doc.sBaseFolder(), name + QStringLiteral(".brv")))) {
+    if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), name + QStringLiteral(".brv")))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         m_host.setSelector(m_current);
     } else {
@@ -754,7 +736,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     PUSH(returnTag);
     if (!m_current)
         return;
-    if (loadChart(chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
+    if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         m_host.setSelector(m_current);
         StartExecution();
@@ -794,7 +776,7 @@ void Engine::returnFromChart()
         TerminateExecution();
     } else {
         m_host.setSelector(nullptr);
-        if (loadChart(chartPath(m_doc.sBaseFolder(), chartEntry))) {
+        if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), chartEntry))) {
             if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
                 setCurrent(m_doc.theBlockCollection.item(returnEntry));
             } else {

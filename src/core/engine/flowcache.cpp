@@ -16,15 +16,13 @@ bool beginsWithQuote(const QString &s)
     return !s.isEmpty() && s.front() == u'"';
 }
 
-// A definition whose name or value holds a full stop, and does not begin with a quotation mark,
-// addresses a window object.
-bool isObjectCommand(const cBlock &b)
+} // namespace
+
+bool FlowCache::isObjectCommand(const cBlock &b)
 {
     return (!beginsWithQuote(b.zParam1) && b.zParam1.contains(QLatin1Char('.')))
         || (!beginsWithQuote(b.zParam2) && b.zParam2.contains(QLatin1Char('.')));
 }
-
-} // namespace
 
 FlowCache::FlowCache(const Document &doc)
     : m_doc(doc)

@@ -25,6 +25,9 @@ public:
     // The routes a step follows: any outgoing line, or the one captioned "Ναι" / "Όχι".
     enum Route { Any = 0, Yes = 1, No = 2 };
     static QString routeCaption(int route);
+    // Whether a DEFINITION block addresses a window object: its name or value holds a full stop
+    // and does not begin with a quotation mark.
+    static bool isObjectCommand(const cBlock &b);
 
     // A store row named by a block parameter, valid while the store's revision is unchanged.
     struct ParamRow {

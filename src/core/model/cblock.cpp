@@ -110,59 +110,64 @@ void cBlock::setState(const State &s)
     changed(appearance);
 }
 
-void cBlock::setCaptionToAction()
+QString cBlock::captionOf(const QString &action, const QString &p1, const QString &p2, const QString &p3,
+                          bool *derived)
 {
-    const ActionKind kind = ActionTable::kindOf(zAction);
-    QString caption = m_caption;
+    const ActionKind kind = ActionTable::kindOf(action);
+    if (derived)
+        *derived = true;
     switch (kind) {
     case ActionKind::Start:
-        caption = QStringLiteral("Αρχή");
-        break;
+        return QStringLiteral("Αρχή");
     case ActionKind::Stop:
-        caption = QStringLiteral("Τέλος");
-        break;
+        return QStringLiteral("Τέλος");
     case ActionKind::Definition:
-        caption = zParam1 + QStringLiteral("<-") + zParam2;
-        break;
+        return p1 + QStringLiteral("<-") + p2;
     case ActionKind::Add:
     case ActionKind::Subtract:
     case ActionKind::Multiply:
     case ActionKind::Divide:
     case ActionKind::Join:
     case ActionKind::Comp:
-        caption = zParam3 + QStringLiteral(" <- ") + zParam1 + ActionTable::captionOperator(kind) + zParam2;
-        break;
+        return p3 + QStringLiteral(" <- ") + p1 + ActionTable::captionOperator(kind) + p2;
     case ActionKind::Sql:
-        caption = QStringLiteral("SQL");
-        break;
+        return QStringLiteral("SQL");
     case ActionKind::Input:
-        caption = promptAndVariable(zParam1, zParam2);
-        m_captionUp = QStringLiteral("Διάβασε");
-        break;
+        return promptAndVariable(p1, p2);
     case ActionKind::Output:
-        caption = zParam2.isEmpty() ? quoted(zParam1) : promptAndVariable(zParam1, zParam2);
-        m_captionUp = QStringLiteral("Εμφάνισε");
-        break;
+        return p2.isEmpty() ? quoted(p1) : promptAndVariable(p1, p2);
     case ActionKind::IfEqual:
     case ActionKind::IfLess:
     case ActionKind::IfGreater:
     case ActionKind::IfGreaterEqual:
     case ActionKind::IfLessEqual:
     case ActionKind::IfDifferent:
-        caption = zParam1 + ActionTable::captionOperator(kind) + zParam2;
-        break;
-    case ActionKind::Function:
-        caption = zParam1 + QLatin1Char('(') + zParam2 + QLatin1Char(')');
-        if (!zParam3.isEmpty())
-            caption = zParam3 + QStringLiteral(" <- ") + caption;
-        break;
+        return p1 + ActionTable::captionOperator(kind) + p2;
+    case ActionKind::Function: {
+        const QString call = p1 + QLatin1Char('(') + p2 + QLatin1Char(')');
+        return p3.isEmpty() ? call : p3 + QStringLiteral(" <- ") + call;
+    }
     case ActionKind::Window:
-        caption = QStringLiteral("Παράθυρο");
-        break;
+        return QStringLiteral("Παράθυρο");
     case ActionKind::Intersection:
     case ActionKind::Unknown:
         break;
     }
+    if (derived)
+        *derived = false;
+    return QString();
+}
+
+void cBlock::setCaptionToAction()
+{
+    const ActionKind kind = ActionTable::kindOf(zAction);
+    bool derived = false;
+    const QString fromAction = captionOf(zAction, zParam1, zParam2, zParam3, &derived);
+    const QString caption = derived ? fromAction : m_caption;
+    if (kind == ActionKind::Input)
+        m_captionUp = QStringLiteral("Διάβασε");
+    else if (kind == ActionKind::Output)
+        m_captionUp = QStringLiteral("Εμφάνισε");
     m_caption = caption;
 
     if (!m_caption.isEmpty()) {

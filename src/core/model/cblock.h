@@ -30,6 +30,10 @@ public:
     // Derives sCaption (and sCaptionUp for input and output) from the action and widens the
     // element to fit the caption; never narrows it.
     void setCaptionToAction();
+    // The caption an action gives a block; *derived is false (and the result empty) for the
+    // actions that leave the caption as it is (junctions and unknown codes).
+    static QString captionOf(const QString &action, const QString &p1, const QString &p2, const QString &p3,
+                             bool *derived = nullptr);
 
     QString sCaption() const { return m_caption; }
     void setSCaption(const QString &s);

@@ -1,6 +1,10 @@
 // Path helpers.
 #include "project/pathutil.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
 namespace brenvo {
 
 namespace {
@@ -26,6 +30,19 @@ QString PathUtil::addTrailingSlash(const QString &folder)
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
     return folder + QLatin1Char('/');
+}
+
+QString PathUtil::chartPath(const QString &folder, const QString &fileName)
+{
+    const QString exact = folder + fileName;
+    if (QFileInfo::exists(exact) || fileName.isEmpty())
+        return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    return exact;
 }
 
 } // namespace brenvo

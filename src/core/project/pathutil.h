@@ -14,6 +14,10 @@ public:
     static QString getFolderPart(const QString &path);
     // The folder with a trailing "/" added when it has no trailing separator.
     static QString addTrailingSlash(const QString &folder);
+    // The chart file a run opens for fileName in folder (folder ends in a separator). Charts made
+    // on systems whose file names ignore letter case may call "Fact" for fact.brv: when the exact
+    // name is missing, a file whose name differs only in letter case is taken.
+    static QString chartPath(const QString &folder, const QString &fileName);
 };
 
 } // namespace brenvo

@@ -12,6 +12,7 @@
 #include "editor/blocktoolbar.h"
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
+#include "editor/codeexportcommand.h"
 #include "editor/chartscene.h"
 #include "editor/frmsize.h"
 #include "editor/selectoritem.h"
@@ -236,6 +237,8 @@ void frmMain::buildMenus()
 
     QAction *exportImage = action(m_mnuFile, "mnuExportImage", "Εξαγωγή εικόνας...");
     connect(exportImage, &QAction::triggered, this, &frmMain::mnuExportImage_Click);
+    QAction *exportCode = action(m_mnuFile, "mnuExportCode", "Εξαγωγή κώδικα Python...");
+    connect(exportCode, &QAction::triggered, this, [this] { CodeExportCommand::run(this, m_doc); });
     m_mnuFile->addSeparator();
     QAction *exit = action(m_mnuFile, "mnuExit", "Έξοδος");
     connect(exit, &QAction::triggered, this, &QWidget::close);

@@ -19,6 +19,7 @@
 #include "editor/wincolour.h"
 #include "model/blockkindtable.h"
 #include "shell/frm_mbox.h"
+#include "shell/frmmakeexecutable.h"
 #include "shell/screencapture.h"
 #include "shell/twips.h"
 
@@ -216,6 +217,9 @@ void frmMain::buildMenus()
         return a;
     };
 
+    QAction *makeExecutable = action(m_mnuFile, "mnuMakeExecutable", "Δημιουργία εκτελέσιμου...",
+                                     QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(makeExecutable, &QAction::triggered, this, &frmMain::mnuMakeExecutable_Click);
     QAction *exportImage = action(m_mnuFile, "mnuExportImage", "Εξαγωγή εικόνας...");
     connect(exportImage, &QAction::triggered, this, &frmMain::mnuExportImage_Click);
     m_mnuFile->addSeparator();
@@ -588,6 +592,13 @@ void frmMain::mnuExportImage_Click()
     QString error;
     if (!exportImage(path, &error))
         QMessageBox::warning(this, m_doc.sTitle().trimmed(), QStringLiteral("Σφάλμα στην εξαγωγή εικόνας: ") + error);
+}
+
+void frmMain::mnuMakeExecutable_Click()
+{
+    if (!m_frmMakeExecutable)
+        m_frmMakeExecutable = new frmMakeExecutable(this);
+    m_frmMakeExecutable->showFor(m_doc.sCurrentFile());
 }
 
 void frmMain::cmdHelp_Click()

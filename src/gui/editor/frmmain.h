@@ -26,6 +26,7 @@ namespace brenvo {
 class BlockToolBar;
 class CanvasView;
 class ChartScene;
+class frmMakeExecutable;
 class frmSize;
 
 class frmMain : public QMainWindow
@@ -147,6 +148,8 @@ private:
     // Frames the selected block after undo or redo, or hides the frame when none is selected.
     void frameSelection();
     void mnuExportImage_Click();
+    // "Δημιουργία εκτελέσιμου...": the dialog that makes a stand-alone copy.
+    void mnuMakeExecutable_Click();
     void cmdHelp_Click();
     // The block of element `index`, nullptr when the element shows none.
     cBlock *blockAt(int index) const;
@@ -173,6 +176,7 @@ private:
     QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
+    frmMakeExecutable *m_frmMakeExecutable = nullptr; // make-executable dialog, made on first use
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

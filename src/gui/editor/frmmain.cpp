@@ -19,6 +19,7 @@
 #include "editor/wincolour.h"
 #include "model/blockkindtable.h"
 #include "shell/frm_mbox.h"
+#include "shell/helpsystem.h"
 #include "shell/frmmakeexecutable.h"
 #include "shell/screencapture.h"
 #include "shell/twips.h"
@@ -249,6 +250,13 @@ void frmMain::buildMenus()
 
     connect(action(m_mnuView, "mnuSaveSnapshot", "Αποθήκευση στιγμιοτύπου", QKeySequence(Qt::Key_F11)),
             &QAction::triggered, this, [this] { ScreenCapture::saveSnapshot(*this); });
+
+    m_mnuHelp = menuBar()->addMenu(QStringLiteral("Βοήθεια"));
+    m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    connect(action(m_mnuHelp, "mnuHelpTopics", "Βοήθεια", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            &frmMain::cmdHelp_Click);
+    connect(action(m_mnuHelp, "mnuAbout", "Σχετικά με το Brenvo..."), &QAction::triggered, this,
+            [this] { HelpSystem::showAbout(this); });
 
     connect(action(m_mnuDelete, "mnuDeleteBlock", "Διαγραφή Αντικειμένου", QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, this, &frmMain::mnuDeleteBlock_Click);
@@ -604,9 +612,7 @@ void frmMain::mnuMakeExecutable_Click()
 void frmMain::cmdHelp_Click()
 {
     writeLog(QStringLiteral("Εμφάνιση αρχείου βοήθειας"));
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("BK.chm"));
-    if (QFileInfo::exists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    HelpSystem::showHelp();
 }
 
 void frmMain::setEditingEnabled(bool enabled)

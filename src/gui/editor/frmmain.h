@@ -172,6 +172,7 @@ private:
     QMenu *m_mnuDelete = nullptr;  // "Διαγραφή"
     QMenu *m_mnuRun = nullptr;     // "Εκτέλεση"
     QMenu *m_mnuView = nullptr;    // "Επισκόπηση"
+    QMenu *m_mnuHelp = nullptr;    // "Βοήθεια"
     QAction *m_mnuAddCaptionToLine = nullptr; // "Προσθήκη ετικέτας σε γραμμή"
     QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"

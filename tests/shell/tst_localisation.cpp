@@ -1,6 +1,8 @@
 // Language files: a window translated from its section, the error boxes, the message lists, and
 // the Greek texts of Qt's dialogs.
+#include "editor/frmmain.h"
 #include "shell/clang.h"
+#include "shell/frmmakeexecutable.h"
 #include "shell/localisation.h"
 #include "shell/windowtranslator.h"
 #include "text/codepage.h"
@@ -280,6 +282,26 @@ private slots:
         win.w.hide();
         win.w.show();
         QCOMPARE(win.button->text(), QStringLiteral("changed"));
+    }
+
+    void shippedEnglishFilesTranslateWithoutErrors()
+    {
+        for (const char *name : {"_lang.dat", "_msg.dat"})
+            QVERIFY(QFile::copy(QStringLiteral(BRENVO_DATA_DIR "/lang/en/") + QLatin1String(name), m_dir->filePath(QLatin1String(name))));
+        CLang lang = setUp();
+        QVERIFY(lang.languageFileExists());
+        QCOMPARE(lang.sourceMessages().size(), lang.translatedMessages().size());
+        frmMain main;
+        WindowTranslator mainTarget(&main);
+        lang.translateWindow(mainTarget);
+        frmMakeExecutable make(&main);
+        WindowTranslator makeTarget(&make);
+        lang.translateWindow(makeTarget);
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(main.mnuFile()->title(), QStringLiteral("File"));
+        QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdConnect"))->text(), QStringLiteral("Connect"));
+        QCOMPARE(make.windowTitle(), QStringLiteral("Make executable"));
+        QCOMPARE(make.cmdMake()->text(), QStringLiteral("Make"));
     }
 
     void qtDialogTextsInGreekWithoutLanguageFile()

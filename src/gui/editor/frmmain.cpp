@@ -22,6 +22,8 @@
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
 #include "shell/frm_mbox.h"
+#include "shell/helpsystem.h"
+#include "shell/frmmakeexecutable.h"
 #include "shell/screencapture.h"
 #include "shell/twips.h"
 
@@ -235,6 +237,9 @@ void frmMain::buildMenus()
         return a;
     };
 
+    QAction *makeExecutable = action(m_mnuFile, "mnuMakeExecutable", "Δημιουργία εκτελέσιμου...",
+                                     QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(makeExecutable, &QAction::triggered, this, &frmMain::mnuMakeExecutable_Click);
     QAction *exportImage = action(m_mnuFile, "mnuExportImage", "Εξαγωγή εικόνας...");
     connect(exportImage, &QAction::triggered, this, &frmMain::mnuExportImage_Click);
     QAction *exportCode = action(m_mnuFile, "mnuExportCode", "Εξαγωγή κώδικα Python...");
@@ -266,6 +271,13 @@ void frmMain::buildMenus()
 
     connect(action(m_mnuView, "mnuSaveSnapshot", "Αποθήκευση στιγμιοτύπου", QKeySequence(Qt::Key_F11)),
             &QAction::triggered, this, [this] { ScreenCapture::saveSnapshot(*this); });
+
+    m_mnuHelp = menuBar()->addMenu(QStringLiteral("Βοήθεια"));
+    m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    connect(action(m_mnuHelp, "mnuHelpTopics", "Βοήθεια", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            &frmMain::cmdHelp_Click);
+    connect(action(m_mnuHelp, "mnuAbout", "Σχετικά με το Brenvo..."), &QAction::triggered, this,
+            [this] { HelpSystem::showAbout(this); });
 
     connect(action(m_mnuDelete, "mnuDeleteBlock", "Διαγραφή Αντικειμένου", QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, this, &frmMain::mnuDeleteBlock_Click);
@@ -642,12 +654,17 @@ void frmMain::mnuExportImage_Click()
         QMessageBox::warning(this, m_doc.sTitle().trimmed(), QStringLiteral("Σφάλμα στην εξαγωγή εικόνας: ") + error);
 }
 
+void frmMain::mnuMakeExecutable_Click()
+{
+    if (!m_frmMakeExecutable)
+        m_frmMakeExecutable = new frmMakeExecutable(this);
+    m_frmMakeExecutable->showFor(m_doc.sCurrentFile());
+}
+
 void frmMain::cmdHelp_Click()
 {
     writeLog(QStringLiteral("Εμφάνιση αρχείου βοήθειας"));
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("BK.chm"));
-    if (QFileInfo::exists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    HelpSystem::showHelp();
 }
 
 void frmMain::setEditingEnabled(bool enabled)

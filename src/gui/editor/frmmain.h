@@ -28,6 +28,7 @@ class CanvasView;
 class ChartScene;
 class RunControls;
 class RunController;
+class frmMakeExecutable;
 class frmSize;
 
 class frmMain : public QMainWindow
@@ -158,6 +159,8 @@ private:
     // Frames the selected block after undo or redo, or hides the frame when none is selected.
     void frameSelection();
     void mnuExportImage_Click();
+    // "Δημιουργία εκτελέσιμου...": the dialog that makes a stand-alone copy.
+    void mnuMakeExecutable_Click();
     void cmdHelp_Click();
     // The block of element `index`, nullptr when the element shows none.
     cBlock *blockAt(int index) const;
@@ -180,12 +183,14 @@ private:
     QMenu *m_mnuDelete = nullptr;  // "Διαγραφή"
     QMenu *m_mnuRun = nullptr;     // "Εκτέλεση"
     QMenu *m_mnuView = nullptr;    // "Επισκόπηση"
+    QMenu *m_mnuHelp = nullptr;    // "Βοήθεια"
     QAction *m_mnuAddCaptionToLine = nullptr; // "Προσθήκη ετικέτας σε γραμμή"
     QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
     RunController *m_run = nullptr;        // the chart's run
     RunControls *m_runControls = nullptr;  // its buttons and menu commands
+    frmMakeExecutable *m_frmMakeExecutable = nullptr; // make-executable dialog, made on first use
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

@@ -7,6 +7,8 @@
 #include "commands/deletelines.h"
 #include "commands/moveblock.h"
 #include "commands/placeblock.h"
+#include "dialogs/blockdialogs.h"
+#include "editor/blockeditcommand.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
 #include "editor/blocktoolbar.h"
@@ -101,6 +103,11 @@ frmMain::frmMain(QWidget *parent)
         writeLog(QStringLiteral("Ενεργοποιήθηκε ή απενεργοποιήθηκε η αυτόματη σύνδεση αντικειμένων"));
     });
 
+    m_blockDialogs = new BlockDialogs(this, m_doc);
+    setPlacementDialog([this](const QString &kind, cBlock *block) { m_blockDialogs->fillPlacedBlock(kind, block); });
+    m_blockEdit = std::make_unique<BlockEditCommand>(*this, *m_blockDialogs);
+    setEditCommand([this] { m_blockEdit->run(); });
+
     resize(900, 650);
     m_log.create();
 }
@@ -110,6 +117,8 @@ frmMain::~frmMain()
     // The canvas must not outlive the measurer or the document it mirrors.
     delete m_frmSize;
     m_frmSize = nullptr;
+    delete m_blockDialogs;
+    m_blockDialogs = nullptr;
     delete m_canvas;
     m_canvas = nullptr;
     delete m_scene;

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -23,6 +24,8 @@ class QPushButton;
 
 namespace brenvo {
 
+class BlockDialogs;
+class BlockEditCommand;
 class BlockToolBar;
 class CanvasView;
 class ChartScene;
@@ -86,6 +89,8 @@ public:
     // Runs the edit command on the selected block (button "Αλλαγή", double click on a block).
     using EditCommand = std::function<void()>;
     void setEditCommand(EditCommand command) { m_editCommand = std::move(command); }
+    // The block dialogs and their recent lists; they fill placed blocks and serve the edit command.
+    BlockDialogs *blockDialogs() const { return m_blockDialogs; }
 
     // --- Commands ---
 
@@ -173,6 +178,8 @@ private:
     QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
+    BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)
+    std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

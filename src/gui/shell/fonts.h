@@ -14,6 +14,8 @@ public:
     static QFont lineLabel();
     // The message window's text: 9 points.
     static QFont message();
+    // The output dialog's message field: 9 points, proportional.
+    static QFont dialogText();
 };
 
 } // namespace brenvo

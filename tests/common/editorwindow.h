@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -90,15 +91,16 @@ struct EditorWindow {
             QTest::mouseClick(box->cmdOK(), Qt::LeftButton);
     }
 
-    // Runs `answer` on the next modal dialog that comes up, from inside its event loop. Deleting
-    // the returned timer gives up waiting.
-    static QPointer<QTimer> onNextModal(std::function<void(QWidget *)> answer)
+    // Runs `answer` on the next modal dialog that comes up (of class `kind` when given), from
+    // inside its event loop. A dialog still unanswered after ten seconds is rejected, so a test
+    // that waits in vain fails instead of hanging. Deleting the returned timer gives up waiting.
+    static QPointer<QTimer> onNextModal(std::function<void(QWidget *)> answer, const char *kind = nullptr)
     {
         auto *timer = new QTimer;
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        QObject::connect(timer, &QTimer::timeout, [timer, answer, kind] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible()) {
+            if (modal && modal->isVisible() && (!kind || modal->inherits(kind))) {
                 timer->stop();
                 timer->deleteLater();
                 answer(modal);
@@ -106,8 +108,13 @@ struct EditorWindow {
         });
         timer->start();
         QTimer::singleShot(10000, timer, [timer] {
+            if (!timer->isActive())
+                return;
             timer->stop();
             timer->deleteLater();
+            qWarning("no modal dialog to answer came up");
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
         });
         return timer;
     }

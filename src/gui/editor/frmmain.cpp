@@ -15,6 +15,7 @@
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
+#include "editor/filecommands.h"
 #include "editor/frmsize.h"
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
@@ -107,6 +108,7 @@ frmMain::frmMain(QWidget *parent)
     setPlacementDialog([this](const QString &kind, cBlock *block) { m_blockDialogs->fillPlacedBlock(kind, block); });
     m_blockEdit = std::make_unique<BlockEditCommand>(*this, *m_blockDialogs);
     setEditCommand([this] { m_blockEdit->run(); });
+    m_fileCommands = new FileCommands(*this);
 
     resize(900, 650);
     m_log.create();

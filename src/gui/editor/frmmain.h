@@ -29,6 +29,7 @@ class BlockEditCommand;
 class BlockToolBar;
 class CanvasView;
 class ChartScene;
+class FileCommands;
 class frmSize;
 
 class frmMain : public QMainWindow
@@ -91,6 +92,8 @@ public:
     void setEditCommand(EditCommand command) { m_editCommand = std::move(command); }
     // The block dialogs and their recent lists; they fill placed blocks and serve the edit command.
     BlockDialogs *blockDialogs() const { return m_blockDialogs; }
+    // New, Open, Examples, Save, Save As, dropped files and the unsaved-changes question.
+    FileCommands *fileCommands() const { return m_fileCommands; }
 
     // --- Commands ---
 
@@ -180,6 +183,7 @@ private:
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
     BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)
     std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
+    FileCommands *m_fileCommands = nullptr; // the file commands (child object)
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

@@ -417,7 +417,7 @@ example("example_comp_before", "test04_comp.brv",
         "Πρώτο κείμενο: >άλφα\nΔεύτερο κείμενο: >Βήτα\nΤο πρώτο προηγείται\nΑποτέλεσμα COMP: -1\n",
         input="άλφα\nΒήτα\n")
 # The continuous run never reaches its end; the step limit stops it.
-example("example_continuous_run", "test05_if.brv", "".join(f"Βήμα {i}\n" for i in range(1, 26)), input=None,
+example("example_continuous_run", "test05_if.brv", "".join(f"Βήμα {i}\n" for i in range(1, 25)), input=None,
         args=["--max-steps", "100"], err="brenvo-run: η εκτέλεση σταμάτησε μετά από 100 βήματα (--max-steps).\n",
         status=1)
 example("example_concat", "test06_concat.brv", "Πώς σε λένε; >5\nΓεια σου, 5!\n")

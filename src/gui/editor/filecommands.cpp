@@ -10,7 +10,6 @@
 #include "shell/screencapture.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -62,6 +61,8 @@ FileCommands::FileCommands(frmMain &window)
     buildToolBar();
     m_window.setAcceptDrops(true);
     m_window.installEventFilter(this);
+    // Closing the program asks about unsaved changes like replacing the chart does.
+    m_window.setUnloadQuestion([this] { return confirmSaveChanges(); });
 }
 
 QString FileCommands::programFolder() const
@@ -305,12 +306,6 @@ bool FileCommands::eventFilter(QObject *watched, QEvent *event)
         dropFiles(e->mimeData()->urls());
         return true;
     }
-    case QEvent::Close:
-        if (!confirmSaveChanges()) {
-            event->ignore();
-            return true;
-        }
-        return false;
     default:
         return QObject::eventFilter(watched, event);
     }

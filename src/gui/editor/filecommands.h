@@ -19,8 +19,8 @@ class FileCommands : public QObject
 {
     Q_OBJECT
 public:
-    // Adds the commands to the window's File menu and a toolbar, and watches the window for
-    // drops and for closing.
+    // Adds the commands to the window's File menu and a toolbar, takes the files dropped on the
+    // window and asks about unsaved changes when it is closed.
     explicit FileCommands(frmMain &window);
 
     // One entry of the Examples submenu.

@@ -204,6 +204,42 @@ private slots:
         QCOMPARE(dialogs.actionDialog()->page(), 2);
     }
 
+    void dialogOkIsOneUndoStep()
+    {
+        EditorWindow e;
+        EditorWindow::onNextModal([&](QWidget *w) {
+            EditorWindow::type(w, QStringLiteral("x"));
+            EditorWindow::key(w, Qt::Key_Tab);
+            EditorWindow::type(w, QStringLiteral("5"));
+            EditorWindow::key(w, Qt::Key_Return);
+        });
+        e.place("ACTION", QPoint(200, 100));
+        QCOMPARE(e.doc().theBlockCollection.Count(), 1);
+        // The placement and what the dialog wrote go back together, and come again together.
+        e.doc().undo();
+        QCOMPARE(e.doc().theBlockCollection.Count(), 0);
+        e.doc().redo();
+        QCOMPARE(e.doc().theBlockCollection.Count(), 1);
+        QCOMPARE(e.doc().theBlockCollection.item(1)->sCaption(), QStringLiteral("x<-5"));
+
+        // An edit confirmed with OK is one step of its own.
+        e.select(e.doc().theBlockCollection.item(1));
+        EditorWindow::onNextModal([&](QWidget *w) {
+            auto *d = as<frmDlgAction>(w);
+            QVERIFY(d);
+            d->txtVarValue()->clear();
+            d->txtVarValue()->setFocus();
+            EditorWindow::type(d, QStringLiteral("7"));
+            clickOk(d);
+        });
+        e.doubleClick(e.doc().theBlockCollection.item(1));
+        QCOMPARE(e.doc().theBlockCollection.item(1)->zParam2, QStringLiteral("7"));
+        e.doc().undo();
+        QCOMPARE(e.doc().theBlockCollection.Count(), 1);
+        QCOMPARE(e.doc().theBlockCollection.item(1)->zParam2, QStringLiteral("5"));
+        QCOMPARE(e.doc().theBlockCollection.item(1)->sCaption(), QStringLiteral("x<-5"));
+    }
+
     void stringPageAndOperators_data()
     {
         QTest::addColumn<int>("page");

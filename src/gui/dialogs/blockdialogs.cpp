@@ -1,6 +1,8 @@
 // Block dialogs: life cycle, placement and writing.
 #include "dialogs/blockdialogs.h"
 
+#include "commands/setblockcontent.h"
+
 #include "dialogs/frmdlgaction.h"
 #include "dialogs/frmdlgfunction.h"
 #include "dialogs/frmdlggeneral.h"
@@ -9,6 +11,8 @@
 #include "dialogs/frmdlgoutput.h"
 #include "dialogs/frmlists.h"
 #include "project/document.h"
+
+#include <memory>
 
 namespace brenvo {
 
@@ -151,18 +155,10 @@ BlockContent BlockDialogs::contentOf(const QString &tag) const
 
 bool BlockDialogs::writeBlock(const QString &tag, const BlockContent &content)
 {
-    cBlock *block = tag.isEmpty() ? nullptr : m_doc.theBlockCollection.item(tag);
-    if (!block)
+    if (!hasBlock(tag))
         return false;
-    const bool changed = block->zAction != content.zAction || block->zParam1 != content.zParam1
-        || block->zParam2 != content.zParam2 || block->zParam3 != content.zParam3;
-    block->zAction = content.zAction;
-    block->zParam1 = content.zParam1;
-    block->zParam2 = content.zParam2;
-    block->zParam3 = content.zParam3;
-    block->setCaptionToAction();
-    if (changed)
-        m_doc.setModified(true);
+    // One command, so one undo step (together with the placement when a block is being placed).
+    const bool changed = m_doc.apply(std::make_unique<SetBlockContent>(tag, content));
     emit blockWritten(tag);
     return changed;
 }

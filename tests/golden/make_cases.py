@@ -432,6 +432,37 @@ case("chart_not_a_project_file", {}, files={"main.brv": b"just text\r\n"},
      err="Δεν είναι αρχείο του συγκεκριμένου προγράμματος!\n", status=2)
 
 
+# ---- the examples shipped with the program (data/Examples), answered with 5 ----------------
+
+def example(name, file, out, input="5\n5\n", err="", status=0, args=()):
+    case(name, {}, args=list(args) + ["../../../data/Examples/" + file], input=input, out=out, err=err,
+         status=status)
+
+
+example("example_factorial", "factorial.brv", "Δώσε έναν ακέραιο n: >5\nn! = 120\n")
+example("example_factorial_regular", "factorial_regular.brv", "Δώσε έναν ακέραιο n: >5\nn! = 120\n")
+example("example_power", "power.brv",
+        "Δώσε τη βάση: >5\nΔώσε τον εκθέτη (ακέραιο, 0 ή πάνω): >5\nΔύναμη = 3125\n")
+example("example_hello", "test00_hello.brv", "Hello World\n", input=None)
+example("example_comp", "test04_comp.brv",
+        "Πρώτο κείμενο: >5\nΔεύτερο κείμενο: >5\nΤα κείμενα είναι ίδια\nΑποτέλεσμα COMP: 0\n")
+example("example_comp_before", "test04_comp.brv",
+        "Πρώτο κείμενο: >άλφα\nΔεύτερο κείμενο: >Βήτα\nΤο πρώτο προηγείται\nΑποτέλεσμα COMP: -1\n",
+        input="άλφα\nΒήτα\n")
+# The continuous run never reaches its end; the step limit stops it.
+example("example_continuous_run", "test05_if.brv", "".join(f"Βήμα {i}\n" for i in range(1, 25)), input=None,
+        args=["--max-steps", "100"], err="brenvo-run: η εκτέλεση σταμάτησε μετά από 100 βήματα (--max-steps).\n",
+        status=1)
+example("example_concat", "test06_concat.brv", "Πώς σε λένε; >5\nΓεια σου, 5!\n")
+example("example_loop_1", "test07_loop.brv", "Μέχρι πού να μετρήσω; >5\n" + "".join(f"i = {i}\n" for i in range(1, 6)))
+example("example_loop_2", "test08_loop.brv", "Δώσε n: >5\nΆθροισμα = 15\n")
+example("example_call", "test10_call.brv", "Δώσε έναν αριθμό: >5\nΤο τετράγωνο είναι 25\n")
+example("example_scroll", "test11_scroll.brv",
+        "".join(f"Γραμμή {i}\n" for i in range(1, 61)) + "Τέλος κύλισης\n", input=None)
+example("example_sql", "test09_sql.brv", "Η SQL δεν υποστηρίζεται πια\n", input=None,
+        err="SQL no longer supported! Sorry! e-mail: brenvo-support@example.org if you have any questions!\n")
+
+
 def write_all():
     if os.path.isdir(CASES):
         shutil.rmtree(CASES)

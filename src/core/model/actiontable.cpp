@@ -75,6 +75,13 @@ QString ActionTable::captionOperator(ActionKind kind)
     return (r && r->captionOp) ? QString::fromLatin1(r->captionOp) : QString();
 }
 
+QString ActionTable::dialogOperator(ActionKind kind)
+{
+    if (kind == ActionKind::Definition)
+        return QString();
+    return captionOperator(kind).trimmed();
+}
+
 ActionKind ActionTable::kindAt(int i)
 {
     return (i >= 0 && i < kCodeCount) ? kRows[i].kind : ActionKind::Unknown;

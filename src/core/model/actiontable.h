@@ -47,6 +47,9 @@ public:
     // The operator text placed between the operands in the block caption (" + ", " COMP ", " = "),
     // empty for kinds whose caption has no operator.
     static QString captionOperator(ActionKind kind);
+    // The operator as the block dialogs offer it ("+", "COMP", "<>"): the caption operator
+    // without its blanks; empty for kinds without one and for DEFINITION, which has no choice.
+    static QString dialogOperator(ActionKind kind);
     // The kind at position i (0 .. kCodeCount-1) in the vocabulary's order.
     static ActionKind kindAt(int i);
 };

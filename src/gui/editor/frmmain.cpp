@@ -7,6 +7,8 @@
 #include "commands/deletelines.h"
 #include "commands/moveblock.h"
 #include "commands/placeblock.h"
+#include "dialogs/blockdialogs.h"
+#include "editor/blockeditcommand.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
 #include "editor/blocktoolbar.h"
@@ -14,6 +16,7 @@
 #include "editor/chartimageexporter.h"
 #include "editor/codeexportcommand.h"
 #include "editor/chartscene.h"
+#include "editor/filecommands.h"
 #include "editor/frmsize.h"
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
@@ -109,6 +112,12 @@ frmMain::frmMain(QWidget *parent)
         writeLog(QStringLiteral("Ενεργοποιήθηκε ή απενεργοποιήθηκε η αυτόματη σύνδεση αντικειμένων"));
     });
 
+    m_blockDialogs = new BlockDialogs(this, m_doc);
+    setPlacementDialog([this](const QString &kind, cBlock *block) { m_blockDialogs->fillPlacedBlock(kind, block); });
+    m_blockEdit = std::make_unique<BlockEditCommand>(*this, *m_blockDialogs);
+    setEditCommand([this] { m_blockEdit->run(); });
+    m_fileCommands = new FileCommands(*this);
+
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);
     m_log.create();
@@ -122,6 +131,8 @@ frmMain::~frmMain()
     // The canvas must not outlive the measurer or the document it mirrors.
     delete m_frmSize;
     m_frmSize = nullptr;
+    delete m_blockDialogs;
+    m_blockDialogs = nullptr;
     delete m_canvas;
     m_canvas = nullptr;
     delete m_scene;
@@ -301,8 +312,8 @@ void frmMain::buildRun()
 
 bool frmMain::confirmRunStart()
 {
-    // The one place where a run start asks the main window (the unsaved-changes question).
-    return true;
+    // The one place where a run start asks the main window: the unsaved-changes question.
+    return m_fileCommands == nullptr || m_fileCommands->confirmSaveChanges();
 }
 
 bool frmMain::load_FILE(const QString &sFILE)

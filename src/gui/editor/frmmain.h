@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -23,12 +24,15 @@ class QPushButton;
 
 namespace brenvo {
 
+class BlockDialogs;
+class BlockEditCommand;
 class BlockToolBar;
 class CanvasView;
 class ChartScene;
 class RunControls;
 class RunController;
 class frmMakeExecutable;
+class FileCommands;
 class frmSize;
 
 class frmMain : public QMainWindow
@@ -93,6 +97,10 @@ public:
     // Runs the edit command on the selected block (button "Αλλαγή", double click on a block).
     using EditCommand = std::function<void()>;
     void setEditCommand(EditCommand command) { m_editCommand = std::move(command); }
+    // The block dialogs and their recent lists; they fill placed blocks and serve the edit command.
+    BlockDialogs *blockDialogs() const { return m_blockDialogs; }
+    // New, Open, Examples, Save, Save As, dropped files and the unsaved-changes question.
+    FileCommands *fileCommands() const { return m_fileCommands; }
 
     // --- Commands ---
 
@@ -191,6 +199,9 @@ private:
     RunController *m_run = nullptr;        // the chart's run
     RunControls *m_runControls = nullptr;  // its buttons and menu commands
     frmMakeExecutable *m_frmMakeExecutable = nullptr; // make-executable dialog, made on first use
+    BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)
+    std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
+    FileCommands *m_fileCommands = nullptr; // the file commands (child object)
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

@@ -31,4 +31,10 @@ QFont Fonts::message()
     return f;
 }
 
+QFont Fonts::dialogText()
+{
+    // The same proportional 9-point face as the message window.
+    return message();
+}
+
 } // namespace brenvo

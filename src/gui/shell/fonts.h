@@ -16,6 +16,8 @@ public:
     static QFont message();
     // The console screen: the fixed-width 9-point font, covering the Greek alphabet.
     static QFont console();
+    // The output dialog's message field: 9 points, proportional.
+    static QFont dialogText();
 };
 
 } // namespace brenvo

@@ -1,0 +1,314 @@
+// File commands.
+#include "editor/filecommands.h"
+
+#include "editor/chartscene.h"
+#include "editor/frmmain.h"
+#include "editor/selectoritem.h"
+#include "engine/engine.h"
+#include "model/actiontable.h"
+#include "project/pathutil.h"
+#include "shell/screencapture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+namespace brenvo {
+
+namespace {
+
+const FileCommands::Example kExamples[] = {
+    {"Παραγοντικός Υπολογισμός (Επαναληπτικός)", "factorial.brv", false},
+    {"Παραγοντικός Υπολογισμός (Βρόχος)", "factorial_regular.brv", false},
+    {"Υπολογισμός εκθέτη (Επαναληπτικός)", "power.brv", false},
+    {"Απλό Παράθυρο και Εκτύπωση", "b.brv", false},
+    {"Βασική εφαρμογή δημιουργίας Χάρτη εικόνας", "d.brv", false},
+    {"Παράθυρο με εικόνα και σχεδιασμό γραμμής", "e.brv", false},
+    {"Hello World", "test00_hello.brv", false},
+    {"Σύγκριση Αλφαριθμητικών", "test04_comp.brv", false},
+    {"Συνεχόμενη εκτέλεση", "test05_if.brv", false},
+    {"Αλληλουχία αλφαριθμητικών", "test06_concat.brv", false},
+    {"Απλός Βρόχος 1", "test07_loop.brv", false},
+    {"Απλός Βρόχος 2", "test08_loop.brv", false},
+    {"Κλήση Συνάρτησης", "test10_call.brv", false},
+    {"Έλεγχος κύλισης οθόνης", "test11_scroll.brv", false},
+    {"Απλή SQL", "test09_sql.brv", true},
+};
+
+const QString kProjectFilter = QStringLiteral("Brenvo Projects (*.brv);;All Files (*)");
+const QString kSavedLog = QStringLiteral("Αποθήκευση αρχείου με όνομα: ");
+
+} // namespace
+
+const FileCommands::Example *FileCommands::examples(int *count)
+{
+    *count = int(std::size(kExamples));
+    return kExamples;
+}
+
+FileCommands::FileCommands(frmMain &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    buildMenu();
+    buildToolBar();
+    m_window.setAcceptDrops(true);
+    m_window.installEventFilter(this);
+    // Closing the program asks about unsaved changes like replacing the chart does.
+    m_window.setUnloadQuestion([this] { return confirmSaveChanges(); });
+}
+
+QString FileCommands::programFolder() const
+{
+    return PathUtil::addTrailingSlash(m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                : m_programFolder);
+}
+
+void FileCommands::buildMenu()
+{
+    QMenu *file = m_window.mnuFile();
+    QAction *before = file->actions().value(0);
+    auto add = [&](const char *name, const char *text, const QKeySequence &keys) {
+        auto *a = new QAction(QString::fromUtf8(text), file);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty()) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        file->insertAction(before, a);
+        return a;
+    };
+    auto separator = [&] { file->insertSeparator(before); };
+
+    m_mnuNew = add("mnuNew", "Νέο", QKeySequence(Qt::CTRL | Qt::Key_N));
+    separator();
+    m_mnuOpen = add("mnuOpen", "Άνοιγμα...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    separator();
+    m_mnuExamples = new QMenu(QStringLiteral("Παραδείγματα..."), file);
+    m_mnuExamples->setObjectName(QStringLiteral("mnuExamples"));
+    file->insertMenu(before, m_mnuExamples);
+    for (int i = 0; i < int(std::size(kExamples)); ++i) {
+        QAction *a = m_mnuExamples->addAction(QString::fromUtf8(kExamples[i].caption));
+        a->setObjectName(QStringLiteral("mnuExample%1").arg(i));
+        a->setVisible(!kExamples[i].hidden);
+        connect(a, &QAction::triggered, this, [this, i] { openExample(i); });
+    }
+    separator();
+    m_mnuSave = add("mnuSave", "Αποθήκευση", QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_mnuSaveAs = add("mnuSaveAs", "Αποθήκευση ως...", QKeySequence());
+    if (before)
+        separator();
+
+    connect(m_mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(false); });
+    connect(m_mnuOpen, &QAction::triggered, this, &FileCommands::mnuOpen_Click);
+    connect(m_mnuSave, &QAction::triggered, this, &FileCommands::mnuSave_Click);
+    connect(m_mnuSaveAs, &QAction::triggered, this, &FileCommands::mnuSaveAs_Click);
+}
+
+void FileCommands::buildToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Αρχείο"), &m_window);
+    m_toolBar->setObjectName(QStringLiteral("tbrFile"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [this](const char *name, const char *text, const char *tip) {
+        QAction *a = m_toolBar->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(QString::fromUtf8(tip));
+        return a;
+    };
+    connect(add("tbrNew", "Νέο", "Νέο αρχείο"), &QAction::triggered, this, [this] { mnuNew_Click(true); });
+    connect(add("tbrOpen", "Άνοιγμα..", "Άνοιγμα αρχείου"), &QAction::triggered, this, &FileCommands::mnuOpen_Click);
+    connect(add("tbrSave", "Σώσιμο", "Σώσιμο Αρχείου"), &QAction::triggered, this, &FileCommands::mnuSave_Click);
+    m_window.addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+bool FileCommands::confirmSaveChanges()
+{
+    Document &doc = m_window.document();
+    if (!doc.bModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Αποθήκευση αλλαγών;"),
+                    QStringLiteral("Το αρχείο ") + PathUtil::getFileNamePart(doc.sCurrentFile())
+                        + QStringLiteral(" δεν έχει αποθηκευτεί!\n\nΑποθήκευση αλλαγών;"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &m_window);
+    box.setObjectName(QStringLiteral("confirmSaveChanges"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        // A cancelled or failed save must not let the caller throw the chart away.
+        return mnuSave_Click();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FileCommands::loadReplacing(const QString &path)
+{
+    m_window.scene()->selector()->setVisible(false);
+    const bool loaded = m_window.load_FILE(path);
+    Document &doc = m_window.document();
+    doc.setPrevSelected(-1);
+    doc.setSelected(-1);
+    return loaded;
+}
+
+void FileCommands::mnuNew_Click(bool fromToolbar)
+{
+    if (confirmSaveChanges()) {
+        Document &doc = m_window.document();
+        const QString folder = programFolder();
+        m_window.load_FILE(folder + QStringLiteral("NEW_TEMPLATE.brv"));
+        doc.setCurrentFile(QString());
+        doc.setBaseFolder(folder);
+        doc.setWindowCaption(doc.sTitle());
+        m_window.scene()->selector()->setVisible(false);
+        const QString start = ActionTable::codeOf(ActionKind::Start);
+        const cBlock *first = nullptr;
+        for (const cBlock *b : doc.theBlockCollection.blocks()) {
+            if (b->zAction == start) {
+                first = b;
+                break;
+            }
+        }
+        doc.setPrevSelected(-1);
+        doc.setSelected(first ? first->elementIndex() : -1);
+        if (!first)
+            doc.showMessage(Engine::missingObjectMessage(start));
+    }
+    if (fromToolbar)
+        m_window.writeLog(QStringLiteral("Επιλογή Νέου Διαγράμματος"));
+}
+
+QString FileCommands::askOpenPath(const QString &folder)
+{
+    QFileDialog dialog(&m_window, QStringLiteral("Άνοιγμα"), folder, kProjectFilter);
+    dialog.setObjectName(QStringLiteral("dlgOpen"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("brv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString FileCommands::askSavePath(const QString &proposed)
+{
+    QFileDialog dialog(&m_window, QStringLiteral("Αποθήκευση ως"), proposed, kProjectFilter);
+    dialog.setObjectName(QStringLiteral("dlgSaveAs"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("brv"));
+    dialog.selectFile(PathUtil::getFileNamePart(proposed));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void FileCommands::mnuOpen_Click()
+{
+    if (!confirmSaveChanges())
+        return;
+    const QString path = askOpenPath(programFolder());
+    if (path.isEmpty())
+        return;
+    loadReplacing(path);
+    m_window.writeLog(QStringLiteral("Ανοιγμα αρχείου: ") + path);
+}
+
+void FileCommands::openExample(int index)
+{
+    if (index < 0 || index >= int(std::size(kExamples)) || !confirmSaveChanges())
+        return;
+    const QString path = programFolder() + QStringLiteral("Examples/") + QString::fromLatin1(kExamples[index].file);
+    if (!loadReplacing(path))
+        m_window.document().showMessage(QStringLiteral("Πρόβλημα στο άνοιγμα του παραδείγματος: ") + path);
+}
+
+void FileCommands::takeScreenCapture()
+{
+    ScreenCapture::saveSnapshot(m_window);
+}
+
+bool FileCommands::mnuSave_Click()
+{
+    const QString file = m_window.document().sCurrentFile();
+    if (file.isEmpty())
+        return mnuSaveAs_Click();
+    const bool saved = m_window.save_FILE(file);
+    m_window.writeLog(kSavedLog + file);
+    takeScreenCapture();
+    return saved;
+}
+
+bool FileCommands::mnuSaveAs_Click()
+{
+    takeScreenCapture();
+    Document &doc = m_window.document();
+    const QString proposed = doc.sCurrentFile().isEmpty() ? programFolder() + QStringLiteral("MyProject.brv")
+                                                          : doc.sCurrentFile();
+    const QString path = askSavePath(proposed);
+    if (path.isEmpty())
+        return false;
+    doc.setCurrentFile(path);
+    doc.setWindowCaption(PathUtil::getFileNamePart(path) + QStringLiteral(" - ") + doc.sTitle());
+    doc.setBaseFolder(PathUtil::getFolderPart(path));
+    const bool saved = m_window.save_FILE(path);
+    m_window.writeLog(kSavedLog + path);
+    return saved;
+}
+
+void FileCommands::dropFiles(const QList<QUrl> &urls)
+{
+    if (!m_window.mnuFile()->menuAction()->isEnabled()) {
+        QMessageBox::information(&m_window, m_window.document().sTitle().trimmed(),
+                                 QStringLiteral("Σταματήστε πρώτα την τρέχουσα ροή!"));
+        return;
+    }
+    if (urls.isEmpty())
+        return;
+    const QString path = urls.first().toLocalFile();
+    // A dropped file replaces the chart like Open does, so unsaved work is asked about first.
+    if (path.isEmpty() || !confirmSaveChanges())
+        return;
+    loadReplacing(path);
+}
+
+bool FileCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_window)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto *e = static_cast<QDragEnterEvent *>(event);
+        if (e->mimeData()->hasUrls())
+            e->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!e->mimeData()->hasUrls())
+            return false;
+        e->acceptProposedAction();
+        dropFiles(e->mimeData()->urls());
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace brenvo

@@ -7,6 +7,7 @@
 #include "windows/frmjavatest.h"
 #include "windows/javasourcewriter.h"
 #include "windows/sizehandle.h"
+#include "windows/windowdesigner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace brenvo;
 
@@ -76,6 +78,7 @@ private slots:
     void existingBlockSizeAndEvents();
     void resizeGrowsDesignArea();
     void javaExport();
+    void designerWritesBlockAsOneEdit();
 };
 
 void tst_frmDlgWindow::proposedNames()
@@ -291,6 +294,41 @@ void tst_frmDlgWindow::javaExport()
     unwritable.cmdMake()->click();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().startsWith(QStringLiteral("Αδύνατη η εγγραφή του αρχείου: ")));
+}
+
+void tst_frmDlgWindow::designerWritesBlockAsOneEdit()
+{
+    Document doc;
+    cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id1"), 10, 10);
+    b->zAction = QStringLiteral("WINDOW");
+    b->zParam1 = QStringLiteral("4365|3585|");
+    b->zParam2 = QStringLiteral("BUTTON|Button1|OK|150|150|1245|480|go||");
+    b->zParam3 = QStringLiteral("||");
+    QStringList recent;
+    WindowDesigner designer(nullptr, doc);
+    designer.setKnownNames([] { return QStringList{QStringLiteral("known")}; });
+    designer.setAddRecent([&recent](const QString &n) { recent << n; });
+    designer.setBeforeShow([](frmDlgWindow &dlg) {
+        QCOMPARE(dlg.theGUI().Count(), 1);
+        QCOMPARE(dlg.cmbFuncOnLoad()->count(), 1);
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            dlg.cmdAdd(3)->click();
+            dlg.cmbFuncOnLoad()->setEditText(QStringLiteral("start"));
+            dlg.cmdOK()->click();
+        });
+    });
+    QVERIFY(designer.edit(b, false));
+    QCOMPARE(b->zParam2, QStringLiteral("BUTTON|Button1|OK|150|150|1245|480|go||TBOX|TextBox1|text box|450|1290|1305|360|||"));
+    QCOMPARE(b->zParam3, QStringLiteral("start||"));
+    QCOMPARE(recent, QStringList{QStringLiteral("start")});
+    QVERIFY(doc.canUndo());
+    doc.undo();
+    QCOMPARE(doc.theBlockCollection.item(QStringLiteral("id1"))->zParam3, QStringLiteral("||"));
+
+    // Closed without OK: nothing is written.
+    designer.setBeforeShow([](frmDlgWindow &dlg) { QTimer::singleShot(0, &dlg, [&dlg] { dlg.reject(); }); });
+    QVERIFY(!designer.edit(doc.theBlockCollection.item(QStringLiteral("id1")), false));
+    QCOMPARE(doc.theBlockCollection.item(QStringLiteral("id1"))->zParam3, QStringLiteral("||"));
 }
 
 QTEST_MAIN(tst_frmDlgWindow)

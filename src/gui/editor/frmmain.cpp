@@ -1,5 +1,6 @@
 // Main window.
 #include "editor/frmmain.h"
+#include "windows/frmwindow.h"
 
 #include "commands/captionlines.h"
 #include "commands/connectblocks.h"
@@ -125,6 +126,11 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The student's window works on the run's engine: it goes before the run.
+    if (m_run)
+        m_run->attachUserWindow(nullptr);
+    delete m_userWindow;
+    m_userWindow = nullptr;
     // The run walks the document and frames blocks on the canvas: it goes first.
     delete m_run;
     m_run = nullptr;
@@ -308,6 +314,8 @@ void frmMain::buildRun()
     m_run->setBeforeRun([this] { return confirmRunStart(); });
     connect(m_run, &RunController::editingEnabledChanged, this, &frmMain::setEditingEnabled);
     connect(m_run, &RunController::frameBlock, this, &frmMain::showRunBlock);
+    m_userWindow = new frmWindow(m_run->engine(), *m_run, this);
+    m_run->attachUserWindow(m_userWindow);
 }
 
 bool frmMain::confirmRunStart()

@@ -31,6 +31,7 @@ class CanvasView;
 class ChartScene;
 class RunControls;
 class RunController;
+class frmWindow;
 class frmMakeExecutable;
 class FileCommands;
 class frmSize;
@@ -197,6 +198,7 @@ private:
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use
     RunController *m_run = nullptr;        // the chart's run
+    frmWindow *m_userWindow = nullptr;     // the student's run-time window, attached to the run
     RunControls *m_runControls = nullptr;  // its buttons and menu commands
     frmMakeExecutable *m_frmMakeExecutable = nullptr; // make-executable dialog, made on first use
     BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)

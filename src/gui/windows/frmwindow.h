@@ -4,6 +4,7 @@
 // window block. There is one per run; it loads and unloads with each window it shows.
 #pragma once
 
+#include "run/userwindowhost.h"
 #include "windows/gui_collection.h"
 #include "windows/guicontrol.h"
 
@@ -19,7 +20,7 @@ class Engine;
 class EngineHost;
 class UserWindowControl;
 
-class frmWindow : public QWidget, public GuiControlParent
+class frmWindow : public QWidget, public GuiControlParent, public UserWindowHost
 {
     Q_OBJECT
 public:
@@ -28,13 +29,13 @@ public:
     ~frmWindow() override;
 
     // The engine host's user-window hooks.
-    bool windowLoaded() const { return m_windowLoaded; }
+    bool windowLoaded() const override { return m_windowLoaded; }
     // Loads the block's window unless loaded, and shows it (or brings it to the front).
-    bool openUserWindow(cBlock &block);
+    bool openUserWindow(cBlock &block) override;
     // A window-object command of a definition block; false after its message.
-    bool processObjectDefinition(const QString &target, const QString &value);
+    bool processObjectDefinition(const QString &target, const QString &value) override;
     // Termination: closes the window when it has been shown, unless its resize handling runs.
-    void closeUserWindow();
+    void closeUserWindow() override;
 
     // Run flags of the window.
     bool windowShown() const { return m_windowShown; }

@@ -61,6 +61,7 @@ private:
 
 struct ProcessResult {
     double seconds = 0;   // wall time
+    double cpuSeconds = 0; // processor time (user + system); the machine may be shared
     long maxRssKb = 0;    // peak resident memory
     int status = -1;      // exit status
 };
@@ -87,12 +88,15 @@ ProcessResult runProcess(const std::vector<std::string> &argv)
     const auto t1 = std::chrono::steady_clock::now();
     ProcessResult r;
     r.seconds = std::chrono::duration<double>(t1 - t0).count();
+    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     r.maxRssKb = usage.ru_maxrss;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
-// The best of several runs (the least disturbed by other work on the machine).
+// The best of several runs (the least disturbed by other work on the machine), for wall time
+// and processor time separately.
 ProcessResult best(const std::vector<std::string> &argv, int runs)
 {
     ProcessResult b;
@@ -102,10 +106,25 @@ ProcessResult best(const std::vector<std::string> &argv, int runs)
             std::fprintf(stderr, "%s exited with %d\n", argv[0].c_str(), r.status);
             std::exit(1);
         }
-        if (i == 0 || r.seconds < b.seconds)
-            b = r;
+        if (i == 0 || r.seconds < b.seconds) {
+            b.seconds = r.seconds;
+            b.maxRssKb = r.maxRssKb;
+        }
+        if (i == 0 || r.cpuSeconds < b.cpuSeconds)
+            b.cpuSeconds = r.cpuSeconds;
     }
+    b.status = 0;
     return b;
+}
+
+// Time of a loop net of its program's start-up: the loop's run minus the start-up run.
+struct NetTime {
+    double wall = 0;
+    double cpu = 0;
+};
+NetTime net(const ProcessResult &loop, const ProcessResult &startUp)
+{
+    return {std::max(1e-6, loop.seconds - startUp.seconds), std::max(1e-6, loop.cpuSeconds - startUp.cpuSeconds)};
 }
 
 // i = 0; while i < n: i = i + 1 -- a decision, an addition and a junction per iteration.
@@ -222,16 +241,27 @@ int main(int argc, char *argv[])
     const std::string brenvoRun = BRENVO_RUN;
     auto path = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); };
 
-    // 1. Counting loop against CPython.
-    const int iterations = 1000000;
+    // 1. Counting loop against CPython, both net of their start-up (brenvo-run on a chart that
+    // only starts and ends, Python on an empty program). Processor time is the fair measure on
+    // a shared machine (both are single-threaded); wall time is printed beside it.
+    const int iterations = 3000000;
     writeCounting(QString::fromStdString(path("count.brv")), iterations);
-    const ProcessResult brv = best({brenvoRun, path("count.brv")}, runs);
+    writeLargeChart(QString::fromStdString(path("empty.brv")), 2);
     const std::string python = pythonExecutable();
-    const ProcessResult py = best({python, "-c", "i = 0\nn = 1000000\nwhile i < n: i = i + 1"}, runs);
-    std::printf("Counting loop, %d iterations (3 blocks each), best of %d runs:\n", iterations, runs);
-    std::printf("  brenvo-run  %8.3f s  (%.0f ns per step)\n", brv.seconds, brv.seconds / (3.0 * iterations) * 1e9);
-    std::printf("  python3     %8.3f s  (%s)\n", py.seconds, python.c_str());
-    std::printf("  ratio       %8.2f  (goal: at most 3)\n", brv.seconds / py.seconds);
+    const ProcessResult brvStart = best({brenvoRun, path("empty.brv")}, runs);
+    const ProcessResult brv = best({brenvoRun, path("count.brv")}, runs);
+    const ProcessResult pyStart = best({python, "-c", "pass"}, runs);
+    const ProcessResult py = best({python, "-c", "i = 0\nn = " + std::to_string(iterations) + "\nwhile i < n: i = i + 1"}, runs);
+    const NetTime brvNet = net(brv, brvStart);
+    const NetTime pyNet = net(py, pyStart);
+    std::printf("Counting loop, %d iterations (3 blocks each), net of start-up, best of %d runs:\n", iterations, runs);
+    std::printf("              cpu time   wall time   start-up (cpu)\n");
+    std::printf("  brenvo-run  %7.3f s   %7.3f s   %7.3f s  (%.1f ns of cpu per block)\n", brvNet.cpu, brvNet.wall,
+                brvStart.cpuSeconds, brvNet.cpu / (3.0 * iterations) * 1e9);
+    std::printf("  python3     %7.3f s   %7.3f s   %7.3f s  (%s)\n", pyNet.cpu, pyNet.wall, pyStart.cpuSeconds,
+                python.c_str());
+    std::printf("  ratio       %7.2f     %7.2f     (brenvo-run / python3; goal: at most 1)\n", brvNet.cpu / pyNet.cpu,
+                brvNet.wall / pyNet.wall);
 
     // 2. Recursion: every call and every return reloads a chart file.
     const int depth = 40;

@@ -18,6 +18,10 @@ private slots:
     void reservedNames();
     void creationOrderAndSignals();
     void lookupOverflow();
+    void integerTexts_data();
+    void integerTexts();
+    void integerValues_data();
+    void integerValues();
 };
 
 void tst_VariableStore::emptyStore()
@@ -153,6 +157,69 @@ void tst_VariableStore::lookupOverflow()
     e.clear();
     QVERIFY(s.setVar(QStringLiteral("new"), QStringLiteral("1"), &e));
     QVERIFY(!e.isSet());
+}
+
+// Which texts count as the writing of an exact integer (read as numbers without parsing).
+void tst_VariableStore::integerTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<double>("number");
+    QTest::newRow("zero") << "0" << true << 0.0;
+    QTest::newRow("negative") << "-42" << true << -42.0;
+    QTest::newRow("15 digits") << "999999999999999" << true << 999999999999999.0;
+    QTest::newRow("16 digits") << "1000000000000000" << false << 0.0;
+    QTest::newRow("leading zero") << "07" << false << 0.0;
+    QTest::newRow("minus zero") << "-0" << false << 0.0;
+    QTest::newRow("plus sign") << "+7" << false << 0.0;
+    QTest::newRow("blank") << " 7" << false << 0.0;
+    QTest::newRow("fraction") << "1.5" << false << 0.0;
+    QTest::newRow("minus alone") << "-" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("arabic-indic digit") << QString(QChar(0x0663)) << false << 0.0;
+}
+
+void tst_VariableStore::integerTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, integer);
+    QFETCH(double, number);
+    VariableStore s;
+    s.setVar(QStringLiteral("x"), text);
+    double v = -1;
+    QCOMPARE(s.integerAt(1, v), integer);
+    if (integer)
+        QCOMPARE(v, number);
+    s.setValueAt(1, QStringLiteral("word")); // a new text forgets the number
+    QVERIFY(!s.integerAt(1, v));
+}
+
+// An integer stored without its text reads back as the number writing would have made it.
+void tst_VariableStore::integerValues_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("positive") << 3000000.0 << "3000000";
+    QTest::newRow("negative") << -15.0 << "-15";
+    QTest::newRow("minus zero") << -0.0 << "0";
+    QTest::newRow("largest") << 999999999999999.0 << "999999999999999";
+}
+
+void tst_VariableStore::integerValues()
+{
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    VariableStore s;
+    s.setVar(QStringLiteral("x"), QStringLiteral("old"));
+    QSignalSpy changed(&s, &VariableStore::valueChanged);
+    QVERIFY(VariableStore::isExactInteger(number));
+    s.setIntegerAt(1, number);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.value(1), text);
+    QCOMPARE(s.getVar(QStringLiteral("X")), text);
+    double v = -1;
+    QVERIFY(s.integerAt(1, v));
+    QCOMPARE(v, number == 0 ? 0.0 : number);
 }
 
 QTEST_GUILESS_MAIN(tst_VariableStore)

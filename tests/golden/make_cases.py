@@ -140,6 +140,15 @@ case("error_division_by_zero", failing("DIVIDE", "1", "0"), out="πριν\n", er
 case("error_zero_by_zero", failing("DIVIDE", "0", "0"), out="πριν\n", err=OVERFLOW, status=1)
 case("error_overflow", failing("MULTIPLY", "1e200", "1e200"), out="πριν\n", err=OVERFLOW, status=1)
 case("error_huge_operand", failing("ADD", "1e400", "1"), out="πριν\n", err=OVERFLOW, status=1)
+# A counter kept by additions is read as a number and as a text, under a decimal comma.
+case("counting_loop", {"main": (
+    [(1, "START"), (2, "DEFINITION", "i", "0"), (3, "INTERSECTION"), (4, "IF_LESS", "i", "5"),
+     (5, "ADD", "i", "1", "i"), (6, "JOIN", "i", q("!"), "j"), (7, "OUTPUT", "j=", "j"),
+     (8, "IF_DIFFERENT", "i", "5"), (9, "SUBTRACT", "i", "7", "k"), (10, "OUTPUT", "k=", "k"),
+     (11, "DIVIDE", "k", "4", "h"), (12, "OUTPUT", "h=", "h"), (13, "STOP")],
+    "1-2-3-4 4-5:Ναι 5-3 4-6:Όχι 6-7-8 8-9:Όχι 9-10-11-12-13")},
+    env={"LC_ALL": "el_GR.UTF-8"}, out="j= 5!\nk= -2\nh= -0,5\n")
+
 # A tab is not a blank to the strict reading (error 13); the lenient reading skips it.
 case("error_tab_in_number", {"main": (
     [(1, "START"), (2, "IF_EQUAL", "\t7\t", "7"), (3, "OUTPUT", "χαλαρή ανάγνωση: 7"),

@@ -313,6 +313,55 @@ bool Engine::readStrict(const QString &text, double &value)
     return false;
 }
 
+bool Engine::readParam(Node *n, int i, bool strict, double &value)
+{
+    const int row = paramRow(n, i);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    if (row > 0) {
+        if (m_store.integerAt(row, value))
+            return true;
+        const QString &text = m_store.value(row);
+        if (strict)
+            return readStrict(text, value);
+        value = NumberText::readLenient(text);
+        return true;
+    }
+    // No variable has the parameter's name: its own text is the value, read once.
+    FlowCache::ParamRow &slot = n->params[i];
+    const QString &text = paramText(*n->block, i);
+    if (!strict) {
+        if (!slot.lenientKnown) {
+            slot.lenient = NumberText::readLenient(text);
+            slot.lenientKnown = true;
+        }
+        value = slot.lenient;
+        return true;
+    }
+    if (slot.strictSeparator != m_decimal) {
+        slot.strictError = NumberText::readStrict(text, m_decimal, slot.strict);
+        slot.strictSeparator = m_decimal;
+    }
+    if (slot.strictError != 0) {
+        raise(slot.strictError);
+        return false;
+    }
+    value = slot.strict;
+    return true;
+}
+
+bool Engine::setNumberParam(Node *n, int i, double value)
+{
+    const int row = paramRow(n, i);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    if (row > 0 && VariableStore::isExactInteger(value)) {
+        m_store.setIntegerAt(row, value);
+        return true;
+    }
+    return setVarParam(n, i, NumberText::write(value, m_decimal));
+}
+
 // ---- block semantics ------------------------------------------------------------------------
 
 void Engine::execute()
@@ -465,46 +514,45 @@ void Engine::doDefinition(Node *n)
 
 void Engine::doDecision(Node *n)
 {
-    QString a;
-    QString b;
-    if (!resolve(n, 0, a) || !resolve(n, 1, b))
+    // Both names are looked up before either is read, so a failing lookup wins over a
+    // failing reading.
+    if (paramRow(n, 0) == VariableStore::kLookupFailed || paramRow(n, 1) == VariableStore::kLookupFailed)
+        return;
+    const bool strict = n->kind == ActionKind::IfGreaterEqual || n->kind == ActionKind::IfLessEqual
+        || n->kind == ActionKind::IfDifferent;
+    double x = 0;
+    double y = 0;
+    if (!readParam(n, 0, strict, x) || !readParam(n, 1, strict, y))
         return;
     bool yes = false;
     switch (n->kind) {
     case ActionKind::IfEqual:
-        yes = NumberText::readLenient(a) == NumberText::readLenient(b);
+        yes = x == y;
         break;
     case ActionKind::IfLess:
-        yes = NumberText::readLenient(a) < NumberText::readLenient(b);
+        yes = x < y;
         break;
     case ActionKind::IfGreater:
-        yes = NumberText::readLenient(a) > NumberText::readLenient(b);
+        yes = x > y;
         break;
-    default: {
-        double x = 0;
-        double y = 0;
-        if (!readStrict(a, x) || !readStrict(b, y))
-            return;
-        if (n->kind == ActionKind::IfGreaterEqual)
-            yes = x >= y;
-        else if (n->kind == ActionKind::IfLessEqual)
-            yes = x <= y;
-        else
-            yes = x != y;
+    case ActionKind::IfGreaterEqual:
+        yes = x >= y;
         break;
-    }
+    case ActionKind::IfLessEqual:
+        yes = x <= y;
+        break;
+    default:
+        yes = x != y;
+        break;
     }
     advance(yes ? FlowCache::Yes : FlowCache::No);
 }
 
 void Engine::doArithmetic(Node *n)
 {
-    QString text;
     double a = 0;
     double b = 0;
-    if (!resolve(n, 0, text) || !readStrict(text, a))
-        return;
-    if (!resolve(n, 1, text) || !readStrict(text, b))
+    if (!readParam(n, 0, true, a) || !readParam(n, 1, true, b))
         return;
     double r = 0;
     switch (n->kind) {
@@ -529,7 +577,7 @@ void Engine::doArithmetic(Node *n)
         raise(RunError::kOverflow);
         return;
     }
-    if (!setVarParam(n, 2, NumberText::write(r, m_decimal)))
+    if (!setNumberParam(n, 2, r))
         return;
     advance(FlowCache::Any);
 }

@@ -115,6 +115,11 @@ private:
     int paramRow(Node *n, int i);
 
     bool readStrict(const QString &text, double &value);
+    // Parameter i of the node's block resolved like ifVarGetValue and read as a number (strict
+    // or lenient), without making or copying texts; false after an error.
+    bool readParam(Node *n, int i, bool strict, double &value);
+    // setVar of a number's writing with the name given by parameter i.
+    bool setNumberParam(Node *n, int i, double value);
 
     void doStart(Node *n);
     void doInput();

@@ -29,10 +29,17 @@ public:
     // and does not begin with a quotation mark.
     static bool isObjectCommand(const cBlock &b);
 
-    // A store row named by a block parameter, valid while the store's revision is unchanged.
+    // A store row named by a block parameter, valid while the store's revision is unchanged,
+    // and the number readings of the parameter's own text (its value when no variable has its
+    // name), each made once.
     struct ParamRow {
         quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
         int row = -1;                         // the row, or -1 when no variable has the name
+        bool lenientKnown = false;            // lenient holds the lenient reading of the text
+        double lenient = 0;                   // lenient reading of the text
+        QChar strictSeparator;                // decimal separator of the strict reading; null = none made
+        int strictError = 0;                  // its error number (0: strict holds the number)
+        double strict = 0;                    // strict reading of the text
     };
 
     struct Node {

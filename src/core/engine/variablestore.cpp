@@ -102,9 +102,72 @@ void VariableStore::addVar(const QString &name, const QString &value)
 
 void VariableStore::setValueAt(int row, const QString &value)
 {
-    m_rows[size_t(row - 1)].value = value;
+    Row &r = m_rows[size_t(row - 1)];
+    r.value = value;
+    r.numberKnown = false;
+    r.numberChecked = false;
+    r.textPending = false;
     ++m_changes;
     emit valueChanged(row);
+}
+
+void VariableStore::setIntegerAt(int row, double integer)
+{
+    Row &r = m_rows[size_t(row - 1)];
+    if (!r.textPending)
+        r.value = QString(); // the old text is not needed any more
+    r.number = integer == 0 ? 0.0 : integer; // -0 is written as 0
+    r.numberKnown = true;
+    r.numberChecked = true;
+    r.textPending = true;
+    ++m_changes;
+    emit valueChanged(row);
+}
+
+void VariableStore::writeInteger(const Row &r)
+{
+    r.value = QString::number(qint64(r.number));
+    r.textPending = false;
+}
+
+namespace {
+
+// The number when the text is exactly how an exact integer is written: an optional minus sign
+// and up to 15 digits without leading zeros, not "-0".
+bool parseIntegerText(const QString &text, double &number)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype digits = n - i;
+    if (digits < 1 || digits > 15 || (p[i] == u'0' && (digits > 1 || negative)))
+        return false;
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    number = double(negative ? -v : v);
+    return true;
+}
+
+} // namespace
+
+bool VariableStore::integerAt(int row, double &number) const
+{
+    const Row &r = m_rows[size_t(row - 1)];
+    if (!r.numberChecked) {
+        r.numberKnown = parseIntegerText(r.value, r.number);
+        r.numberChecked = true;
+    }
+    if (r.numberKnown)
+        number = r.number;
+    return r.numberKnown;
 }
 
 } // namespace brenvo

@@ -45,9 +45,27 @@ public:
     int count() const { return int(m_rows.size()); }
     // Name and value of a variable row (1 .. count()).
     const QString &name(int row) const { return m_rows[size_t(row - 1)].name; }
-    const QString &value(int row) const { return m_rows[size_t(row - 1)].value; }
+    const QString &value(int row) const
+    {
+        const Row &r = m_rows[size_t(row - 1)];
+        if (r.textPending)
+            writeInteger(r);
+        return r.value;
+    }
     // Replaces the value of an existing row (1 .. count()).
     void setValueAt(int row, const QString &value);
+
+    // Whole numbers below this magnitude are their own text (digits, optional minus sign), the
+    // same under every decimal separator.
+    static constexpr double kExactIntegerLimit = 1e15;
+    // Whether the value is such a whole number.
+    static bool isExactInteger(double v) { return v > -kExactIntegerLimit && v < kExactIntegerLimit && v == double(qint64(v)); }
+    // Replaces the value of an existing row by the text of an exact integer (isExactInteger),
+    // written only when someone reads the text: a counting loop never makes texts.
+    void setIntegerAt(int row, double integer);
+    // The row's value as a number when its text is the writing of an exact integer ("42", "-7";
+    // not "+7", "07", " 7" or "-0"): then every number reading of the text gives this number.
+    bool integerAt(int row, double &number) const;
 
     // Changes whenever a row is added or the store is cleared, so cached rows can be checked.
     quint64 revision() const { return m_revision; }
@@ -69,9 +87,15 @@ signals:
 
 private:
     struct Row {
-        QString name;   // as created (letter case kept)
-        QString value;  // current value
+        QString name;                 // as created (letter case kept)
+        mutable QString value;        // current value; not yet written while textPending
+        mutable double number = 0;    // the value, when numberKnown
+        mutable bool numberKnown = false; // the value is the text of the exact integer `number`
+        mutable bool numberChecked = false; // the text was examined (numberKnown is final)
+        mutable bool textPending = false;   // value still to be written from number
     };
+    // Writes the pending text of an integer row.
+    static void writeInteger(const Row &r);
     std::vector<Row> m_rows;          // variables in creation order; row r lives at r - 1
     QHash<QString, int> m_byKey;      // folded name -> first row with that name
     quint64 m_revision = 0;           // structural change counter

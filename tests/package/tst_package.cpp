@@ -65,7 +65,7 @@ private slots:
             found = found || (at >= 0 && line.mid(at + 1) == entry);
         }
         QVERIFY2(found, qPrintable(entry + QStringLiteral(" not in:\n") + listing));
-        if (entry.endsWith(QStringLiteral("/brenvo")) || entry.endsWith(QStringLiteral("/brenvo-run")))
+        if (!entry.contains(QStringLiteral(" -> ")) && (entry.endsWith(QStringLiteral("/brenvo")) || entry.endsWith(QStringLiteral("/brenvo-run"))))
             QVERIFY(listing.contains(QRegularExpression(QStringLiteral("\n-rwxr-xr-x [^\n]*") + QRegularExpression::escape(entry) + QLatin1Char('\n'))));
     }
 

@@ -22,6 +22,8 @@
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
+#include "dialogs/frmlists.h"
+#include "windows/windowdesigner.h"
 #include "model/blockkindtable.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
@@ -118,6 +120,12 @@ frmMain::frmMain(QWidget *parent)
     m_blockEdit = std::make_unique<BlockEditCommand>(*this, *m_blockDialogs);
     setEditCommand([this] { m_blockEdit->run(); });
     m_fileCommands = new FileCommands(*this);
+    // Window blocks are placed and edited in the window designer; its flow boxes offer the
+    // recent function names.
+    m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);
+    m_windowDesigner->setKnownNames([this] { return m_blockDialogs->lists().functionNames(); });
+    m_windowDesigner->setAddRecent([this](const QString &name) { m_blockDialogs->lists().addRecentFunc(name); });
+    m_blockDialogs->setWindowDesigner([this](cBlock *block, bool placing) { m_windowDesigner->edit(block, placing); });
 
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);

@@ -34,6 +34,7 @@ class RunController;
 class frmWindow;
 class frmMakeExecutable;
 class FileCommands;
+class WindowDesigner;
 class frmSize;
 
 class frmMain : public QMainWindow
@@ -204,6 +205,7 @@ private:
     BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)
     std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
     FileCommands *m_fileCommands = nullptr; // the file commands (child object)
+    std::unique_ptr<WindowDesigner> m_windowDesigner; // opens the designer on window blocks
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

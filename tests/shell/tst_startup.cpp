@@ -93,6 +93,9 @@ private slots:
             << copy << QStringList{QStringLiteral("a.brv")} << QString()
             << QStringList{QStringLiteral("SHOWN a.brv - Brenvo "), QStringLiteral("END standalone=0 file=%P/a.brv")}
             << copy << false;
+        QTest::newRow("stand-alone copy runs its chart and ends")
+            << copy << QStringList() << QString()
+            << QStringList{QStringLiteral("END standalone=1 file=%P/silent.brv")} << copy << false;
         QTest::newRow("stand-alone chart missing")
             << QByteArray("ASSOCIATE_IF_REQUIRED=NO\r\nENGLISH\r\ngone.brv\r\n") << QStringList() << QString()
             << QStringList{QStringLiteral("BOX Brenvo|Το αρχείο: gone.brv\\nΔεν υπάρχει.")}

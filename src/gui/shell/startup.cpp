@@ -3,6 +3,7 @@
 
 #include "editor/frmmain.h"
 #include "project/pathutil.h"
+#include "run/runcontroller.h"
 #include "shell/fileassociation.h"
 
 #include <QApplication>
@@ -149,6 +150,13 @@ bool StartUp::start()
 
 void StartUp::startStandAloneRun()
 {
+    // The editor's own run with the main window hidden: at full speed, and the program ends
+    // when the run does (or when the last of the console and message windows then closes).
+    RunController *run = m_main->run();
+    run->setStandAlone(true);
+    run->setDelay(0);
+    connect(run, &RunController::programEndRequested, this, [this] { endProgram(0); });
+    QTimer::singleShot(0, this, [run] { run->cmdRun_ClickP(); });
 }
 
 void StartUp::endProgram(int status)

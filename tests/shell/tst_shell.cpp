@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -65,6 +67,36 @@ private slots:
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(!box->isVisible());
         QCOMPARE(box->text(), QString());
+    }
+
+    void longLinesShowFromTheirStartAndTheNewestStaysInView()
+    {
+        QWidget owner;
+        frm_mBox::setMainWindow(&owner);
+        if (frm_mBox *box = frm_mBox::current())
+            box->close();
+        const QString refused = QStringLiteral("Δεν είναι εφικτή η διαγραφή διασυνδεδεμένου αντικειμένου. ").repeated(3);
+        frm_mBox::showMessage(refused);
+        frm_mBox *box = frm_mBox::current();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QPlainTextEdit *text = box->txtMessage();
+        QScrollBar *across = text->horizontalScrollBar();
+        QScrollBar *down = text->verticalScrollBar();
+        QVERIFY(across->isVisible());
+        QVERIFY(down->isVisible());
+        QVERIFY2(across->maximum() > 0, "the line is wider than the box");
+        QCOMPARE(across->value(), 0);
+        // The first visible character is the line's first.
+        QCOMPARE(text->cursorForPosition(QPoint(2, 2)).position(), 0);
+
+        for (int i = 1; i <= 30; ++i)
+            frm_mBox::showMessage(refused + QString::number(i));
+        QCOMPARE(across->value(), 0);
+        QVERIFY(down->maximum() > 0);
+        QCOMPARE(down->value(), down->maximum());
+        const QTextCursor bottom = text->cursorForPosition(QPoint(2, text->viewport()->height() - 4));
+        QCOMPARE(bottom.block().text(), refused + QStringLiteral("30"));
+        dismissMessageWindow();
     }
 
     void closeBoxDiscardsTheWindow()

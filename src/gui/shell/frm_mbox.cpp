@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace brenvo {
 
@@ -69,7 +70,17 @@ void frm_mBox::append(const QString &text)
     QString added = text;
     added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_txtMessage->setPlainText(all + added);
+    showNewest();
+}
+
+void frm_mBox::showNewest()
+{
+    // The cursor at the start of the last line, the view at the bottom and at the left: the
+    // newest message shows, and a long line is read from its beginning.
     m_txtMessage->moveCursor(QTextCursor::End);
+    m_txtMessage->moveCursor(QTextCursor::StartOfBlock);
+    m_txtMessage->verticalScrollBar()->setValue(m_txtMessage->verticalScrollBar()->maximum());
+    m_txtMessage->horizontalScrollBar()->setValue(0);
 }
 
 void frm_mBox::showMessage(const QString &text, QWidget *owner)
@@ -85,6 +96,8 @@ void frm_mBox::showMessage(const QString &text, QWidget *owner)
         g_messageBox = new frm_mBox(parent);
     g_messageBox->append(text);
     g_messageBox->show();
+    // The text box has its final size only once shown.
+    g_messageBox->showNewest();
     g_messageBox->raise();
     g_messageBox->activateWindow();
     ProgramFlags::instance().messageOpen = true;

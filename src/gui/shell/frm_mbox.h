@@ -37,6 +37,8 @@ protected:
 
 private:
     void append(const QString &text);
+    // Scrolls the text box to the start of its last line.
+    void showNewest();
     void cmdOK_Click();
 
     QPlainTextEdit *m_txtMessage; // all messages since last emptied, each with CR LF

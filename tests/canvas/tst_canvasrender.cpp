@@ -249,6 +249,57 @@ private slots:
         QVERIFY(!inkRows(300 - 12, 100, 30 + 24, 30).isEmpty());
     }
 
+    void labelsHoldTheirWholeText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("descenders") << QStringLiteral("ρχςβp");
+        QTest::newRow("accent on a capital") << QStringLiteral("Όχι");
+        QTest::newRow("yes") << QStringLiteral("Ναι");
+        QTest::newRow("Latin with descenders") << QStringLiteral("gyjpq");
+    }
+
+    // A label shows all of its text: no ink on its outermost ring of pixels (text cut at the
+    // edge would touch it), the same ink as the text drawn freely, and no more room than needed.
+    void labelsHoldTheirWholeText()
+    {
+        QFETCH(QString, caption);
+        Chart c(QStringLiteral("b 0 100 100 70 30; b 0 100 300 70 30; l 1 2 ") + caption);
+        const LineGeometry &g = c.doc.theLineCollection.item(1)->geometry();
+        ChartScene scene(c.doc);
+        const QImage image = ChartImageExporter::renderImage(scene);
+        const QRect label(qRound(g.labelTopLeft.x()), qRound(g.labelTopLeft.y()), int(g.labelSize.width()),
+                          int(g.labelSize.height()));
+        const QRgb back = qRgb(64, 64, 64);
+        QCOMPARE(image.pixel(label.topLeft()), back);
+        QCOMPARE(image.pixel(label.bottomRight()), back);
+        int ink = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const bool edge = y == label.top() || y == label.bottom() || x == label.left() || x == label.right();
+                const bool isInk = (image.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF);
+                if (edge && isInk)
+                    QFAIL(qPrintable(QStringLiteral("text reaches the label's edge at %1,%2").arg(x - label.left()).arg(y - label.top())));
+                ink += isInk;
+            }
+
+        QImage free(200, 60, QImage::Format_RGB32);
+        free.fill(back);
+        QPainter p(&free);
+        p.setFont(Fonts::lineLabel());
+        p.setPen(QColor(255, 255, 0));
+        p.drawText(QPointF(50, 35), caption);
+        p.end();
+        int freeInk = 0;
+        for (int y = 0; y < free.height(); ++y)
+            for (int x = 0; x < free.width(); ++x)
+                freeInk += (free.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF);
+        QCOMPARE(ink, freeInk);
+
+        const QFontMetricsF fm(Fonts::lineLabel());
+        QVERIFY(g.labelSize.width() <= fm.horizontalAdvance(caption) + 6);
+        QVERIFY(g.labelSize.height() <= fm.height() + 6);
+    }
+
     void unknownShapeIsReportedOnEveryPaint()
     {
         Chart c(QStringLiteral("b 1 40 40 70 30 STOP; b 0 200 40 70 30 STOP"));

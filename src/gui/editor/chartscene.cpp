@@ -18,6 +18,7 @@ ChartScene::ChartScene(Document &doc, QObject *parent)
     , m_captionFont(Fonts::blockCaption())
     , m_captionMetrics(m_captionFont)
     , m_labelFont(Fonts::lineLabel())
+    , m_labelLayout(m_labelFont)
     , m_selector(new SelectorItem)
 {
     // Items move all the time while blocks are dragged; a linear list serves that best.

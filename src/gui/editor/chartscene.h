@@ -3,6 +3,7 @@
 // only keeps what the canvas itself owns (stacking order, the selection frame).
 #pragma once
 
+#include "editor/linelabellayout.h"
 #include "editor/linepartitem.h"
 
 #include <QFont>
@@ -34,6 +35,7 @@ public:
     const QFont &captionFont() const { return m_captionFont; }
     const QFontMetrics &captionMetrics() const { return m_captionMetrics; }
     const QFont &labelFont() const { return m_labelFont; }
+    const LineLabelLayout &labelLayout() const { return m_labelLayout; }
 
     // The item of block element `index`, nullptr when the element shows no block.
     BlockItem *blockItem(int index) const;
@@ -100,6 +102,7 @@ private:
     QFont m_captionFont;                 // block captions
     QFontMetrics m_captionMetrics;       // of m_captionFont
     QFont m_labelFont;                   // line caption labels
+    LineLabelLayout m_labelLayout;       // text placement in m_labelFont
     std::vector<BlockItem *> m_blocks;   // by element index (slot 0 unused)
     std::vector<LineItems> m_lines;      // by line element index (slot 0 unused)
     SelectorItem *m_selector;            // the selection frame

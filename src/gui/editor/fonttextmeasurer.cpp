@@ -23,9 +23,7 @@ int FontTextMeasurer::captionHeight() const
 
 QSizeF FontTextMeasurer::lineLabelSize(const QString &text) const
 {
-    if (text.isEmpty())
-        return QSizeF(0, m_label.height());
-    return QSizeF(m_label.horizontalAdvance(text), m_label.height());
+    return m_label.size(text);
 }
 
 } // namespace brenvo

@@ -1,6 +1,7 @@
 // Measures block captions and line labels in the fonts the canvas draws them with.
 #pragma once
 
+#include "editor/linelabellayout.h"
 #include "model/textmeasurer.h"
 
 #include <QFontMetrics>
@@ -17,7 +18,7 @@ public:
 
 private:
     QFontMetrics m_caption; // block caption font
-    QFontMetrics m_label;   // line label font
+    LineLabelLayout m_label; // line labels in their font
 };
 
 } // namespace brenvo

@@ -123,7 +123,9 @@ void LinePartItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         painter->fillRect(r, kLabelBack);
         painter->setFont(chart->labelFont());
         painter->setPen(kLabelText);
-        painter->drawText(r, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_line->sCaption());
+        // The label is sized to the text's ink (LineLabelLayout), so the text fills it exactly.
+        const QString caption = m_line->sCaption();
+        painter->drawText(chart->labelLayout().origin(caption), caption);
         break;
     }
     }

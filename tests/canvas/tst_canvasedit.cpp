@@ -833,6 +833,47 @@ private slots:
         QTRY_VERIFY(!e.window.canvas()->horizontalScrollBar()->isVisible());
     }
 
+    void draggingToTheEdgeScrollsAlongAndTheBarsShowTheTrueRange()
+    {
+        Editor e;
+        e.window.resize(800, 600);
+        cBlock *a = e.block(0, 100, 100, QStringLiteral("START"));
+        QScrollBar *across = e.window.canvas()->horizontalScrollBar();
+        QScrollBar *down = e.window.canvas()->verticalScrollBar();
+        QTRY_VERIFY(!across->isVisible());
+        const int width = e.canvas()->width();
+
+        // Held at the right edge: the view scrolls and the block comes along under the pointer.
+        e.press(QPoint(110, 110));
+        const QPoint edge(width - 1, 110);
+        QTest::mouseMove(e.canvas(), edge);
+        QTRY_VERIFY(across->value() >= 100);
+        e.release(edge);
+        QCoreApplication::processEvents();
+        const int scrolled = across->value();
+        QCOMPARE(e.window.canvas()->mapFromScene(QPointF(a->shapeLeft() + 10, a->shapeTop() + 10)), edge);
+        // The range reaches exactly the margin past the block; the thumb stands where the view is.
+        QCOMPARE(across->maximum(), int(a->shapeLeft()) + 70 + CanvasView::kMargin - e.window.canvas()->viewport()->width());
+        QCOMPARE(across->minimum(), 0);
+        QCOMPARE(across->pageStep(), e.window.canvas()->viewport()->width());
+        QVERIFY(across->isVisible());
+        QCOMPARE(down->value(), 0);
+        QTest::qWait(100);
+        QCOMPARE(across->value(), scrolled); // no scrolling once let go
+
+        // Past the top-left corner to negative positions: the range opens below zero.
+        const QPoint onBlock = e.window.canvas()->mapFromScene(QPointF(a->shapeLeft() + 10, a->shapeTop() + 10));
+        e.press(onBlock);
+        QTest::mouseMove(e.canvas(), QPoint(2, 2));
+        QTRY_VERIFY(a->shapeLeft() < -30 && a->shapeTop() < -30);
+        e.release(QPoint(2, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(across->minimum(), int(std::floor(a->shapeLeft())) - CanvasView::kMargin);
+        QCOMPARE(down->minimum(), int(std::floor(a->shapeTop())) - CanvasView::kMargin);
+        QVERIFY(across->value() >= across->minimum() && across->value() <= across->maximum());
+        QCOMPARE(e.window.canvas()->mapFromScene(QPointF(a->shapeLeft() + 10, a->shapeTop() + 10)), QPoint(2, 2));
+    }
+
     void doubleClickRunsTheEditCommand()
     {
         Editor e;

@@ -16,7 +16,10 @@ namespace brenvo {
 CanvasView::CanvasView(ChartScene *scene, QWidget *parent)
     : QGraphicsView(scene, parent)
     , m_scene(scene)
+    , m_autoScroll(new QTimer(this))
 {
+    m_autoScroll->setInterval(30);
+    connect(m_autoScroll, &QTimer::timeout, this, &CanvasView::autoScrollStep);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setRenderHint(QPainter::Antialiasing, false);
     setDragMode(QGraphicsView::NoDrag);
@@ -113,9 +116,50 @@ void CanvasView::mousePressEvent(QMouseEvent *event)
 
 void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressedElement > 0 && event->buttons() != Qt::NoButton)
-        emit pressedBlockMoved(m_pressedElement, mapToScene(event->position().toPoint()));
+    if (m_pressedElement > 0 && event->buttons() != Qt::NoButton) {
+        m_dragPointer = event->position().toPoint();
+        emit pressedBlockMoved(m_pressedElement, mapToScene(m_dragPointer));
+        // The scroll bars follow the block at once rather than after the drag.
+        if (m_updatePending)
+            updateScrollArea();
+        if (autoScrollDelta(m_dragPointer).isNull())
+            m_autoScroll->stop();
+        else if (!m_autoScroll->isActive())
+            m_autoScroll->start();
+    }
     event->accept();
+}
+
+QPoint CanvasView::autoScrollDelta(const QPoint &viewportPos) const
+{
+    // Faster the further the pointer is past the edge zone, up to a screenful a second or so.
+    auto along = [](int pos, int size) {
+        int past = 0;
+        if (pos < kAutoScrollEdge)
+            past = pos - kAutoScrollEdge;
+        else if (pos >= size - kAutoScrollEdge)
+            past = pos - (size - kAutoScrollEdge) + 1;
+        if (past == 0)
+            return 0;
+        const int step = std::min(40, 4 + std::abs(past) / 2);
+        return past < 0 ? -step : step;
+    };
+    return QPoint(along(viewportPos.x(), viewport()->width()), along(viewportPos.y(), viewport()->height()));
+}
+
+void CanvasView::autoScrollStep()
+{
+    const QPoint delta = autoScrollDelta(m_dragPointer);
+    if (m_pressedElement <= 0 || delta.isNull()) {
+        m_autoScroll->stop();
+        return;
+    }
+    // Widen the area first, so that the view can move past where the block was.
+    updateScrollArea();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + delta.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + delta.y());
+    emit pressedBlockMoved(m_pressedElement, mapToScene(m_dragPointer));
+    updateScrollArea();
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent *event)
@@ -123,6 +167,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
     if (m_pressedElement > 0 && event->buttons() == Qt::NoButton) {
         const int element = m_pressedElement;
         m_pressedElement = 0;
+        m_autoScroll->stop();
         emit blockReleased(element);
         // Dragging may have left the chart smaller than the area around it.
         m_scene->refreshContentRect();

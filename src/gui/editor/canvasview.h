@@ -1,9 +1,12 @@
 // The canvas area of the main window: shows the chart scene at scale 1 with canvas pixel
 // (0, 0) at the top-left when nothing lies further left or up, scrolls when blocks lie beyond
-// the window, and turns mouse input into presses on blocks or on the canvas itself.
+// the window (following a block dragged to its edge), and turns mouse input into presses on
+// blocks or on the canvas itself.
 #pragma once
 
 #include <QGraphicsView>
+
+class QTimer;
 
 namespace brenvo {
 
@@ -24,6 +27,8 @@ public:
     void updateScrollArea();
     // Margin kept around the chart inside the scrollable area.
     static constexpr int kMargin = 20;
+    // A block dragged this close to the view's edge, or beyond it, scrolls the view along.
+    static constexpr int kAutoScrollEdge = 16;
 
 signals:
     // A press on the canvas surface itself (not on a block or a caption label).
@@ -45,11 +50,17 @@ protected:
 
 private:
     void scheduleScrollAreaUpdate();
+    // How far to scroll for a pointer at viewportPos while a block is dragged; (0, 0) inside.
+    QPoint autoScrollDelta(const QPoint &viewportPos) const;
+    // Scrolls towards the pointer and moves the dragged block along.
+    void autoScrollStep();
 
     ChartScene *m_scene;               // the chart shown
     int m_pressedElement = 0;          // block under a press not yet released, 0 none
     bool m_updatePending = false;      // a scroll-area update is queued
     bool m_resetScroll = true;         // next update shows canvas (0, 0) at the top-left
+    QPoint m_dragPointer;              // last pointer position of a drag, in the viewport
+    QTimer *m_autoScroll;              // scrolls while a dragged block is held at the edge
 };
 
 } // namespace brenvo

@@ -1,0 +1,225 @@
+// Editor run benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_run [iterations]
+//  1. the counting chart (i = 0; while i < n: i = i + 1; 1,000,000 iterations by default) run at
+//     delay 0 in the editor with the canvas, the variables and the stack windows open, against
+//     brenvo-run on the same file (goal: the editor at no less than 1/5 of brenvo-run's rate);
+//  2. how soon a command reaches the program during a delay-0 run of an endless chart: the
+//     lateness of timers due while the loop runs, and the time from Stop to the loop's end
+//     (goal: well under 100 ms);
+//  3. how often the windows show the run's state during the fast run (goal: at least every 50 ms).
+#include "editor/frmmain.h"
+#include "engine/engine.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "model/line_collection.h"
+#include "project/document.h"
+#include "project/projectfile.h"
+#include "run/frmstack.h"
+#include "run/frmvars.h"
+#include "run/runcontroller.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace brenvo;
+
+namespace {
+
+// Builds the counting chart (laid out top to bottom, as a student would draw it) and saves it.
+void writeCounting(const QString &path, int n, bool endless)
+{
+    Document doc;
+    doc.setLoadGUI(false);
+    Block_Collection &blocks = doc.theBlockCollection;
+    auto block = [&blocks](int id, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
+                           const QString &p3 = QString()) {
+        cBlock *b = blocks.AddShape(0, QStringLiteral("id%1").arg(id), 100, 60.0f * id);
+        b->setShapeWidth(90);
+        b->setShapeHeight(30);
+        b->zAction = QString::fromLatin1(action);
+        b->zParam1 = p1;
+        b->zParam2 = p2;
+        b->zParam3 = p3;
+    };
+    auto line = [&doc](int from, int to, const QString &caption = QString()) {
+        doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
+    };
+    block(1, "START");
+    block(2, "DEFINITION", QStringLiteral("i"), QStringLiteral("0"));
+    block(3, "INTERSECTION");
+    block(4, endless ? "IF_GREATER" : "IF_LESS", QStringLiteral("i"), endless ? QStringLiteral("-1") : QString::number(n));
+    block(5, "ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i"));
+    block(6, "STOP");
+    line(1, 2);
+    line(2, 3);
+    line(3, 4);
+    line(4, 5, QStringLiteral("Ναι"));
+    line(4, 6, QStringLiteral("Όχι"));
+    line(5, 3);
+    QString error;
+    if (!ProjectFile::save_FILE(doc, path, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        std::exit(1);
+    }
+}
+
+// Seconds brenvo-run takes for the chart, best of `runs`.
+double timeRunner(const QString &chart, int runs)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral(BRENVO_RUN), {chart});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+            std::fprintf(stderr, "brenvo-run failed on %s\n", qPrintable(chart));
+            std::exit(1);
+        }
+        best = std::min(best, t.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// Counts the paint events of a window's grid: how often the view showed the run's state.
+class PaintClock : public QObject
+{
+public:
+    explicit PaintClock(QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+    std::vector<qint64> at; // ms of each paint
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            at.push_back(m_clock.elapsed());
+        return false;
+    }
+
+private:
+    QElapsedTimer &m_clock;
+};
+
+qint64 longestGap(const std::vector<qint64> &at, qint64 from, qint64 to)
+{
+    qint64 gap = 0;
+    qint64 last = from;
+    for (qint64 t : at) {
+        if (t < from || t > to)
+            continue;
+        gap = std::max(gap, t - last);
+        last = t;
+    }
+    return std::max(gap, to - last);
+}
+
+// Runs the editor at delay 0 until the run ends; returns seconds.
+double timeEditor(frmMain &window, const QString &chart, QElapsedTimer &clock, qint64 *started, qint64 *ended)
+{
+    window.load_FILE(chart);
+    RunController &run = *window.run();
+    QEventLoop loop;
+    QObject::connect(&run, &RunController::runEnded, &loop, &QEventLoop::quit);
+    *started = clock.elapsed();
+    QElapsedTimer t;
+    t.start();
+    run.cmdRun_ClickP();
+    loop.exec();
+    *ended = clock.elapsed();
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TMPDIR", dir.path().toLocal8Bit()); // keep the run logs out of the way
+    const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000000;
+    const qint64 steps = 3LL * n + 4; // junction, decision and addition per iteration
+
+    const QString counting = dir.filePath(QStringLiteral("counting.brv"));
+    const QString endless = dir.filePath(QStringLiteral("endless.brv"));
+    writeCounting(counting, n, false);
+    writeCounting(endless, n, true);
+
+    const double runner = timeRunner(counting, 3);
+    std::printf("brenvo-run: %d iterations (%lld steps) in %.3f s: %.2f M steps/s\n", n, steps, runner,
+                steps / runner / 1e6);
+
+    frmMain window;
+    window.show();
+    RunController &run = *window.run();
+    run.setDelay(0);
+    run.showVarsCommand(false);
+    run.showStackCommand();
+    QElapsedTimer clock;
+    clock.start();
+    PaintClock paints(clock);
+    run.varsWindow()->grid()->viewport()->installEventFilter(&paints);
+    QCoreApplication::processEvents();
+
+    double editor = 1e9;
+    qint64 started = 0;
+    qint64 ended = 0;
+    for (int i = 0; i < 3; ++i) {
+        paints.at.clear();
+        editor = std::min(editor, timeEditor(window, counting, clock, &started, &ended));
+    }
+    std::printf("editor, delay 0, canvas + variables + stack shown: %.3f s: %.2f M steps/s\n", editor,
+                steps / editor / 1e6);
+    std::printf("ratio editor / brenvo-run: 1/%.2f (goal: no worse than 1/5)\n", editor / runner);
+    std::printf("variables window painted %zu times during the last run; longest gap %lld ms (goal <= 50 + a frame)\n",
+                paints.at.size(), static_cast<long long>(longestGap(paints.at, started, ended)));
+    if (run.engine().store().getVar(QStringLiteral("i")) != QString::number(n))
+        std::fprintf(stderr, "wrong result: i = %s\n", qPrintable(run.engine().store().getVar(QStringLiteral("i"))));
+
+    // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
+    window.load_FILE(endless);
+    run.cmdRun_ClickP();
+    std::vector<qint64> late;
+    qint64 stopLatency = -1;
+    QEventLoop wait;
+    QElapsedTimer t;
+    t.start();
+    std::function<void(int)> probe;
+    probe = [&](int left) {
+        const qint64 due = t.elapsed() + 20;
+        QTimer::singleShot(20, [&, due, left] {
+            late.push_back(t.elapsed() - due);
+            if (left > 0) {
+                probe(left - 1);
+                return;
+            }
+            const qint64 stopAt = t.elapsed();
+            run.stopCommand(RunController::Source::Button);
+            QTimer::singleShot(0, [&, stopAt] {
+                stopLatency = t.elapsed() - stopAt;
+                wait.quit();
+            });
+        });
+    };
+    probe(50);
+    wait.exec();
+    std::sort(late.begin(), late.end());
+    std::printf("endless run at delay 0: timers late by median %lld ms, worst %lld ms; Stop to the loop's end %lld ms "
+                "(goal < 100 ms); %s steps done\n",
+                static_cast<long long>(late[late.size() / 2]), static_cast<long long>(late.back()),
+                static_cast<long long>(stopLatency), qPrintable(run.engine().store().getVar(QStringLiteral("i"))));
+    return 0;
+}

@@ -966,7 +966,9 @@ private slots:
         QCOMPARE(e.doc().theLineCollection.Count(), 1);
 
         // Deleting the line and the block, then undoing both, gives back the same chart.
+        // The deleted block comes back as a new object: look it up again by its tag.
         const QString saved = ProjectFile::serialize(e.doc());
+        const QString bTag = b->TagID();
         QTest::keyClick(&e.window, Qt::Key_Delete, Qt::ShiftModifier);
         QTest::keyClick(&e.window, Qt::Key_Delete);
         QCOMPARE(e.doc().theBlockCollection.Count(), 1);
@@ -974,9 +976,11 @@ private slots:
         QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(&e.window, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ProjectFile::serialize(e.doc()), saved);
-        QCOMPARE(e.doc().iSelected(), b->elementIndex());
+        const cBlock *restored = e.doc().theBlockCollection.item(bTag);
+        QVERIFY(restored);
+        QCOMPARE(e.doc().iSelected(), restored->elementIndex());
         QVERIFY(e.window.scene()->selector()->isVisible());
-        QVERIFY(e.window.scene()->blockItem(b->elementIndex())->isVisible());
+        QVERIFY(e.window.scene()->blockItem(restored->elementIndex())->isVisible());
     }
 
     void aDragIsUndoneInOneStep()

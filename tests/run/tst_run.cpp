@@ -722,6 +722,53 @@ private slots:
             QVERIFY(m->menuAction()->isEnabled());
     }
 
+    void editingShortcutsAreInertDuringARun_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("selected"); // a lone block can be deleted, one with lines cannot
+        QTest::newRow("Delete: block") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QStringLiteral("id5");
+        QTest::newRow("Shift+Delete: line") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << QStringLiteral("id4");
+        QTest::newRow("Ctrl+L: line caption") << int(Qt::Key_L) << int(Qt::ControlModifier) << QStringLiteral("id4");
+        QTest::newRow("Ctrl+N: new") << int(Qt::Key_N) << int(Qt::ControlModifier) << QStringLiteral("id4");
+        QTest::newRow("Ctrl+O: open") << int(Qt::Key_O) << int(Qt::ControlModifier) << QStringLiteral("id4");
+        QTest::newRow("Ctrl+S: save") << int(Qt::Key_S) << int(Qt::ControlModifier) << QStringLiteral("id4");
+        QTest::newRow("Ctrl+E: make executable") << int(Qt::Key_E) << int(Qt::ControlModifier) << QStringLiteral("id4");
+    }
+    // The editing menus are off during a run, and so are their items' shortcuts: a key must not
+    // delete a block the run stands on nor open a chart under it.
+    void editingShortcutsAreInertDuringARun()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, selected);
+        Editor e;
+        e.endlessChart();
+        e.block(5, QStringLiteral("DEFINITION"), QStringLiteral("z"), QStringLiteral("1"));
+        e.doc().setSelected(e.doc().theBlockCollection.item(selected)->elementIndex());
+        e.doc().setPrevSelected(e.doc().theBlockCollection.item(QStringLiteral("id3"))->elementIndex());
+        e.setDelay(e.controls().scroll_ExecutionDelay()->maximum());
+        e.pressRun();
+        QVERIFY(e.run().isRunActive());
+        // Anything modal the key opens is recorded and closed, so a fault cannot hang the test.
+        QStringList opened;
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened << modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        watchdog.start(20);
+        e.key(key, Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(100);
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(e.doc().theBlockCollection.Count(), 5);
+        QCOMPARE(e.doc().theLineCollection.Count(), 4);
+        QVERIFY(e.run().isRunActive());
+        QVERIFY(e.doc().sCurrentFile().isEmpty());
+    }
+
     void noStartBlockEndsAtTheFirstTick()
     {
         Editor e;

@@ -20,6 +20,10 @@ class TextMeasurer;
 class Document : public QObject
 {
     Q_OBJECT
+    // The chart edited. Declared first: the collection references below are bound to it while
+    // the document is built, so it must exist by then.
+    Chart m_chart;
+
 public:
     explicit Document(QObject *parent = nullptr);
     ~Document() override;
@@ -117,7 +121,6 @@ private:
     void updateModified();
     void chartAboutToClear();
 
-    Chart m_chart;                       // the chart edited
     CommandHistory m_history;            // its undo history
     std::unique_ptr<CommandGroup> m_group; // the step being gathered, nullptr when none
     EditSelection m_groupBefore;         // the selection when the group began

@@ -2,6 +2,7 @@
 // that write and read its objects and return to the window block, closing it continues the chart,
 // termination closes it, and every object command with its messages.
 #include "windowrig.h"
+#include "windows/frmdlgwindow.h"
 
 #include "windows/objectcommand.h"
 #include "windows/picturebox.h"
@@ -66,6 +67,7 @@ private slots:
     void pictureKeepsDrawingAndInverts();
     void pictureImage();
     void unknownTypeLeavesWindowUsable();
+    void hugeSizesAreBounded();
 };
 
 void tst_frmWindow::clickRunsFlowAndClosingContinues()
@@ -421,4 +423,23 @@ void tst_frmWindow::unknownTypeLeavesWindowUsable()
 }
 
 QTEST_MAIN(tst_frmWindow)
+// A size of millions of pixels, read from a definition or set by the program, would have the
+// window system allocate gigabytes; the window stops at its bound instead, as the designer does.
+void tst_frmWindow::hugeSizesAreBounded()
+{
+    const int most = frmWindow::kMaxClientPixels;
+    WindowRig rig;
+    rig.chart(QStringLiteral("main"), {{QStringLiteral("WINDOW"), QStringLiteral("999|1e9|"), QString(), QStringLiteral("||")}});
+    rig.run(QStringLiteral("main"));
+    QVERIFY(rig.window->windowLoaded());
+    QCOMPARE(rig.window->size(), QSize(67, most));
+    QVERIFY(rig.window->processObjectDefinition(QStringLiteral("WINDOW.W"), QStringLiteral("32767")));
+    QCOMPARE(rig.window->size(), QSize(most, most));
+    QCOMPARE(rig.host.messages, QStringList());
+
+    frmDlgWindow designer(nullptr, 15.0);
+    designer.setWindowPARAMS(QStringLiteral("1e300|-5|"), QStringLiteral("||"));
+    QCOMPARE(designer.definition().size, WindowDefinition::writeSizeText(most * 15, 15));
+}
+
 #include "tst_frmwindow.moc"

@@ -252,7 +252,7 @@ void frmMain::buildMenus()
     m_mnuView = menuBar()->addMenu(QStringLiteral("Επισκόπηση"));
     m_mnuView->setObjectName(QStringLiteral("mnuView"));
 
-    auto action = [this](QMenu *menu, const char *name, const char *text, const QKeySequence &keys = QKeySequence()) {
+    auto action = [](QMenu *menu, const char *name, const char *text, const QKeySequence &keys = QKeySequence()) {
         QAction *a = menu->addAction(QString::fromUtf8(text));
         a->setObjectName(QString::fromLatin1(name));
         if (!keys.isEmpty()) {

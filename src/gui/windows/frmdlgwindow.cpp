@@ -2,6 +2,7 @@
 #include "windows/frmdlgwindow.h"
 
 #include "windows/controlarrays.h"
+#include "windows/frmwindow.h"
 #include "windows/objectcommand.h"
 #include "windows/sizehandle.h"
 #include "windows/userwindowcontrol.h"
@@ -215,7 +216,9 @@ void frmDlgWindow::setWindowPARAMS(const QString &sSIZE, const QString &sWIN_EVE
     double w = 0;
     double h = 0;
     WindowDefinition::readSizeText(sSIZE, &w, &h);
-    m_picWin->resize(qMax(1, px(w)), qMax(1, px(h)));
+    // The design area is the run-time window's client area, bounded as that is.
+    const double most = frmWindow::kMaxClientPixels * m_tpp;
+    m_picWin->resize(qMax(1, px(qBound(0.0, w, most))), qMax(1, px(qBound(0.0, h, most))));
     m_area->setGeometry(m_picWin->contentsRect());
     m_suppressLayout = true;
     resize(m_picWin->width() + px(m_picRight), height());

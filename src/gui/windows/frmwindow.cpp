@@ -70,6 +70,7 @@ frmWindow::frmWindow(Engine &engine, EngineHost &host, QWidget *owner)
 {
     setObjectName(QStringLiteral("frmWindow")); // the language files name windows by it
     setWindowTitle(QStringLiteral("Window"));
+    setMaximumSize(kMaxClientPixels, kMaxClientPixels);
     if (owner)
         setWindowIcon(owner->windowIcon());
 }
@@ -144,7 +145,8 @@ void frmWindow::setWindowSize(const QString &sizeText)
     WindowDefinition::readSizeText(sizeText, &w, &h);
     const double tpp = m_engine.document().twipsPerPixel();
     // A widget's size is its client area; the frame comes on top of it.
-    resize(qMax(1, int(std::lround(w / tpp))), qMax(1, int(std::lround(h / tpp))));
+    const double most = kMaxClientPixels;
+    resize(int(std::lround(qBound(1.0, w / tpp, most))), int(std::lround(qBound(1.0, h / tpp, most))));
 }
 
 void frmWindow::unloadWindow()

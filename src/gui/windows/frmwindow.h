@@ -24,6 +24,11 @@ class frmWindow : public QWidget, public GuiControlParent, public UserWindowHost
 {
     Q_OBJECT
 public:
+    // The largest client width and height, pixels. A desktop never lets a window grow much past
+    // its screens; without a bound, a definition or a program asking for millions of pixels
+    // would make the window system try to allocate gigabytes. 4096 still covers a 4K screen.
+    static constexpr int kMaxClientPixels = 4096;
+
     // owner: the main window (may be null); host receives messages and the canvas frame.
     frmWindow(Engine &engine, EngineHost &host, QWidget *owner = nullptr);
     ~frmWindow() override;

@@ -3,6 +3,7 @@
 // refusals, the size dialog and the colour commands, scrolling, the bars and the run log.
 #include "commands/deletelines.h"
 #include "commands/setblockcontent.h"
+#include "../common/editorwindow.h"
 #include "editor/blockitem.h"
 #include "editor/blocktoolbar.h"
 #include "editor/canvasview.h"
@@ -39,20 +40,7 @@ const QString kNoLine = QStringLiteral("Δεν είναι εφικτός ο πρ
 const QString kCanvasClick = QStringLiteral("Ο χρήστης έκανε κλικ πάνω στην επιφάνεια εργασίας");
 
 // The main window with a chart built in it, shown, and helpers that act as the user does.
-struct Editor {
-    frmMain window;
-
-    Editor()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        dismissMessages();
-    }
-    ~Editor() { dismissMessages(); }
-
-    Document &doc() { return window.document(); }
-    QWidget *canvas() { return window.canvas()->viewport(); }
-
+struct Editor : EditorWindow {
     // A block made as a loaded chart would hold it; the selection is left empty afterwards.
     cBlock *block(int shape, float x, float y, const QString &action, int w = 70, int h = 30)
     {
@@ -84,16 +72,6 @@ struct Editor {
     {
         QTest::mouseRelease(canvas(), button, {}, at);
     }
-    void click(const QPoint &at)
-    {
-        press(at);
-        release(at);
-    }
-    // Presses the middle of a block and lets go.
-    void select(const cBlock *b)
-    {
-        click(QPoint(int(b->shapeLeft()) + b->shapeWidth() / 2, int(b->shapeTop()) + b->shapeHeight() / 2));
-    }
     void clickButton(const char *name)
     {
         auto *b = window.findChild<QAbstractButton *>(QLatin1String(name));
@@ -101,64 +79,11 @@ struct Editor {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     QAction *menuAction(const char *name) { return window.findChild<QAction *>(QLatin1String(name)); }
-
-    // The texts of the run log's lines, without their time stamps.
-    QStringList log()
-    {
-        QFile f(window.runLog().filePath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList texts;
-        for (const QString &line : CodePage::decode1253(f.readAll()).split(QStringLiteral("\r\n"))) {
-            // "dd-MM-yyyy HH:mm:ss-" is 20 characters.
-            if (line.size() > 20 && line.at(19) == QLatin1Char('-'))
-                texts << line.mid(20);
-        }
-        return texts;
-    }
-    QString lastLog() { return log().value(log().size() - 1); }
-
-    // The message window's text, emptied afterwards.
-    static QString takeMessages()
-    {
-        frm_mBox *box = frm_mBox::current();
-        if (!box || !box->isVisible())
-            return QString();
-        const QString text = box->text();
-        dismissMessages();
-        return text;
-    }
-    static void dismissMessages()
-    {
-        if (frm_mBox *box = frm_mBox::current())
-            QTest::mouseClick(box->cmdOK(), Qt::LeftButton);
-    }
-
-    // Runs `answer` on the next modal dialog that comes up, from inside its event loop. Deleting
-    // the returned timer gives up waiting.
-    static QPointer<QTimer> onNextModal(std::function<void(QWidget *)> answer)
-    {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(modal);
-            }
-        });
-        timer->start();
-        QTimer::singleShot(5000, timer, [timer] {
-            timer->stop();
-            timer->deleteLater();
-        });
-        return timer;
-    }
 };
 
 QPoint middleOf(const cBlock *b)
 {
-    return QPoint(int(b->shapeLeft()) + b->shapeWidth() / 2, int(b->shapeTop()) + b->shapeHeight() / 2);
+    return EditorWindow::middleOf(b);
 }
 
 } // namespace

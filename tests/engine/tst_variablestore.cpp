@@ -17,6 +17,7 @@ private slots:
     void reservedNames_data();
     void reservedNames();
     void creationOrderAndSignals();
+    void valueChangedFollowsItsListeners();
     void lookupOverflow();
     void integerTexts_data();
     void integerTexts();
@@ -133,6 +134,40 @@ void tst_VariableStore::creationOrderAndSignals()
     s.clearVars();
     QCOMPARE(cleared.count(), 1);
     QVERIFY(s.revision() != r1);
+}
+
+void tst_VariableStore::valueChangedFollowsItsListeners()
+{
+    // The store emits valueChanged only while someone listens: listeners that come late, stay
+    // after others left, or come back after everything was disconnected must all hear it.
+    VariableStore s;
+    s.setVar(QStringLiteral("x"), QStringLiteral("0"));
+    int first = 0;
+    int second = 0;
+    const auto c1 = connect(&s, &VariableStore::valueChanged, [&first] { ++first; });
+    const auto c2 = connect(&s, &VariableStore::valueChanged, [&second] { ++second; });
+    s.setIntegerAt(1, 1);
+    disconnect(c1);
+    s.setValueAt(1, QStringLiteral("2"));
+    disconnect(c2);
+    const quint64 changes = s.changeCount();
+    s.setIntegerAt(1, 3);
+    QCOMPARE(s.changeCount(), changes + 1); // views that poll still see every write
+    QCOMPARE(first, 1);
+    QCOMPARE(second, 2);
+    {
+        QSignalSpy spy(&s, &VariableStore::valueChanged);
+        s.setIntegerAt(1, 4);
+        QCOMPARE(spy.count(), 1);
+    }
+    connect(&s, &VariableStore::valueChanged, [&first] { ++first; });
+    s.disconnect();
+    s.setIntegerAt(1, 5);
+    QCOMPARE(first, 1);
+    QSignalSpy again(&s, &VariableStore::valueChanged);
+    s.setIntegerAt(1, 6);
+    QCOMPARE(again.count(), 1);
+    QCOMPARE(s.value(1), QStringLiteral("6"));
 }
 
 void tst_VariableStore::lookupOverflow()

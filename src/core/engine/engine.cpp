@@ -42,6 +42,7 @@ Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
     : QObject(parent)
     , m_doc(doc)
     , m_host(host)
+    , m_hostShowsSelector(host.showsSelector())
     , m_cache(doc)
     , m_decimal(NumberText::systemDecimalSeparator())
 {
@@ -96,15 +97,10 @@ void Engine::setCurrentBlock(cBlock *block)
     setCurrent(block);
 }
 
-FlowCache::Node *Engine::currentNode()
+FlowCache::Node *Engine::lookUpCurrentNode()
 {
-    m_cache.validate();
-    if (m_curNodeGeneration != m_cache.generation()) {
-        m_curNode = nullptr;
-        m_curNodeGeneration = m_cache.generation();
-    }
-    if (!m_curNode && m_current)
-        m_curNode = m_cache.node(m_current);
+    m_curNode = m_current ? m_cache.node(m_current) : nullptr;
+    m_curNodeGeneration = m_cache.generation();
     return m_curNode;
 }
 
@@ -130,7 +126,7 @@ void Engine::startRun()
     PUSH(QStringLiteral("CS-OS"));
     PUSH(QStringLiteral("IP-OS"));
     setCurrent(findBlockByAction(QStringLiteral("START")));
-    m_host.setSelector(m_current);
+    frame(m_current);
     m_host.runStarted();
     StartExecution();
 }
@@ -162,7 +158,7 @@ void Engine::step()
         --m_stepDepth;
         return;
     }
-    m_host.setSelector(m_current);
+    frame(m_current);
     if (m_doc.bLoadGUI()) {
         if (m_current->hasElement())
             m_doc.setSelected(m_current->elementIndex());
@@ -182,7 +178,7 @@ void Engine::step()
         TerminateExecution();
     }
     if (m_current)
-        m_host.setSelector(m_current);
+        frame(m_current);
     --m_stepDepth;
 }
 
@@ -209,9 +205,12 @@ cBlock *Engine::getNextBlock(cBlock *block, const QString &caption)
 
 void Engine::advance(int route)
 {
-    Node *n = currentNode();
-    if (!n)
-        return;
+    if (Node *n = currentNode())
+        advanceFrom(n, route);
+}
+
+void Engine::advanceFrom(Node *n, int route)
+{
     bool connected = false;
     Node *next = m_cache.next(n, route, connected);
     if (!connected) {
@@ -257,11 +256,9 @@ QString Engine::POP()
 
 // ---- variables through the cache --------------------------------------------------------------
 
-int Engine::paramRow(Node *n, int i)
+int Engine::findParamRow(Node *n, int i)
 {
     FlowCache::ParamRow &slot = n->params[i];
-    if (slot.storeRevision == m_store.revision())
-        return slot.row;
     const int row = m_store.findVarRow(paramText(*n->block, i), &m_error);
     if (row == VariableStore::kLookupFailed)
         return row;
@@ -316,8 +313,11 @@ bool Engine::readStrict(const QString &text, double &value)
 bool Engine::readParam(Node *n, int i, bool strict, double &value)
 {
     const int row = paramRow(n, i);
-    if (row == VariableStore::kLookupFailed)
-        return false;
+    return row != VariableStore::kLookupFailed && readParamAt(n, i, row, strict, value);
+}
+
+bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
+{
     if (row > 0) {
         if (m_store.integerAt(row, value))
             return true;
@@ -406,7 +406,7 @@ void Engine::execute()
         advance(FlowCache::Any);
         return;
     case ActionKind::Intersection:
-        advance(FlowCache::Any);
+        advanceFrom(n, FlowCache::Any);
         return;
     case ActionKind::Function:
         doFunction();
@@ -509,20 +509,24 @@ void Engine::doDefinition(Node *n)
         return;
     if (!setVarParam(n, 0, value))
         return;
-    advance(FlowCache::Any);
+    advanceFrom(n, FlowCache::Any);
 }
 
 void Engine::doDecision(Node *n)
 {
     // Both names are looked up before either is read, so a failing lookup wins over a
     // failing reading.
-    if (paramRow(n, 0) == VariableStore::kLookupFailed || paramRow(n, 1) == VariableStore::kLookupFailed)
+    const int rowX = paramRow(n, 0);
+    if (rowX == VariableStore::kLookupFailed)
+        return;
+    const int rowY = paramRow(n, 1);
+    if (rowY == VariableStore::kLookupFailed)
         return;
     const bool strict = n->kind == ActionKind::IfGreaterEqual || n->kind == ActionKind::IfLessEqual
         || n->kind == ActionKind::IfDifferent;
     double x = 0;
     double y = 0;
-    if (!readParam(n, 0, strict, x) || !readParam(n, 1, strict, y))
+    if (!readParamAt(n, 0, rowX, strict, x) || !readParamAt(n, 1, rowY, strict, y))
         return;
     bool yes = false;
     switch (n->kind) {
@@ -545,7 +549,7 @@ void Engine::doDecision(Node *n)
         yes = x != y;
         break;
     }
-    advance(yes ? FlowCache::Yes : FlowCache::No);
+    advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
 }
 
 void Engine::doArithmetic(Node *n)
@@ -579,7 +583,7 @@ void Engine::doArithmetic(Node *n)
     }
     if (!setNumberParam(n, 2, r))
         return;
-    advance(FlowCache::Any);
+    advanceFrom(n, FlowCache::Any);
 }
 
 void Engine::doJoin(Node *n, bool compare)
@@ -603,7 +607,7 @@ void Engine::doJoin(Node *n, bool compare)
     }
     if (!setVarParam(n, 2, result))
         return;
-    advance(FlowCache::Any);
+    advanceFrom(n, FlowCache::Any);
 }
 
 void Engine::doFunction()
@@ -739,15 +743,15 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
         TerminateExecution();
         return;
     }
-    m_host.setSelector(nullptr);
+    frame(nullptr);
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
     if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), name + QStringLiteral(".brv")))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
-        m_host.setSelector(m_current);
+        frame(m_current);
     } else {
-        m_host.setSelector(m_current);
+        frame(m_current);
         showMessage(QStringLiteral("Δεν είναι δυνατό το άνοιγμα της συνάρτησης: ") + name);
         TerminateExecution();
     }
@@ -778,7 +782,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     PUSH(PathUtil::getFileNamePart(m_doc.sCurrentFile()));
     if (!m_current)
         return; // a push overflowed and ended the run
-    m_host.setSelector(nullptr);
+    frame(nullptr);
     // Loading frees the blocks of the window's chart: keep the return block by its tag.
     const QString returnTag = m_current->TagID();
     PUSH(returnTag);
@@ -786,12 +790,12 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
         return;
     if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
-        m_host.setSelector(m_current);
+        frame(m_current);
         StartExecution();
     } else {
         setCurrent(m_doc.theBlockCollection.item(returnTag));
         showMessage(QStringLiteral("Αδύνατη το άνοιγμα συνάρτησης: ") + flowName);
-        m_host.setSelector(m_current);
+        frame(m_current);
         TerminateExecution();
     }
 }
@@ -823,7 +827,7 @@ void Engine::returnFromChart()
             m_endedAtEnd = true;
         TerminateExecution();
     } else {
-        m_host.setSelector(nullptr);
+        frame(nullptr);
         if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), chartEntry))) {
             if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
                 setCurrent(m_doc.theBlockCollection.item(returnEntry));

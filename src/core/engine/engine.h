@@ -98,8 +98,28 @@ private:
     using Node = FlowCache::Node;
 
     void setCurrent(cBlock *block, Node *node = nullptr);
-    Node *currentNode();
+    // The cache entry of the current block (nullptr without one), looked up again only after
+    // the chart changed.
+    Node *currentNode()
+    {
+        m_cache.validate();
+        if (m_curNode && m_curNodeGeneration == m_cache.generation())
+            return m_curNode;
+        return lookUpCurrentNode();
+    }
+    Node *lookUpCurrentNode();
+    // Moves the run along a route from the current block, looked up again: for actions that
+    // may have let the chart change (event loop, host calls, chart loads).
     void advance(int route);
+    // Moves the run along a route from n, the entry execute() found for the current block, for
+    // actions that cannot change the chart or the current block.
+    void advanceFrom(Node *n, int route);
+    // Frames the block through the host, when the host shows the framed block at all.
+    void frame(const cBlock *block)
+    {
+        if (m_hostShowsSelector)
+            m_host.setSelector(block);
+    }
     void execute();
     void raise(int number);
     void showMessage(const QString &text) { m_host.showMessage(text); }
@@ -112,12 +132,21 @@ private:
     bool lookupParam(Node *n, int i, QString &out, bool textWhenNoVariable);
     // setVar with the name given by parameter i of the node's block.
     bool setVarParam(Node *n, int i, const QString &value);
-    int paramRow(Node *n, int i);
+    // The store row named by parameter i (-1: none), or VariableStore::kLookupFailed after an
+    // error; found again only after variables were added or cleared.
+    int paramRow(Node *n, int i)
+    {
+        const FlowCache::ParamRow &slot = n->params[i];
+        return slot.storeRevision == m_store.revision() ? slot.row : findParamRow(n, i);
+    }
+    int findParamRow(Node *n, int i);
 
     bool readStrict(const QString &text, double &value);
     // Parameter i of the node's block resolved like ifVarGetValue and read as a number (strict
     // or lenient), without making or copying texts; false after an error.
     bool readParam(Node *n, int i, bool strict, double &value);
+    // The same with the parameter's row (paramRow) already found.
+    bool readParamAt(Node *n, int i, int row, bool strict, double &value);
     // setVar of a number's writing with the name given by parameter i.
     bool setNumberParam(Node *n, int i, double value);
 
@@ -138,6 +167,7 @@ private:
 
     Document &m_doc;              // the loaded chart and editor state
     EngineHost &m_host;           // windows or their stand-ins
+    bool m_hostShowsSelector;     // the host frames the running block (asked once)
     VariableStore m_store;        // the variables
     ValueStack m_stack;           // frames and saved locals
     FlowCache m_cache;            // per-block lookups

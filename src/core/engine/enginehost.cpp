@@ -19,6 +19,7 @@ bool EngineHost::openUserWindow(cBlock &) { return false; }
 bool EngineHost::processObjectDefinition(const QString &, const QString &) { return false; }
 void EngineHost::closeUserWindow() {}
 void EngineHost::setSelector(const cBlock *) {}
+bool EngineHost::showsSelector() const { return true; }
 void EngineHost::runStarted() {}
 void EngineHost::runTerminated() {}
 void EngineHost::timerEnabledChanged(bool) {}

@@ -54,6 +54,10 @@ public:
     // Canvas and controls.
     // Frames the block on the canvas; nullptr hides the frame.
     virtual void setSelector(const cBlock *block);
+    // Whether the host wants setSelector calls (yes, unless it says otherwise). The engine asks
+    // once, when it is made: a host that frames nothing (a runner without windows) is then
+    // spared a call on every step.
+    virtual bool showsSelector() const;
     // A run has started: the run button and the editing controls are disabled.
     virtual void runStarted();
     // The stop procedure has run: controls back, pause box off, and in a stand-alone copy the

@@ -25,7 +25,8 @@ bool FlowCache::isObjectCommand(const cBlock &b)
 }
 
 FlowCache::FlowCache(const Document &doc)
-    : m_doc(doc)
+    : m_blocks(doc.theBlockCollection)
+    , m_lines(doc.theLineCollection)
 {
 }
 
@@ -46,19 +47,10 @@ void FlowCache::invalidate()
     m_nodes.clear();
     m_outgoing.clear();
     m_outgoingBuilt = false;
-    m_blockRevision = m_doc.theBlockCollection.revision();
-    m_lineRevision = m_doc.theLineCollection.revision();
+    m_blockRevision = m_blocks.revision();
+    m_lineRevision = m_lines.revision();
     m_filled = true;
     ++m_generation;
-}
-
-bool FlowCache::validate()
-{
-    if (m_filled && m_blockRevision == m_doc.theBlockCollection.revision()
-        && m_lineRevision == m_doc.theLineCollection.revision())
-        return false;
-    invalidate();
-    return true;
 }
 
 FlowCache::Node *FlowCache::node(cBlock *block)
@@ -76,7 +68,7 @@ FlowCache::Node *FlowCache::node(cBlock *block)
 const std::vector<const cLine *> *FlowCache::outgoing(const QString &tag)
 {
     if (!m_outgoingBuilt) {
-        for (const cLine *line : m_doc.theLineCollection.lines())
+        for (const cLine *line : m_lines.lines())
             m_outgoing[line->sFrom()].push_back(line);
         m_outgoingBuilt = true;
     }
@@ -93,23 +85,17 @@ cBlock *FlowCache::nextBlock(const cBlock *block, const QString &caption, bool &
     for (const cLine *line : *lines) {
         if (caption.isEmpty() || line->sCaption().compare(caption, Qt::CaseInsensitive) == 0) {
             connected = true;
-            return m_doc.theBlockCollection.item(line->sTo());
+            return m_blocks.item(line->sTo());
         }
     }
     return nullptr;
 }
 
-FlowCache::Node *FlowCache::next(Node *n, int route, bool &connected)
+FlowCache::Node *FlowCache::lookUpNext(Node *n, int route, bool &connected)
 {
-    switch (n->state[route]) {
-    case Node::Next::Found:
-        connected = true;
-        return n->next[route];
-    case Node::Next::NotConnected:
+    if (n->state[route] == Node::Next::NotConnected) {
         connected = false;
         return nullptr;
-    case Node::Next::Unknown:
-        break;
     }
     cBlock *target = nextBlock(n->block, routeCaption(route), connected);
     // node() may add an entry; entries never move, so n stays valid.

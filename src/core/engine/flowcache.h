@@ -5,6 +5,8 @@
 #pragma once
 
 #include "model/actiontable.h"
+#include "model/block_collection.h"
+#include "model/line_collection.h"
 
 #include <QHash>
 #include <QString>
@@ -57,8 +59,14 @@ public:
     };
 
     // Empties the cache when the chart changed since it was filled; true when it did so (every
-    // Node pointer handed out before is then invalid).
-    bool validate();
+    // Node pointer handed out before is then invalid). Called on every step: the check is inline.
+    bool validate()
+    {
+        if (m_filled && m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision())
+            return false;
+        invalidate();
+        return true;
+    }
     // Empties the cache unconditionally (blocks may have been edited in place).
     void invalidate();
     // Counts the emptyings: a Node pointer is valid while this number is unchanged.
@@ -67,15 +75,25 @@ public:
     // The entry of a block of the loaded chart (made on first use).
     Node *node(cBlock *block);
     // The entry reached from n along a route; connected is false when no line matches.
-    Node *next(Node *n, int route, bool &connected);
+    Node *next(Node *n, int route, bool &connected)
+    {
+        if (n->state[route] == Node::Next::Found) {
+            connected = true;
+            return n->next[route];
+        }
+        return lookUpNext(n, route, connected);
+    }
     // getNextBlock's walk for any caption: the target of the first outgoing line (in line order)
     // whose caption matches ignoring case (any line for the empty caption).
     cBlock *nextBlock(const cBlock *block, const QString &caption, bool &connected);
 
 private:
     const std::vector<const cLine *> *outgoing(const QString &tag);
+    // next() for a route not followed yet (or not connected).
+    Node *lookUpNext(Node *n, int route, bool &connected);
 
-    const Document &m_doc;
+    const Block_Collection &m_blocks;            // the chart's blocks
+    const Line_Collection &m_lines;              // the chart's lines
     quint64 m_blockRevision = 0;                 // block collection revision of the contents
     quint64 m_lineRevision = 0;                  // line collection revision of the contents
     bool m_filled = false;                       // whether the revisions above mean anything

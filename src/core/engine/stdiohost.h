@@ -22,6 +22,8 @@ public:
     void messageBox(const QString &text) override;
     QString showFileDialog(const QString &filter, const QString &initialFolder) override;
     bool openUserWindow(cBlock &block) override;
+    // There is no canvas to frame a block on.
+    bool showsSelector() const override { return false; }
 
     // Writes a notice of the runner itself to the error stream, like a message.
     void notice(const QString &text) { showMessage(text); }

@@ -1,6 +1,8 @@
 // Variable store.
 #include "engine/variablestore.h"
 
+#include <QMetaMethod>
+
 namespace brenvo {
 
 VariableStore::VariableStore(QObject *parent)
@@ -107,21 +109,28 @@ void VariableStore::setValueAt(int row, const QString &value)
     r.numberKnown = false;
     r.numberChecked = false;
     r.textPending = false;
-    ++m_changes;
-    emit valueChanged(row);
+    changed(row);
 }
 
-void VariableStore::setIntegerAt(int row, double integer)
+void VariableStore::dropText(Row &r)
 {
-    Row &r = m_rows[size_t(row - 1)];
-    if (!r.textPending)
-        r.value = QString(); // the old text is not needed any more
-    r.number = integer == 0 ? 0.0 : integer; // -0 is written as 0
-    r.numberKnown = true;
-    r.numberChecked = true;
-    r.textPending = true;
-    ++m_changes;
-    emit valueChanged(row);
+    r.value = QString();
+}
+
+void VariableStore::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&VariableStore::valueChanged))
+        ++m_valueChangedListeners;
+}
+
+void VariableStore::disconnectNotify(const QMetaMethod &signal)
+{
+    // Qt may hold its connection lock here, so the connections cannot be counted again. Every
+    // call removed at least one connection; a call for several at once (an invalid method:
+    // a receiver or everything disconnected) is not counted, so the count never falls below
+    // the true number: at worst the signal is still emitted to nobody.
+    if (signal == QMetaMethod::fromSignal(&VariableStore::valueChanged) && m_valueChangedListeners > 0)
+        --m_valueChangedListeners;
 }
 
 void VariableStore::writeInteger(const Row &r)
@@ -158,16 +167,10 @@ bool parseIntegerText(const QString &text, double &number)
 
 } // namespace
 
-bool VariableStore::integerAt(int row, double &number) const
+void VariableStore::examineText(const Row &r)
 {
-    const Row &r = m_rows[size_t(row - 1)];
-    if (!r.numberChecked) {
-        r.numberKnown = parseIntegerText(r.value, r.number);
-        r.numberChecked = true;
-    }
-    if (r.numberKnown)
-        number = r.number;
-    return r.numberKnown;
+    r.numberKnown = parseIntegerText(r.value, r.number);
+    r.numberChecked = true;
 }
 
 } // namespace brenvo

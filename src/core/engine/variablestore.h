@@ -62,10 +62,28 @@ public:
     static bool isExactInteger(double v) { return v > -kExactIntegerLimit && v < kExactIntegerLimit && v == double(qint64(v)); }
     // Replaces the value of an existing row by the text of an exact integer (isExactInteger),
     // written only when someone reads the text: a counting loop never makes texts.
-    void setIntegerAt(int row, double integer);
+    void setIntegerAt(int row, double integer)
+    {
+        Row &r = m_rows[size_t(row - 1)];
+        if (!r.textPending)
+            dropText(r);
+        r.number = integer == 0 ? 0.0 : integer; // -0 is written as 0
+        r.numberKnown = true;
+        r.numberChecked = true;
+        r.textPending = true;
+        changed(row);
+    }
     // The row's value as a number when its text is the writing of an exact integer ("42", "-7";
     // not "+7", "07", " 7" or "-0"): then every number reading of the text gives this number.
-    bool integerAt(int row, double &number) const;
+    bool integerAt(int row, double &number) const
+    {
+        const Row &r = m_rows[size_t(row - 1)];
+        if (!r.numberChecked)
+            examineText(r);
+        if (r.numberKnown)
+            number = r.number;
+        return r.numberKnown;
+    }
 
     // Changes whenever a row is added or the store is cleared, so cached rows can be checked.
     quint64 revision() const { return m_revision; }
@@ -96,10 +114,28 @@ private:
     };
     // Writes the pending text of an integer row.
     static void writeInteger(const Row &r);
+    // Frees the text of a row about to hold a pending integer.
+    static void dropText(Row &r);
+    // Finds out whether the row's text is the writing of an exact integer (numberChecked).
+    static void examineText(const Row &r);
+    // Counts a change of the row's value and tells the listeners, if any.
+    void changed(int row)
+    {
+        ++m_changes;
+        if (m_valueChangedListeners > 0)
+            emit valueChanged(row);
+    }
+
+    // Keep m_valueChangedListeners up to date: most runs have no listener, and a step should
+    // not pay for a signal nobody receives (the run views poll changeCount()).
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
     std::vector<Row> m_rows;          // variables in creation order; row r lives at r - 1
     QHash<QString, int> m_byKey;      // folded name -> first row with that name
     quint64 m_revision = 0;           // structural change counter
     quint64 m_changes = 0;            // counter of every change
+    int m_valueChangedListeners = 0;  // connections of valueChanged (never fewer than there are)
 };
 
 } // namespace brenvo

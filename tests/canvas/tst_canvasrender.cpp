@@ -469,7 +469,7 @@ private slots:
     void svgCaptionsAreWholeTextsCutAtTheirBlocks()
     {
         Chart c(QStringLiteral("b 91 100 40 90 40 INPUT; b 0 100 140 130 30; b 0 300 100 30 30 DEFINITION; "
-                               "b 0 100 240 130 30 - FFFF00; l 1 2; l 2 4 Όχι (no)"));
+                               "b 0 100 240 130 30 - FFFF00; b 0 300 200 60 30; l 1 2; l 2 4 Όχι (no)"));
         cBlock *mixed = c.doc.theBlockCollection.item(QStringLiteral("id2"));
         mixed->setSCaption(QStringLiteral("Εμφάνισε x"));
         // "x<-5" does not fit in 20 pixels.
@@ -478,6 +478,8 @@ private slots:
         cBlock *blanks = c.doc.theBlockCollection.item(QStringLiteral("id4"));
         blanks->setSCaption(QStringLiteral(" a  & \"b\" "));
         blanks->setTextColor(0x0000FF);
+        // A character XML cannot hold becomes U+FFFD; the file stays readable.
+        c.doc.theBlockCollection.item(QStringLiteral("id5"))->setSCaption(QStringLiteral("a") + QChar(1) + QStringLiteral("b"));
         ChartScene scene(c.doc);
         const QString path = m_tmp.filePath(QStringLiteral("texts.svg"));
         QString error;
@@ -520,6 +522,7 @@ private slots:
             QCOMPARE(svg.clips.value(t.clip),
                      QRectF(b->shapeLeft(), b->shapeTop(), b->shapeWidth(), b->shapeHeight()));
         }
+        QCOMPARE(svg.find(QStringLiteral("a\uFFFDb")).size(), 1);
         // The narrow block's caption really is wider than its block.
         const SvgContents::Text cut = svg.find(QStringLiteral("x<-5")).first();
         const qreal left = cut.attributes.value(QLatin1String("x")).toDouble();

@@ -20,6 +20,10 @@ class TextMeasurer;
 class Document : public QObject
 {
     Q_OBJECT
+    // First of all members: the public collection references below are bound to its members
+    // while the document is built, which needs the chart built already.
+    Chart m_chart; // the chart edited
+
 public:
     explicit Document(QObject *parent = nullptr);
     ~Document() override;
@@ -117,7 +121,6 @@ private:
     void updateModified();
     void chartAboutToClear();
 
-    Chart m_chart;                       // the chart edited
     CommandHistory m_history;            // its undo history
     std::unique_ptr<CommandGroup> m_group; // the step being gathered, nullptr when none
     EditSelection m_groupBefore;         // the selection when the group began

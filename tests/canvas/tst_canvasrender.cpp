@@ -14,6 +14,8 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -89,6 +91,102 @@ QString neighbourhood(const QImage &image, const QPoint &at)
         out += QLatin1Char('\n');
     }
     return out;
+}
+
+// What an exported SVG file holds, read back with QXmlStreamReader.
+struct SvgContents {
+    struct Text {
+        QString text;                   // the element's whole text
+        QXmlStreamAttributes attributes; // its own attributes
+        QString clip;                   // clip path of the nearest clipped group around it, or empty
+    };
+    QList<Text> texts;           // every text element, in document order
+    QMap<QString, QRectF> clips; // clip path id -> the rectangle it keeps
+    QStringList shapes;          // shape elements outside clip paths, in document order
+    int images = 0;              // image elements
+    QString error;               // the reader's complaint, empty for a well-formed file
+
+    // The text elements holding exactly text.
+    QList<Text> find(const QString &text) const
+    {
+        QList<Text> found;
+        for (const Text &t : texts)
+            if (t.text == text)
+                found << t;
+        return found;
+    }
+};
+
+SvgContents readSvg(const QString &path)
+{
+    SvgContents svg;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        svg.error = file.errorString();
+        return svg;
+    }
+    QXmlStreamReader xml(&file);
+    QStringList clipOfGroup{QString()}; // innermost first at the back
+    QString inClipPath;                 // id of the clip path being read
+    auto number = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QString name = xml.name().toString();
+        if (token == QXmlStreamReader::EndElement) {
+            if (name == QLatin1String("g"))
+                clipOfGroup.removeLast();
+            else if (name == QLatin1String("clipPath"))
+                inClipPath.clear();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (name == QLatin1String("image")) {
+            ++svg.images;
+        } else if (name == QLatin1String("g")) {
+            const QString ref = xml.attributes().value(QLatin1String("clip-path")).toString();
+            const QString id = ref.startsWith(QLatin1String("url(#")) ? ref.mid(5).chopped(1) : QString();
+            clipOfGroup << (id.isEmpty() ? clipOfGroup.last() : id);
+        } else if (name == QLatin1String("clipPath")) {
+            inClipPath = xml.attributes().value(QLatin1String("id")).toString();
+        } else if (!inClipPath.isEmpty()) {
+            if (name == QLatin1String("rect"))
+                svg.clips.insert(inClipPath, QRectF(number("x"), number("y"), number("width"), number("height")));
+        } else if (name == QLatin1String("text")) {
+            SvgContents::Text t;
+            t.attributes = xml.attributes();
+            t.clip = clipOfGroup.last();
+            t.text = xml.readElementText(); // fails on any element inside: a text split in pieces
+            svg.texts << t;
+        } else if (QStringList{"rect", "ellipse", "polygon", "polyline", "path", "line"}.contains(name)) {
+            svg.shapes << name;
+        }
+    }
+    if (xml.hasError())
+        svg.error = xml.errorString();
+    return svg;
+}
+
+// The first family a font-family value names, without quotes.
+QString firstFamily(const SvgContents::Text &t)
+{
+    QString first = t.attributes.value(QLatin1String("font-family")).toString().section(QLatin1Char(','), 0, 0).trimmed();
+    if (first.startsWith(QLatin1Char('\'')) || first.startsWith(QLatin1Char('"')))
+        first = first.mid(1).chopped(1);
+    return first;
+}
+
+// Pixels of a and b (of one size) whose colours differ by more than a quarter in any channel.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            count += qAbs(qRed(p) - qRed(q)) > 64 || qAbs(qGreen(p) - qGreen(q)) > 64 || qAbs(qBlue(p) - qBlue(q)) > 64;
+        }
+    return count;
 }
 
 } // namespace
@@ -348,34 +446,114 @@ private slots:
         QVERIFY2(ChartImageExporter::exportImage(scene, path, &error), qPrintable(error));
         QVERIFY(scene.blockItem(1)->cacheMode() != QGraphicsItem::NoCache);
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        QMap<QString, QString> fontOf; // text -> its font family
-        QStringList shapes;
-        int images = 0;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            const QString name = xml.name().toString();
-            if (name == QLatin1String("image"))
-                ++images;
-            else if (name == QLatin1String("text")) {
-                const QString family = xml.attributes().value(QLatin1String("font-family")).toString();
-                fontOf.insert(xml.readElementText().trimmed(), family);
-            } else if (QStringList{"rect", "ellipse", "polygon", "polyline", "path", "line"}.contains(name))
-                shapes << name;
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(images, 0);
-        QVERIFY(shapes.contains(QLatin1String("ellipse")) || shapes.contains(QLatin1String("path")));
-        QVERIFY(shapes.size() > 10);
+        const SvgContents svg = readSvg(path);
+        QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+        QCOMPARE(svg.images, 0);
+        QVERIFY(svg.shapes.contains(QLatin1String("ellipse")) || svg.shapes.contains(QLatin1String("path")));
+        QVERIFY(svg.shapes.size() > 10);
+        auto fontOf = [&](const QString &text) {
+            const QList<SvgContents::Text> found = svg.find(text);
+            return found.size() == 1 ? firstFamily(found.first()) : QStringLiteral("(%1 elements)").arg(found.size());
+        };
         const QString captionFont = Fonts::blockCaption().family();
         const QString labelFont = Fonts::lineLabel().family();
         for (const char *caption : {"Αρχή", "x<-5", "x < 5", "Τέλος"})
-            QCOMPARE(fontOf.value(QString::fromUtf8(caption), QStringLiteral("(missing)")), captionFont);
+            QCOMPARE(fontOf(QString::fromUtf8(caption)), captionFont);
         for (const QString label : {"Ναι", "Όχι"})
-            QCOMPARE(fontOf.value(label, QStringLiteral("(missing)")), labelFont);
+            QCOMPARE(fontOf(label), labelFont);
+    }
+
+    // Every caption line and label is one text element holding its exact text, in the canvas
+    // font and colours; each block's texts are cut at its edges by a clip path; the file renders
+    // as the PNG looks.
+    void svgCaptionsAreWholeTextsCutAtTheirBlocks()
+    {
+        Chart c(QStringLiteral("b 91 100 40 90 40 INPUT; b 0 100 140 130 30; b 0 300 100 30 30 DEFINITION; "
+                               "b 0 100 240 130 30 - FFFF00; b 0 300 200 60 30; l 1 2; l 2 4 Όχι (no)"));
+        cBlock *mixed = c.doc.theBlockCollection.item(QStringLiteral("id2"));
+        mixed->setSCaption(QStringLiteral("Εμφάνισε x"));
+        // "x<-5" does not fit in 20 pixels.
+        cBlock *narrow = c.doc.theBlockCollection.item(QStringLiteral("id3"));
+        narrow->setShapeWidth(20);
+        cBlock *blanks = c.doc.theBlockCollection.item(QStringLiteral("id4"));
+        blanks->setSCaption(QStringLiteral(" a  & \"b\" "));
+        blanks->setTextColor(0x0000FF);
+        // A character XML cannot hold becomes U+FFFD; the file stays readable.
+        c.doc.theBlockCollection.item(QStringLiteral("id5"))->setSCaption(QStringLiteral("a") + QChar(1) + QStringLiteral("b"));
+        ChartScene scene(c.doc);
+        const QString path = m_tmp.filePath(QStringLiteral("texts.svg"));
+        QString error;
+        QVERIFY2(ChartImageExporter::exportImage(scene, path, &error), qPrintable(error));
+        const SvgContents svg = readSvg(path);
+        QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+        QCOMPARE(svg.images, 0);
+
+        const QFont captionFont = Fonts::blockCaption();
+        const QFont labelFont = Fonts::lineLabel();
+        struct Expected {
+            const char *text;
+            const char *block; // tag of the block it belongs to, nullptr for a line label
+            const char *colour;
+        };
+        const Expected expected[] = {{"Διάβασε", "id1", "#000000"},     {"\"x\", 5", "id1", "#000000"},
+                                     {"Εμφάνισε x", "id2", "#000000"},  {"x<-5", "id3", "#000000"},
+                                     {" a  & \"b\" ", "id4", "#ff0000"}, {"Όχι (no)", nullptr, "#ffff00"}};
+        for (const Expected &e : expected) {
+            const QString text = QString::fromUtf8(e.text);
+            const QList<SvgContents::Text> found = svg.find(text);
+            QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("\"%1\" in %2 text elements").arg(text).arg(found.size())));
+            const SvgContents::Text &t = found.first();
+            auto attribute = [&](const char *name) { return t.attributes.value(QLatin1String(name)).toString(); };
+            const QFont &font = e.block ? captionFont : labelFont;
+            QCOMPARE(firstFamily(t), font.family());
+            QVERIFY2(qAbs(attribute("font-size").toDouble() - QFontInfo(font).pixelSize()) <= 0.5,
+                     qPrintable(attribute("font-size")));
+            QCOMPARE(attribute("font-weight"), QLatin1String(e.block ? "normal" : "bold"));
+            QCOMPARE(attribute("fill"), QLatin1String(e.colour));
+            const bool blanksMatter = text.startsWith(QLatin1Char(' ')) || text.contains(QLatin1String("  "));
+            QCOMPARE(attribute("xml:space") == QLatin1String("preserve"), blanksMatter);
+            if (!e.block) {
+                QVERIFY2(t.clip.isEmpty(), qPrintable(text));
+                continue;
+            }
+            // Cut at its block's element, in the document's coordinates (here the canvas's).
+            const cBlock *b = c.doc.theBlockCollection.item(QLatin1String(e.block));
+            QVERIFY2(svg.clips.contains(t.clip), qPrintable(text + QStringLiteral(": no clip path")));
+            QCOMPARE(svg.clips.value(t.clip),
+                     QRectF(b->shapeLeft(), b->shapeTop(), b->shapeWidth(), b->shapeHeight()));
+        }
+        QCOMPARE(svg.find(QStringLiteral("a\uFFFDb")).size(), 1);
+        // The narrow block's caption really is wider than its block.
+        const SvgContents::Text cut = svg.find(QStringLiteral("x<-5")).first();
+        const qreal left = cut.attributes.value(QLatin1String("x")).toDouble();
+        QVERIFY(left < 300 && left + QFontMetricsF(captionFont).horizontalAdvance(QStringLiteral("x<-5")) > 320);
+
+        // It renders, and looks like the PNG export.
+        const QImage png = ChartImageExporter::renderImage(scene);
+        QSvgRenderer renderer(path);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.defaultSize(), png.size());
+        QImage drawn(png.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+        const int tolerated = png.width() * png.height() / 50;
+        QVERIFY2(differingPixels(png, drawn) < tolerated, qPrintable(QString::number(differingPixels(png, drawn))));
+
+        // Qt's renderer ignores clip paths; a full one shows the narrow caption cut at the block.
+        const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+        if (rsvg.isEmpty())
+            QSKIP("rsvg-convert is not installed: clip paths not rendered");
+        const QString converted = m_tmp.filePath(QStringLiteral("texts-rsvg.png"));
+        QCOMPARE(QProcess::execute(rsvg, {QStringLiteral("-o"), converted, path}), 0);
+        const QImage other = QImage(converted).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(other.size(), png.size());
+        QVERIFY2(differingPixels(png, other) < tolerated, qPrintable(QString::number(differingPixels(png, other))));
+        const QRgb canvas = ChartScene::canvasColour().rgb();
+        for (int y = 100; y < 130; ++y)
+            for (int x : {290, 295, 299, 320, 325, 330})
+                QCOMPARE(other.pixel(x, y), canvas);
     }
 
     void exportRefusals_data()

@@ -72,7 +72,7 @@ private slots:
     void declaredDependencies()
     {
         const QString depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")});
-        for (const char *package : {"fonts-dejavu-core", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6", "libc6"})
+        for (const char *package : {"fonts-dejavu-core", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"})
             QVERIFY2(depends.contains(QLatin1String(package)), qPrintable(QStringLiteral("%1 missing in: %2").arg(QLatin1String(package), depends)));
         QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Package")}).trimmed(), QStringLiteral("brenvo"));
     }

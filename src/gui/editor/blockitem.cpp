@@ -2,11 +2,11 @@
 #include "editor/blockitem.h"
 
 #include "editor/chartscene.h"
+#include "editor/itemsink.h"
 #include "editor/wincolour.h"
 #include "model/blockoutline.h"
 #include "model/cblock.h"
 
-#include <QPainter>
 #include <cmath>
 
 namespace brenvo {
@@ -55,7 +55,7 @@ void BlockItem::detach()
     setVisible(false);
 }
 
-void BlockItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void BlockItem::draw(ItemSink &sink) const
 {
     auto *chart = static_cast<ChartScene *>(scene());
     if (!m_block || !chart)
@@ -65,42 +65,26 @@ void BlockItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     if (width <= 0 || height <= 0)
         return;
 
-    painter->save();
-    // The outline's pixels are fixed exactly: no smoothing.
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setClipRect(QRect(0, 0, width, height), Qt::IntersectClip);
-
+    const QRect element(0, 0, width, height);
+    sink.clip(element);
     // Clear to the canvas colour, so the corners outside the outline hide the lines beneath.
-    painter->fillRect(QRect(0, 0, width, height), chart->canvasColour());
+    sink.fillRect(element, chart->canvasColour());
 
     const BlockOutline outline = BlockOutline::of(m_block->Shape(), width, height);
     const QColor fill = WinColour::toQColor(m_block->BGColor());
-    QPen pen(WinColour::toQColor(m_block->BorderColor()), 1);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter->setPen(pen);
-    painter->setBrush(fill);
+    const Stroke border{WinColour::toQColor(m_block->BorderColor()), 1, false};
     switch (outline.kind) {
     case BlockOutline::Kind::Box:
-        painter->drawRect(QRect(0, 0, outline.w, outline.h));
-        if (outline.w > 1 && outline.h > 1)
-            painter->fillRect(QRect(1, 1, outline.w - 1, outline.h - 1), fill);
+        sink.rect(QRect(0, 0, outline.w, outline.h), border, fill);
         break;
     case BlockOutline::Kind::Ellipse:
-        painter->drawEllipse(outline.centre, outline.rx, outline.ry);
+        sink.ellipse(QRectF(outline.centre.x() - outline.rx, outline.centre.y() - outline.ry, 2 * outline.rx,
+                            2 * outline.ry),
+                     border, fill);
         break;
-    case BlockOutline::Kind::Polygon: {
-        // Filled first, then outlined edge by edge with every corner pixel set, as the
-        // rasteriser would otherwise leave out some corners of a closed outline.
-        const QPoint *v = outline.vertices.data();
-        const int n = int(outline.vertices.size());
-        painter->setPen(Qt::NoPen);
-        painter->drawPolygon(v, n);
-        painter->setPen(pen);
-        for (int i = 0; i < n; ++i)
-            painter->drawLine(v[i], v[(i + 1) % n]);
-        painter->drawPoints(v, n);
+    case BlockOutline::Kind::Polygon:
+        sink.polygon(outline.vertices, border, fill);
         break;
-    }
     case BlockOutline::Kind::None:
         chart->reportBadShape(m_block->Shape());
         break;
@@ -108,24 +92,20 @@ void BlockItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
 
     const QString upper = m_block->sCaptionUp();
     const QString caption = m_block->sCaption();
-    if (!upper.isEmpty() || !caption.isEmpty()) {
-        const QFontMetrics &fm = chart->captionMetrics();
-        const CaptionPlacement place =
-            CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), fm.horizontalAdvance(upper), fm.height(),
-                                 fm.horizontalAdvance(caption), fm.height());
-        painter->setFont(chart->captionFont());
-        painter->setPen(WinColour::toQColor(m_block->TextColor()));
-        auto drawAt = [&](const QPointF &topLeft, const QString &text) {
-            // Text starts on whole pixels, halves going to the even neighbour.
-            const QPointF at(BlockOutline::roundHalfEven(topLeft.x()),
-                             BlockOutline::roundHalfEven(topLeft.y()) + fm.ascent());
-            painter->drawText(at, text);
-        };
-        if (!upper.isEmpty())
-            drawAt(place.upper, upper);
-        drawAt(place.caption, caption);
-    }
-    painter->restore();
+    if (upper.isEmpty() && caption.isEmpty())
+        return;
+    const QFontMetrics &fm = chart->captionMetrics();
+    const CaptionPlacement place = CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), fm.horizontalAdvance(upper),
+                                                        fm.height(), fm.horizontalAdvance(caption), fm.height());
+    const QColor ink = WinColour::toQColor(m_block->TextColor());
+    auto drawAt = [&](const QPointF &topLeft, const QString &text) {
+        // Text starts on whole pixels, halves going to the even neighbour.
+        const QPointF at(BlockOutline::roundHalfEven(topLeft.x()), BlockOutline::roundHalfEven(topLeft.y()) + fm.ascent());
+        sink.text(at, text, chart->captionFont(), ink);
+    };
+    if (!upper.isEmpty())
+        drawAt(place.upper, upper);
+    drawAt(place.caption, caption);
 }
 
 } // namespace brenvo

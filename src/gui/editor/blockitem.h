@@ -2,14 +2,14 @@
 // painted from the block's own fields each time (outline, colours, captions).
 #pragma once
 
-#include <QGraphicsItem>
+#include "editor/chartitem.h"
 
 namespace brenvo {
 
 class cBlock;
 class ChartScene;
 
-class BlockItem : public QGraphicsItem
+class BlockItem : public ChartItem
 {
 public:
     enum { Type = UserType + 1 };
@@ -29,7 +29,9 @@ public:
     void detach();
 
     QRectF boundingRect() const override { return m_bounds; }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The outline in the block's colours on the canvas colour, then its captions, all cut at
+    // the element's edges.
+    void draw(ItemSink &sink) const override;
 
     // Whole-pixel position at which an element placed at canvas position v is shown.
     static qreal displayCoordinate(float v);

@@ -3,19 +3,16 @@
 
 #include "editor/chartscene.h"
 #include "editor/selectoritem.h"
+#include "editor/svgchartwriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QGraphicsItem>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScreen>
-#include <QSvgGenerator>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace brenvo {
 
@@ -33,32 +30,6 @@ int textDpi()
         return qRound(screen->logicalDotsPerInchY());
     return 96;
 }
-
-// While alive, every item of the scene draws itself afresh instead of from its cached picture,
-// so that a vector device receives shapes and text rather than bitmaps.
-class UncachedDrawing
-{
-public:
-    explicit UncachedDrawing(QGraphicsScene &scene)
-    {
-        for (QGraphicsItem *item : scene.items()) {
-            if (item->cacheMode() != QGraphicsItem::NoCache) {
-                m_cached.emplace_back(item, item->cacheMode());
-                item->setCacheMode(QGraphicsItem::NoCache);
-            }
-        }
-    }
-    ~UncachedDrawing()
-    {
-        for (const auto &[item, mode] : m_cached)
-            item->setCacheMode(mode);
-    }
-    UncachedDrawing(const UncachedDrawing &) = delete;
-    UncachedDrawing &operator=(const UncachedDrawing &) = delete;
-
-private:
-    std::vector<std::pair<QGraphicsItem *, QGraphicsItem::CacheMode>> m_cached; // items and their modes
-};
 
 // Renders the scene's area into the painter's device, without the selection frame.
 void renderArea(ChartScene &scene, QPainter &painter, const QRect &area)
@@ -154,17 +125,8 @@ bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QSt
         if (image.isNull() || !image.save(&buffer, "PNG"))
             return fail(QStringLiteral("Η εικόνα δεν μπόρεσε να σχηματιστεί."));
     } else {
-        const QRect area = imageArea(scene);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setResolution(textDpi());
-        svg.setSize(area.size());
-        svg.setViewBox(QRect(QPoint(0, 0), area.size()));
-        svg.setTitle(QFileInfo(path).completeBaseName());
-        UncachedDrawing vectors(scene);
-        QPainter painter(&svg);
-        renderArea(scene, painter, area);
-        painter.end();
+        SvgChartWriter::write(scene, imageArea(scene), ChartScene::canvasColour(), textDpi(),
+                              QFileInfo(path).completeBaseName(), buffer);
     }
     buffer.close();
     QSaveFile file(path);

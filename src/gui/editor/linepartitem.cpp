@@ -2,9 +2,9 @@
 #include "editor/linepartitem.h"
 
 #include "editor/chartscene.h"
+#include "editor/itemsink.h"
 #include "model/cline.h"
 
-#include <QPainter>
 #include <cmath>
 
 namespace brenvo {
@@ -89,47 +89,36 @@ void LinePartItem::detach()
     setVisible(false);
 }
 
-void LinePartItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void LinePartItem::draw(ItemSink &sink) const
 {
     auto *chart = static_cast<ChartScene *>(scene());
     if (!m_line || !chart)
         return;
     const LineGeometry &g = m_line->geometry();
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
     switch (m_part) {
     case LinePart::Line:
-        painter->setPen(QPen(kLineColour, 2, Qt::SolidLine, Qt::RoundCap));
-        painter->drawLine(QLineF(g.p1, g.p2));
+        sink.line(QLineF(g.p1, g.p2), Stroke{kLineColour, 2, true});
         break;
     case LinePart::BarbUp:
-        painter->setPen(QPen(kBarbColour, 2, Qt::SolidLine, Qt::RoundCap));
-        painter->drawLine(QLineF(g.p2, g.upEnd));
+        sink.line(QLineF(g.p2, g.upEnd), Stroke{kBarbColour, 2, true});
         break;
     case LinePart::BarbDown:
-        painter->setPen(QPen(kBarbColour, 2, Qt::SolidLine, Qt::RoundCap));
-        painter->drawLine(QLineF(g.p2, g.downEnd));
+        sink.line(QLineF(g.p2, g.downEnd), Stroke{kBarbColour, 2, true});
         break;
     case LinePart::Dot: {
         // The outline is one pixel inside the dot's size, as the element is that many pixels across.
-        painter->setPen(QPen(kDotOutline, 1));
-        painter->setBrush(kDotFill);
         const QSizeF inner(qMax(0.0, g.dotSize.width() - 1), qMax(0.0, g.dotSize.height() - 1));
-        painter->drawEllipse(QRectF(g.dotTopLeft, inner));
+        sink.ellipse(QRectF(g.dotTopLeft, inner), Stroke{kDotOutline, 1, false}, kDotFill);
         break;
     }
     case LinePart::Label: {
-        const QRectF r = m_bounds;
-        painter->fillRect(r, kLabelBack);
-        painter->setFont(chart->labelFont());
-        painter->setPen(kLabelText);
+        sink.fillRect(m_bounds.toRect(), kLabelBack);
         // The label is sized to the text's ink (LineLabelLayout), so the text fills it exactly.
         const QString caption = m_line->sCaption();
-        painter->drawText(chart->labelLayout().origin(caption), caption);
+        sink.text(chart->labelLayout().origin(caption), caption, chart->labelFont(), kLabelText);
         break;
     }
     }
-    painter->restore();
 }
 
 } // namespace brenvo

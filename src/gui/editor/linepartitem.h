@@ -2,7 +2,7 @@
 // arrow head, the caption label). Each reads the line's routed geometry when it paints.
 #pragma once
 
-#include <QGraphicsItem>
+#include "editor/chartitem.h"
 
 namespace brenvo {
 
@@ -16,7 +16,7 @@ enum class LinePart {
     Label     // lblLineCap: the caption, yellow on dark grey
 };
 
-class LinePartItem : public QGraphicsItem
+class LinePartItem : public ChartItem
 {
 public:
     enum { Type = UserType + 2 };
@@ -35,7 +35,7 @@ public:
     void detach();
 
     QRectF boundingRect() const override { return m_bounds; }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void draw(ItemSink &sink) const override;
 
 private:
     QRectF computeBounds() const;

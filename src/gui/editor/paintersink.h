@@ -1,0 +1,31 @@
+// Carries out an item's drawing operations with a QPainter (the canvas and the PNG export).
+#pragma once
+
+#include "editor/itemsink.h"
+
+class QPainter;
+
+namespace brenvo {
+
+class PainterSink : public ItemSink
+{
+public:
+    // Draws into painter, whose state the caller saves and restores around the item.
+    explicit PainterSink(QPainter &painter);
+
+    void clip(const QRect &rect) override;
+    void fillRect(const QRect &rect, const QColor &colour) override;
+    void rect(const QRect &rect, const Stroke &stroke, const QColor &fill) override;
+    void ellipse(const QRectF &rect, const Stroke &stroke, const QColor &fill) override;
+    void polygon(const std::vector<QPoint> &vertices, const Stroke &stroke, const QColor &fill) override;
+    void line(const QLineF &line, const Stroke &stroke) override;
+    void text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour) override;
+
+private:
+    // Sets the painter's pen and brush for a shape.
+    void use(const Stroke &stroke, const QColor &fill);
+
+    QPainter &m_painter; // the device being drawn on
+};
+
+} // namespace brenvo

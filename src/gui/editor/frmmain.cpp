@@ -225,6 +225,20 @@ void frmMain::closeEvent(QCloseEvent *event)
     emit unloaded();
 }
 
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // New captions from the language files: the bar's buttons stay as narrow as their captions.
+    const QList<QPushButton *> buttons = m_fraDebug->findChildren<QPushButton *>();
+    for (QPushButton *b : buttons) {
+        if (b != m_cmdHelp && !b->text().isEmpty())
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
+    m_runControls->retranslate();
+}
+
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);

@@ -187,8 +187,8 @@ void RunController::setDelay(int value)
 QString RunController::delayCaption() const
 {
     if (m_delay == kStepMode)
-        return QStringLiteral("Καθυστέρηση") + QStringLiteral(": P");
-    return QStringLiteral("Καθυστέρηση:") + QString::number(m_delay);
+        return m_delayWord + QStringLiteral(": P");
+    return m_delayWord + QLatin1Char(':') + QString::number(m_delay);
 }
 
 void RunController::showScreenCommand()

@@ -23,9 +23,9 @@ void errorBox(const QString &text)
 
 } // namespace
 
-Localisation::Localisation(QObject *parent)
+Localisation::Localisation(QObject *parent, CLang::ErrorBox box)
     : QObject(parent)
-    , m_lang(errorBox)
+    , m_lang(box ? std::move(box) : CLang::ErrorBox(errorBox))
 {
 }
 
@@ -57,8 +57,12 @@ void Localisation::translate(QWidget *window)
     if (!window || window->objectName().isEmpty() || window->property(kTranslated).toBool())
         return;
     window->setProperty(kTranslated, true);
+    if (!m_lang.languageFileExists())
+        return;
     WindowTranslator target(window);
     m_lang.translateWindow(target);
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &changed);
 }
 
 bool Localisation::eventFilter(QObject *watched, QEvent *event)

@@ -16,7 +16,8 @@ class Localisation : public QObject
 {
     Q_OBJECT
 public:
-    explicit Localisation(QObject *parent = nullptr);
+    // Errors of the language files show in message boxes unless `errorBox` is given.
+    explicit Localisation(QObject *parent = nullptr, CLang::ErrorBox errorBox = CLang::ErrorBox());
     ~Localisation() override;
 
     // Loads the language tables from folder (message boxes for their errors) and, when there is
@@ -24,7 +25,8 @@ public:
     // From then on every window is translated when it is first shown.
     void setUp(const QString &folder);
 
-    // Translates the window now, by its object name (each window object once).
+    // Translates the window now, by its object name (each window object once), then sends it a
+    // LanguageChange event so that a window laying out its controls by hand can fit the new texts.
     void translate(QWidget *window);
 
     const CLang &lang() const { return m_lang; }

@@ -141,6 +141,15 @@ void frmDlgWindow::buildLayout()
     m_okMark->lower();
 
     m_picWin->setObjectName(QStringLiteral("picWin"));
+    m_fraProperties->setObjectName(QStringLiteral("fraProperties"));
+    m_fraEvents->setObjectName(QStringLiteral("fraEvents"));
+    m_fraToolbar->setObjectName(QStringLiteral("fraToolbar"));
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblLeft->setObjectName(QStringLiteral("lblLeft"));
+    lblRight->setObjectName(QStringLiteral("lblRight"));
+    lblLoad->setObjectName(QStringLiteral("lblLoad"));
+    lblResize->setObjectName(QStringLiteral("lblResize"));
     m_txtName->setObjectName(QStringLiteral("txtName"));
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     m_cmbFunction1->setObjectName(QStringLiteral("cmbFunction1"));

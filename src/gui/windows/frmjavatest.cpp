@@ -30,6 +30,8 @@ frmJavaTest::frmJavaTest(QWidget *owner, Document &doc, const QString &folder)
     layout->addWidget(frame);
     layout->addWidget(m_cmdMake);
     layout->addWidget(m_cmdClose);
+    frame->setObjectName(QStringLiteral("fraNotice"));
+    notice->setObjectName(QStringLiteral("lblNotice"));
     m_cmdMake->setObjectName(QStringLiteral("cmdMake"));
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(m_cmdMake, &QPushButton::clicked, this, &frmJavaTest::cmdMake_Click);

@@ -18,6 +18,7 @@
 #include "run/frmstack.h"
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
+#include "run/runcontrols.h"
 #include "shell/frm_mbox.h"
 #include "shell/frmabout.h"
 #include "shell/frmmakeexecutable.h"
@@ -143,6 +144,24 @@ class TestEnglishFiles : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<QTemporaryDir> m_dir; // a program folder holding the English files
+    QStringList m_boxes;                  // error boxes of the language layer
+
+    // The language layer of a program whose folder holds the shipped English files.
+    std::unique_ptr<Localisation> english()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_boxes.clear();
+        for (const char *name : {"_lang.dat", "_msg.dat"}) {
+            if (!QFile::copy(QStringLiteral(BRENVO_DATA_DIR "/lang/en/") + QLatin1String(name),
+                             m_dir->filePath(QLatin1String(name))))
+                return nullptr;
+        }
+        auto l = std::make_unique<Localisation>(nullptr, [this](const QString &text) { m_boxes << text; });
+        l->setUp(m_dir->path());
+        return l;
+    }
+
 private slots:
     void windowsLeaveNoGreek_data()
     {
@@ -205,14 +224,8 @@ private slots:
     void windowsLeaveNoGreek()
     {
         QFETCH(Opener, open);
-        QTemporaryDir dir;
-        for (const char *name : {"_lang.dat", "_msg.dat"})
-            QVERIFY(QFile::copy(QStringLiteral(BRENVO_DATA_DIR "/lang/en/") + QLatin1String(name),
-                                dir.filePath(QLatin1String(name))));
-        QStringList boxes;
-        Localisation localisation(nullptr, [&boxes](const QString &text) { boxes << text; });
-        localisation.setUp(dir.path());
-        QVERIFY(localisation.lang().languageFileExists());
+        const std::unique_ptr<Localisation> localisation = english();
+        QVERIFY(localisation && localisation->lang().languageFileExists());
 
         frmMain main;
         main.show();
@@ -220,12 +233,70 @@ private slots:
         QWidget *window = open(main, holder);
         QCOMPARE(window->objectName(), QString::fromLatin1(QTest::currentDataTag()));
         window->show(); // translated as it is first shown, as in the program
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
         const QStringList greek = greekTexts(window);
         for (const QString &text : greek)
             qWarning("Greek left: %s", qPrintable(text));
         QVERIFY2(greek.isEmpty(), "Greek texts are left on the window (listed above)");
         window->hide();
+    }
+
+    void delayCaptionKeepsTheTranslatedWord()
+    {
+        const std::unique_ptr<Localisation> localisation = english();
+        QVERIFY(localisation);
+        frmMain main;
+        main.show();
+        main.run()->setDelay(300);
+        QCOMPARE(main.runControls()->lblDelay()->text(), QStringLiteral("Delay:300"));
+    }
+
+    void everyMessageHasItsTranslation()
+    {
+        const std::unique_ptr<Localisation> localisation = english();
+        QVERIFY(localisation);
+        const QStringList &sources = localisation->lang().sourceMessages();
+        QVERIFY(!sources.isEmpty());
+        QCOMPARE(localisation->lang().translatedMessages().size(), sources.size());
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+        for (const QString &source : sources) {
+            const QString shown = QCoreApplication::translate("frmMain", source.toUtf8().constData());
+            QVERIFY2(!hasGreek(shown), qPrintable(source + QStringLiteral(" -> ") + shown));
+        }
+    }
+
+    void messagesAsTheProgramShowsThem_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("line breaks inside") << QStringLiteral(" δεν έχει αποθηκευτεί!\n\nΑποθήκευση αλλαγών;")
+                                            << QStringLiteral(" has not been saved!\n\nSave changes?");
+        QTest::newRow("CR LF breaks")
+            << QStringLiteral("Ο χαρακτήρας | δεν επιτρέπεται σε ονόματα, κείμενα και ονόματα διαγραμμάτων:\r\n")
+            << QStringLiteral("The character | is not allowed in names, texts and chart names:\r\n");
+        QTest::newRow("starts with a break") << QStringLiteral("\nΔεν υπάρχει.") << QStringLiteral("\nDoes not exist.");
+        QTest::newRow("trailing blank kept") << QStringLiteral("Το αρχείο: ") << QStringLiteral("File: ");
+        QTest::newRow("blank lost in the table") << QStringLiteral("Σταματήστε πρώτα την τρέχουσα ροή!  ")
+                                                 << QStringLiteral("Stop the current run first!  ");
+        QTest::newRow("not in the table") << QStringLiteral("Άγνωστο μήνυμα") << QStringLiteral("Άγνωστο μήνυμα");
+        QTest::newRow("one line not in the table") << QStringLiteral("Αποθήκευση αλλαγών;\nΆγνωστο")
+                                                   << QStringLiteral("Αποθήκευση αλλαγών;\nΆγνωστο");
+    }
+
+    void messagesAsTheProgramShowsThem()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        {
+            const std::unique_ptr<Localisation> localisation = english();
+            QVERIFY(localisation);
+            QCOMPARE(QCoreApplication::translate("FileCommands", source.toUtf8().constData()), expected);
+        }
+        // Without language files the Greek stands.
+        QTemporaryDir empty;
+        Localisation greek(nullptr, [this](const QString &text) { m_boxes << text; });
+        greek.setUp(empty.path());
+        QCOMPARE(QCoreApplication::translate("FileCommands", source.toUtf8().constData()), source);
     }
 };
 

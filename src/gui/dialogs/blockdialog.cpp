@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 
 namespace brenvo {
 
@@ -213,6 +214,9 @@ void BlockDialog::changeEvent(QEvent *event)
     const QList<QLabel *> labels = findChildren<QLabel *>();
     for (QLabel *l : labels)
         l->resize(l->sizeHint());
+    const QList<QTabBar *> tabs = findChildren<QTabBar *>();
+    for (QTabBar *t : tabs)
+        t->resize(t->sizeHint());
     const int needWidth = std::max(fieldsWidth(), m_cmdOK->width() + 2 * margin());
     if (width() < needWidth)
         resize(needWidth, height());

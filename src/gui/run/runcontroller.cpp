@@ -524,8 +524,7 @@ bool RunController::openUserWindow(cBlock &block)
 {
     if (m_userWindow)
         return m_userWindow->openUserWindow(block);
-    showMessage(QStringLiteral("Το αντικείμενο: ") + block.TagID()
-                + QStringLiteral(" - το παράθυρο χρήστη δεν μπορεί να ανοίξει."));
+    showMessage(tr("Το αντικείμενο: ") + block.TagID() + tr(" - το παράθυρο χρήστη δεν μπορεί να ανοίξει."));
     return false;
 }
 

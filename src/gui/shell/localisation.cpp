@@ -1,6 +1,7 @@
 // Localisation.
 #include "shell/localisation.h"
 
+#include "shell/messagetranslator.h"
 #include "shell/windowtranslator.h"
 
 #include <QApplication>
@@ -35,12 +36,17 @@ Localisation::~Localisation()
         qApp->removeEventFilter(this);
     if (m_qtTranslator)
         QCoreApplication::removeTranslator(m_qtTranslator);
+    if (m_messages)
+        QCoreApplication::removeTranslator(m_messages);
 }
 
 void Localisation::setUp(const QString &folder)
 {
     m_lang.setUp(folder);
-    if (!m_lang.languageFileExists()) {
+    if (m_lang.languageFileExists()) {
+        m_messages = new MessageTranslator(m_lang, this);
+        QCoreApplication::installTranslator(m_messages);
+    } else {
         auto *translator = new QTranslator(this);
         if (translator->load(QStringLiteral("brenvo_qt_el"), QDir(folder).filePath(QStringLiteral("translations")))) {
             QCoreApplication::installTranslator(translator);

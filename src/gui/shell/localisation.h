@@ -1,6 +1,8 @@
 // The program's languages: the language files beside the executable, applied to every window
 // as it is first shown (and to the hidden main window of a stand-alone copy when it loads), and
 // the Greek translation of Qt's own stock dialog texts, used when no language file is active.
+// With language files, the program's messages passed through tr() are looked up in their
+// message table.
 #pragma once
 
 #include "shell/clang.h"
@@ -38,6 +40,7 @@ protected:
 
 private:
     CLang m_lang;                          // the language tables
+    QTranslator *m_messages = nullptr;     // the message table, while language files are active
     QTranslator *m_qtTranslator = nullptr; // Greek texts of Qt's dialogs, when installed
 };
 

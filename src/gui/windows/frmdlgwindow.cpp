@@ -432,13 +432,13 @@ bool frmDlgWindow::eventFilter(QObject *watched, QEvent *event)
 
 QString frmDlgWindow::duplicateNamesMessage(int count, const QString &name)
 {
-    return QStringLiteral("Υπάρχουν ") + QString::number(count) + QStringLiteral(" αντικείμενα με όνομα: ") + name
-           + QStringLiteral("\r\nόλα τα αντικείμενα πρέπει να έχουν διαφορετικά ονόματα!");
+    return tr("Υπάρχουν ") + QString::number(count) + tr(" αντικείμενα με όνομα: ") + name
+           + tr("\r\nόλα τα αντικείμενα πρέπει να έχουν διαφορετικά ονόματα!");
 }
 
 QString frmDlgWindow::barMessage(const QString &text)
 {
-    return QStringLiteral("Ο χαρακτήρας | δεν επιτρέπεται σε ονόματα, κείμενα και ονόματα διαγραμμάτων:\r\n") + text;
+    return tr("Ο χαρακτήρας | δεν επιτρέπεται σε ονόματα, κείμενα και ονόματα διαγραμμάτων:\r\n") + text;
 }
 
 bool frmDlgWindow::checkUniqueNames()

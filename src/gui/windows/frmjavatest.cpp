@@ -57,7 +57,7 @@ void frmJavaTest::cmdMake_Click()
     if (JavaSourceWriter::writeFile(outputPath(), source, &error))
         m_doc.showMessage(JavaSourceWriter::completionMessage());
     else
-        m_doc.showMessage(QStringLiteral("Αδύνατη η εγγραφή του αρχείου: ") + outputPath() + QStringLiteral("\r\n") + error);
+        m_doc.showMessage(tr("Αδύνατη η εγγραφή του αρχείου: ") + outputPath() + QStringLiteral("\r\n") + error);
     hide();
 }
 

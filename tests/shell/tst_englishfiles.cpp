@@ -22,6 +22,7 @@
 #include "shell/frm_mbox.h"
 #include "shell/frmabout.h"
 #include "shell/frmmakeexecutable.h"
+#include "shell/standalonecopy.h"
 #include "shell/localisation.h"
 #include "windows/frmdlgwindow.h"
 #include "windows/frmjavatest.h"
@@ -263,6 +264,16 @@ private slots:
             const QString shown = QCoreApplication::translate("frmMain", source.toUtf8().constData());
             QVERIFY2(!hasGreek(shown), qPrintable(source + QStringLiteral(" -> ") + shown));
         }
+    }
+
+    void composedMessagesInEnglish()
+    {
+        const std::unique_ptr<Localisation> localisation = english();
+        QVERIFY(localisation);
+        for (const QString &shown : {StandAloneCopy::doneMessage(QStringLiteral("/tmp/Program1")),
+                                     frmDlgWindow::duplicateNamesMessage(2, QStringLiteral("cmdOK")),
+                                     frmDlgWindow::barMessage(QStringLiteral("a|b"))})
+            QVERIFY2(!hasGreek(shown), qPrintable(shown));
     }
 
     void messagesAsTheProgramShowsThem_data()

@@ -7,6 +7,7 @@
 #include "project/pathutil.h"
 #include "text/codepage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -247,7 +248,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
         LineReader r(text);
         const QString first = r.next();
         if (!first.contains(QStringLiteral("<--SHAPES"), Qt::CaseInsensitive)) {
-            doc.showMessage(QStringLiteral("Δεν είναι αρχείο του συγκεκριμένου προγράμματος!"));
+            doc.showMessage(QCoreApplication::translate("ProjectFile", "Δεν είναι αρχείο του συγκεκριμένου προγράμματος!"));
             doc.setModified(false);
             return false;
         }
@@ -261,7 +262,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
         if (!doc.theLineCollection.updateAllLines(&error))
             throw LoadError{error};
     } catch (const LoadError &e) {
-        doc.showMessage(QStringLiteral("Πρόβλημα στο άνοιγμα: ") + sFILE + kCrLf + e.description);
+        doc.showMessage(QCoreApplication::translate("ProjectFile", "Πρόβλημα στο άνοιγμα: ") + sFILE + kCrLf + e.description);
         doc.setModified(false);
         return false;
     }

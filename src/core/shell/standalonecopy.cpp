@@ -4,6 +4,7 @@
 #include "project/pathutil.h"
 #include "shell/settings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,9 +78,11 @@ QString StandAloneCopy::doneMessage(const QString &target)
 {
     const QString name = withoutExe(programFileName(target));
     const QString exe = programFileName(target);
-    return QStringLiteral("Προσοχή: ") + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("  Όλα τα αρχεία τύπου \".brv\"  (συμπεριλαμβανομένων των συναρτήσεων) που χρησιμοποιούνται στο διάγραμμα ροής")
-        + QStringLiteral("\r\n") + QStringLiteral("  πρέπει να αντιγραφούν μαζί με τα αρχεία ") + QLatin1Char('"') + exe
+    // Through the language files' message table, when they are active.
+    const auto tr = [](const char *text) { return QCoreApplication::translate("StandAloneCopy", text); };
+    return tr("Προσοχή: ") + QStringLiteral("\r\n\r\n")
+        + tr("  Όλα τα αρχεία τύπου \".brv\"  (συμπεριλαμβανομένων των συναρτήσεων) που χρησιμοποιούνται στο διάγραμμα ροής")
+        + QStringLiteral("\r\n") + tr("  πρέπει να αντιγραφούν μαζί με τα αρχεία ") + QLatin1Char('"') + exe
         + QLatin1Char('"') + QStringLiteral(" and ") + QLatin1Char('"') + name + QStringLiteral(".ini")
         + QLatin1Char('"') + QLatin1Char('.') + QStringLiteral("\r\n  ");
 }

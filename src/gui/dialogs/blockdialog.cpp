@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 
 namespace brenvo {
 
@@ -81,9 +82,10 @@ QComboBox *BlockDialog::operatorList(const char *name, const QStringList &entrie
     return combo;
 }
 
-QLabel *BlockDialog::label(const QString &text, QWidget *parent)
+QLabel *BlockDialog::label(const char *name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent ? parent : this);
+    l->setObjectName(QString::fromLatin1(name));
     l->resize(l->sizeHint());
     return l;
 }
@@ -199,6 +201,25 @@ void BlockDialog::placeOkButton()
 void BlockDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    placeOkButton();
+    layoutFields(width(), height() - m_okBottom - m_cmdOK->height());
+}
+
+void BlockDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || m_okBottom == 0)
+        return;
+    m_cmdOK->resize(std::max(Twips::toPixels(1095), m_cmdOK->sizeHint().width()), m_cmdOK->height());
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    for (QLabel *l : labels)
+        l->resize(l->sizeHint());
+    const QList<QTabBar *> tabs = findChildren<QTabBar *>();
+    for (QTabBar *t : tabs)
+        t->resize(t->sizeHint());
+    const int needWidth = std::max(fieldsWidth(), m_cmdOK->width() + 2 * margin());
+    if (width() < needWidth)
+        resize(needWidth, height());
     placeOkButton();
     layoutFields(width(), height() - m_okBottom - m_cmdOK->height());
 }

@@ -64,7 +64,8 @@ protected:
     QComboBox *editableCombo(const char *name, QWidget *parent = nullptr);
     // Makes a choose-only list of operators in the fixed-width font.
     QComboBox *operatorList(const char *name, const QStringList &entries, QWidget *parent = nullptr);
-    QLabel *label(const QString &text, QWidget *parent = nullptr);
+    // A label named `name` (the language files find it by that name).
+    QLabel *label(const char *name, const QString &text, QWidget *parent = nullptr);
     // A label and the field it names, laid out in one row.
     struct Row {
         QLabel *label;
@@ -97,6 +98,8 @@ protected:
     static int fit(int width) { return width > 0 ? width : 0; }
 
     void showEvent(QShowEvent *event) override;
+    // New texts from the language files: labels and OK take their new sizes, the fields follow.
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -69,27 +69,27 @@ frmDlgAction::frmDlgAction(BlockDialogs &dialogs, QWidget *owner)
         m_frames[p - 1] = makePage(p);
 
     QFrame *page = frame(DefinitionPage);
-    m_lblVarName = label(QStringLiteral("Όνομα μεταβλητής:"), page);
+    m_lblVarName = label("lblVarName", QStringLiteral("Όνομα μεταβλητής:"), page);
     m_cboxVarName = editableCombo("cboxVarName", page);
-    m_lblVarValue = label(QStringLiteral("Τιμή:"), page);
+    m_lblVarValue = label("lblVarValue", QStringLiteral("Τιμή:"), page);
     m_txtVarValue = new QLineEdit(page);
     m_txtVarValue->setObjectName(QStringLiteral("txtVarValue"));
 
     page = frame(ArithmeticPage);
-    m_arithmeticLabels[0] = label(QStringLiteral("Τελεσταίος 1"), page);
-    m_arithmeticLabels[1] = label(QStringLiteral("πράξη"), page);
-    m_arithmeticLabels[2] = label(QStringLiteral("Τελεσταίος 2"), page);
-    m_arithmeticLabels[3] = label(QStringLiteral("Αποθήκευση αποτελέσματος σε:"), page);
+    m_arithmeticLabels[0] = label("lblOperand1", QStringLiteral("Τελεσταίος 1"), page);
+    m_arithmeticLabels[1] = label("lblOperation", QStringLiteral("πράξη"), page);
+    m_arithmeticLabels[2] = label("lblOperand2", QStringLiteral("Τελεσταίος 2"), page);
+    m_arithmeticLabels[3] = label("lblResult", QStringLiteral("Αποθήκευση αποτελέσματος σε:"), page);
     m_cboxOperand1 = editableCombo("cboxOperand1", page);
     m_cboxOperation = operatorList("cboxOperation", operatorsOf(arithmetic()), page);
     m_cboxOperand2 = editableCombo("cboxOperand2", page);
     m_cboxResult = editableCombo("cboxResult", page);
 
     page = frame(StringsPage);
-    m_stringLabels[0] = label(QStringLiteral("Αλφαριθμητικό 1"), page);
-    m_stringLabels[1] = label(QStringLiteral("Τελεστής"), page);
-    m_stringLabels[2] = label(QStringLiteral("Αλφαριθμητικό 2"), page);
-    m_stringLabels[3] = label(QStringLiteral("Καταχώρηση αποτελέσματος:"), page);
+    m_stringLabels[0] = label("lblString1", QStringLiteral("Αλφαριθμητικό 1"), page);
+    m_stringLabels[1] = label("lblStringOperation", QStringLiteral("Τελεστής"), page);
+    m_stringLabels[2] = label("lblString2", QStringLiteral("Αλφαριθμητικό 2"), page);
+    m_stringLabels[3] = label("lblStringResult", QStringLiteral("Καταχώρηση αποτελέσματος:"), page);
     m_cboxString1 = editableCombo("cboxString1", page);
     m_cboxStringOperation = operatorList("cboxStringOperation", operatorsOf(strings()), page);
     m_cboxString2 = editableCombo("cboxString2", page);
@@ -100,13 +100,13 @@ frmDlgAction::frmDlgAction(BlockDialogs &dialogs, QWidget *owner)
     m_cboxStringOperation->resize(opWidth, m_cboxStringOperation->height());
 
     page = frame(SqlPage);
-    m_lblDatabase = label(QStringLiteral("Βάση:"), page);
+    m_lblDatabase = label("lblDatabase", QStringLiteral("Βάση:"), page);
     m_cboxDatabase = new QComboBox(page);
     m_cboxDatabase->setObjectName(QStringLiteral("cboxDatabase"));
     m_cboxDatabase->setEditable(true);
     m_cboxDatabase->setInsertPolicy(QComboBox::NoInsert);
     m_cboxDatabase->addItem(QStringLiteral("Project1.mdb"));
-    m_lblSQL = label(QStringLiteral("SQL κώδικας:"), page);
+    m_lblSQL = label("lblSQL", QStringLiteral("SQL κώδικας:"), page);
     m_txtSQL = new QPlainTextEdit(page);
     m_txtSQL->setObjectName(QStringLiteral("txtSQL"));
     m_txtSQL->setPlainText(QStringLiteral("SELECT ....\n"));

@@ -15,11 +15,11 @@ namespace brenvo {
 frmDlgFunction::frmDlgFunction(BlockDialogs &dialogs, QWidget *owner)
     : BlockDialog(dialogs, owner, "frmDlgFunction", QStringLiteral("Συνάρτηση"), 3885, 2490)
 {
-    m_lblFunctionName = label(QStringLiteral("Όνομα συνάρτησης:"));
+    m_lblFunctionName = label("lblFunctionName", QStringLiteral("Όνομα συνάρτησης:"));
     m_cboxFunctionName = editableCombo("cboxFunctionName");
-    m_lblParam1 = label(QStringLiteral("Μεταβλητές:"));
+    m_lblParam1 = label("lblParam1", QStringLiteral("Μεταβλητές:"));
     m_cboxParam1 = editableCombo("cboxParam1");
-    m_lblResult = label(QStringLiteral("Καταχώρηση σε:"));
+    m_lblResult = label("lblResult", QStringLiteral("Καταχώρηση σε:"));
     m_cboxResult = editableCombo("cboxResult");
     setTabOrder(m_cboxFunctionName, m_cboxParam1);
     setTabOrder(m_cboxParam1, m_cboxResult);

@@ -21,11 +21,11 @@ int drawnClientWidth()
 frmDlgGeneral::frmDlgGeneral(BlockDialogs &dialogs, QWidget *owner)
     : BlockDialog(dialogs, owner, "frmDlgGeneral", QStringLiteral("Γενικές επιλογές"), 4680, 2175)
 {
-    m_lblLocalVars = label(QStringLiteral("Τοπικές μεταβλητές:"));
+    m_lblLocalVars = label("lblLocalVars", QStringLiteral("Τοπικές μεταβλητές:"));
     m_txtLocalVars = new QLineEdit(this);
     m_txtLocalVars->setObjectName(QStringLiteral("txtLocalVars"));
-    m_lblExample = label(QStringLiteral("Παράδειγμα:   a,b,c "));
-    m_lblNote = label(QStringLiteral("Οι τοπικές μεταβλητές αποθηκεύονται στο σωρό πριν την εκκίνηση της τρέχουσας "
+    m_lblExample = label("lblExample", QStringLiteral("Παράδειγμα:   a,b,c "));
+    m_lblNote = label("lblNote", QStringLiteral("Οι τοπικές μεταβλητές αποθηκεύονται στο σωρό πριν την εκκίνηση της τρέχουσας "
                                      "ροής και αποκαθίστανται στο τέλος της."));
     m_lblNote->setWordWrap(true);
     setTabOrder(m_txtLocalVars, cmdOK());

@@ -17,10 +17,10 @@ MessageDialog::MessageDialog(BlockDialogs &dialogs, QWidget *owner, const char *
     : BlockDialog(dialogs, owner, objectName, caption, twipsWidth, twipsHeight)
     , m_action(action)
 {
-    m_lblText = label(QStringLiteral("Μήνυμα:"));
+    m_lblText = label("lblText", QStringLiteral("Μήνυμα:"));
     m_txtText = new QLineEdit(this);
     m_txtText->setObjectName(QStringLiteral("txtText"));
-    m_lblVarName = label(QStringLiteral("Όνομα μεταβλητής:"));
+    m_lblVarName = label("lblVarName", QStringLiteral("Όνομα μεταβλητής:"));
     m_cboxVarName = editableCombo("cboxVarName");
     setTabOrder(m_txtText, m_cboxVarName);
     setTabOrder(m_cboxVarName, cmdOK());

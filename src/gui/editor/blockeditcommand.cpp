@@ -13,6 +13,7 @@
 #include "editor/frmmain.h"
 #include "model/actiontable.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace brenvo {
@@ -42,15 +43,16 @@ void BlockEditCommand::run()
     Document &doc = m_window.document();
     cBlock *block = doc.iSelected() == -1 ? nullptr : doc.theBlockCollection.blockAtElement(doc.iSelected());
     if (!block) {
-        doc.showMessage(QStringLiteral("Δεν έχετε επιλέξει αντικείμενο!"));
+        doc.showMessage(QCoreApplication::translate("BlockEditCommand", "Δεν έχετε επιλέξει αντικείμενο!"));
         return;
     }
     const QString tag = block->TagID();
     const ActionKind kind = ActionTable::kindOf(block->zAction);
     if (kind == ActionKind::Intersection || kind == ActionKind::Stop)
-        doc.showMessage(block->zAction + QStringLiteral(" δεν μπορεί να τροποποιηθεί!"));
+        doc.showMessage(block->zAction + QCoreApplication::translate("BlockEditCommand", " δεν μπορεί να τροποποιηθεί!"));
     else if (kind == ActionKind::Unknown)
-        doc.showMessage(QStringLiteral("Δεν επιτρέπεται η τροποποίηση ιδιοτήτων για αυτό το αντικείμενο: ")
+        doc.showMessage(QCoreApplication::translate("BlockEditCommand",
+                                                    "Δεν επιτρέπεται η τροποποίηση ιδιοτήτων για αυτό το αντικείμενο: ")
                         + block->zAction + QLatin1Char('.'));
     else
         editWithDialog(*block);

@@ -16,14 +16,13 @@ bool CodeExportCommand::run(QWidget *parent, const Document &doc, const PathChoo
     const QString chart = doc.sCurrentFile();
     // The program is made from the chart's file, as a run reads the charts it calls.
     if (chart.isEmpty()) {
-        QMessageBox::information(parent, title,
-                                 QStringLiteral("Αποθηκεύστε πρώτα το διάγραμμα: ο κώδικας εξάγεται από το αρχείο του."));
+        QMessageBox::information(parent, title, tr("Αποθηκεύστε πρώτα το διάγραμμα: ο κώδικας εξάγεται από το αρχείο του."));
         return false;
     }
     if (doc.bModified()
         && QMessageBox::question(parent, title,
-                                 QStringLiteral("Το διάγραμμα έχει αλλαγές που δεν αποθηκεύτηκαν.\nΝα εξαχθεί όπως είναι "
-                                                "αποθηκευμένο στο αρχείο;"),
+                                 tr("Το διάγραμμα έχει αλλαγές που δεν αποθηκεύτηκαν.\nΝα εξαχθεί όπως είναι "
+                                    "αποθηκευμένο στο αρχείο;"),
                                  QMessageBox::Ok | QMessageBox::Cancel)
             != QMessageBox::Ok)
         return false;
@@ -31,7 +30,7 @@ bool CodeExportCommand::run(QWidget *parent, const Document &doc, const PathChoo
     const QFileInfo info(chart);
     const QString suggested = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".py");
     QString path = choose ? choose(parent, suggested)
-                          : QFileDialog::getSaveFileName(parent, QStringLiteral("Εξαγωγή κώδικα Python"), suggested,
+                          : QFileDialog::getSaveFileName(parent, tr("Εξαγωγή κώδικα Python"), suggested,
                                                          QStringLiteral("Python (*.py)"));
     if (path.isEmpty())
         return false;
@@ -39,7 +38,7 @@ bool CodeExportCommand::run(QWidget *parent, const Document &doc, const PathChoo
         path += QStringLiteral(".py");
     QString error;
     if (!PythonExporter::exportToFile(chart, path, &error)) {
-        QMessageBox::warning(parent, title, QStringLiteral("Σφάλμα στην εξαγωγή κώδικα: ") + error);
+        QMessageBox::warning(parent, title, tr("Σφάλμα στην εξαγωγή κώδικα: ") + error);
         return false;
     }
     return true;

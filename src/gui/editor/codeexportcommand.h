@@ -2,6 +2,8 @@
 // chart's file (and the charts it calls) and reports a failure to the user.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 #include <functional>
 
@@ -13,6 +15,8 @@ class Document;
 
 class CodeExportCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(CodeExportCommand) // messages go through the language files' table
+
 public:
     // Chooses the output path; the empty text cancels. The default asks with a save dialog.
     using PathChooser = std::function<QString(QWidget *parent, const QString &suggested)>;

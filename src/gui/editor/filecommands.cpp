@@ -136,9 +136,9 @@ bool FileCommands::confirmSaveChanges()
     Document &doc = m_window.document();
     if (!doc.bModified())
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Αποθήκευση αλλαγών;"),
-                    QStringLiteral("Το αρχείο ") + PathUtil::getFileNamePart(doc.sCurrentFile())
-                        + QStringLiteral(" δεν έχει αποθηκευτεί!\n\nΑποθήκευση αλλαγών;"),
+    QMessageBox box(QMessageBox::Question, tr("Αποθήκευση αλλαγών;"),
+                    tr("Το αρχείο ") + PathUtil::getFileNamePart(doc.sCurrentFile())
+                        + tr(" δεν έχει αποθηκευτεί!\n\nΑποθήκευση αλλαγών;"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &m_window);
     box.setObjectName(QStringLiteral("confirmSaveChanges"));
     box.setDefaultButton(QMessageBox::Yes);
@@ -235,7 +235,7 @@ void FileCommands::openExample(int index)
         return;
     const QString path = programFolder() + QStringLiteral("Examples/") + QString::fromLatin1(kExamples[index].file);
     if (!loadReplacing(path))
-        m_window.document().showMessage(QStringLiteral("Πρόβλημα στο άνοιγμα του παραδείγματος: ") + path);
+        m_window.document().showMessage(tr("Πρόβλημα στο άνοιγμα του παραδείγματος: ") + path);
 }
 
 void FileCommands::takeScreenCapture()
@@ -275,7 +275,7 @@ void FileCommands::dropFiles(const QList<QUrl> &urls)
 {
     if (!m_window.mnuFile()->menuAction()->isEnabled()) {
         QMessageBox::information(&m_window, m_window.document().sTitle().trimmed(),
-                                 QStringLiteral("Σταματήστε πρώτα την τρέχουσα ροή!"));
+                                 tr("Σταματήστε πρώτα την τρέχουσα ροή!"));
         return;
     }
     if (urls.isEmpty())

@@ -55,7 +55,6 @@ namespace brenvo {
 
 namespace {
 
-const QString kTwoObjects = QStringLiteral("Πρέπει να επιλεχθούν δύο αντικείμενα!");
 // The help button stands this far left of the window's outer right edge.
 constexpr int kHelpRoomTwips = 970;
 
@@ -225,6 +224,20 @@ void frmMain::closeEvent(QCloseEvent *event)
     emit unloaded();
 }
 
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // New captions from the language files: the bar's buttons stay as narrow as their captions.
+    const QList<QPushButton *> buttons = m_fraDebug->findChildren<QPushButton *>();
+    for (QPushButton *b : buttons) {
+        if (b != m_cmdHelp && !b->text().isEmpty())
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
+    m_runControls->retranslate();
+}
+
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -342,7 +355,7 @@ bool frmMain::save_FILE(const QString &path)
     QString error;
     if (ProjectFile::save_FILE(m_doc, path, &error))
         return true;
-    QMessageBox::warning(this, m_doc.sTitle().trimmed(), QStringLiteral("Σφάλμα στην αποθήκευση αρχείου: ") + error);
+    QMessageBox::warning(this, m_doc.sTitle().trimmed(), tr("Σφάλμα στην αποθήκευση αρχείου: ") + error);
     return false;
 }
 
@@ -491,7 +504,7 @@ void frmMain::showBadShapeMessage(int code)
     if (m_badShapeBox)
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, m_doc.sTitle().trimmed(),
-                                QStringLiteral("Εσφαλμένη ιδιότητα Σχήματος: ") + QString::number(code), QMessageBox::Ok,
+                                tr("Εσφαλμένη ιδιότητα Σχήματος: ") + QString::number(code), QMessageBox::Ok,
                                 this);
     box->setObjectName(QStringLiteral("badShapeMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -525,12 +538,12 @@ void frmMain::mnuAddCaptionToLine_Click()
     const int prev = m_doc.iPrevSelected();
     const int sel = m_doc.iSelected();
     if (prev == -1 || sel == -1 || !blockAt(prev) || !blockAt(sel)) {
-        m_doc.showMessage(kTwoObjects);
+        m_doc.showMessage(tr("Πρέπει να επιλεχθούν δύο αντικείμενα!"));
         return;
     }
     bool ok = false;
-    QString text = QInputDialog::getText(this, QStringLiteral("Προσθήκη ετικέτας στην επιλεχθείσα γραμμή"),
-                                         QStringLiteral("Παρακαλώ εισάγετε την επιθυμητή ετικέτα για την επιλεχθείσα γραμμή:"),
+    QString text = QInputDialog::getText(this, tr("Προσθήκη ετικέτας στην επιλεχθείσα γραμμή"),
+                                         tr("Παρακαλώ εισάγετε την επιθυμητή ετικέτα για την επιλεχθείσα γραμμή:"),
                                          QLineEdit::Normal, QString(), &ok);
     if (!ok)
         text.clear(); // cancelling gives the empty caption
@@ -670,7 +683,7 @@ void frmMain::mnuExportImage_Click()
     QString start = QFileInfo(m_doc.sCurrentFile()).completeBaseName();
     if (!start.isEmpty())
         start = QFileInfo(m_doc.sCurrentFile()).absolutePath() + QLatin1Char('/') + start + QStringLiteral(".png");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Εξαγωγή εικόνας"), start,
+    QString path = QFileDialog::getSaveFileName(this, tr("Εξαγωγή εικόνας"), start,
                                                 png + QStringLiteral(";;") + svg, &selectedFilter);
     if (path.isEmpty())
         return;
@@ -678,7 +691,7 @@ void frmMain::mnuExportImage_Click()
         path += (selectedFilter == svg) ? QStringLiteral(".svg") : QStringLiteral(".png");
     QString error;
     if (!exportImage(path, &error))
-        QMessageBox::warning(this, m_doc.sTitle().trimmed(), QStringLiteral("Σφάλμα στην εξαγωγή εικόνας: ") + error);
+        QMessageBox::warning(this, m_doc.sTitle().trimmed(), tr("Σφάλμα στην εξαγωγή εικόνας: ") + error);
 }
 
 void frmMain::mnuMakeExecutable_Click()

@@ -34,14 +34,16 @@ frmSize::frmSize(frmMain *owner)
     m_upDownHeight->setObjectName(QStringLiteral("UpDownHeight"));
     auto *grid = new QGridLayout(this);
     int row = 0;
-    for (auto [label, box, spin] : {std::tuple{"Πλάτος:", m_txtWidth, m_upDownWidth},
-                                    std::tuple{"Ύψος:", m_txtHeight, m_upDownHeight}}) {
+    for (auto [name, label, box, spin] : {std::tuple{"lblWidth", "Πλάτος:", m_txtWidth, m_upDownWidth},
+                                          std::tuple{"lblHeight", "Ύψος:", m_txtHeight, m_upDownHeight}}) {
         box->setReadOnly(true);
         box->setFixedWidth(60);
         box->setAlignment(Qt::AlignRight);
         spin->setRange(1, kMaxSize);
         spin->setValue(100);
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        auto *caption = new QLabel(QString::fromUtf8(label), this);
+        caption->setObjectName(QLatin1String(name)); // the language files find it by this name
+        grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(spin, row, 2);
         ++row;

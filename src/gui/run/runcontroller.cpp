@@ -187,8 +187,8 @@ void RunController::setDelay(int value)
 QString RunController::delayCaption() const
 {
     if (m_delay == kStepMode)
-        return QStringLiteral("Καθυστέρηση") + QStringLiteral(": P");
-    return QStringLiteral("Καθυστέρηση:") + QString::number(m_delay);
+        return m_delayWord + QStringLiteral(": P");
+    return m_delayWord + QLatin1Char(':') + QString::number(m_delay);
 }
 
 void RunController::showScreenCommand()
@@ -524,8 +524,7 @@ bool RunController::openUserWindow(cBlock &block)
 {
     if (m_userWindow)
         return m_userWindow->openUserWindow(block);
-    showMessage(QStringLiteral("Το αντικείμενο: ") + block.TagID()
-                + QStringLiteral(" - το παράθυρο χρήστη δεν μπορεί να ανοίξει."));
+    showMessage(tr("Το αντικείμενο: ") + block.TagID() + tr(" - το παράθυρο χρήστη δεν μπορεί να ανοίξει."));
     return false;
 }
 

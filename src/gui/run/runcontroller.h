@@ -96,6 +96,8 @@ public:
     bool delayEnabled() const { return m_delayEnabled; }
     // The caption of lblDelay.
     QString delayCaption() const;
+    // The word the caption starts with ("Καθυστέρηση"; the language files may change it).
+    void setDelayWord(const QString &word) { m_delayWord = word; }
 
     // The run's flags (console, message and user windows, pending end of a stand-alone program).
     RunFlags &flags() { return m_flags; }
@@ -211,6 +213,7 @@ private:
     bool m_keysToConsole = false;     // keys typed in the main window go to the console
     const cBlock *m_framed = nullptr; // the block the canvas is to frame
     bool m_frameDirty = false;        // m_framed changed since the canvas last showed it
+    QString m_delayWord = QStringLiteral("Καθυστέρηση"); // first word of the delay caption
 };
 
 } // namespace brenvo

@@ -179,6 +179,14 @@ bool RunControls::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void RunControls::retranslate()
+{
+    const QString word = m_lblDelay->text().section(QLatin1Char(':'), 0, 0).trimmed();
+    if (!word.isEmpty())
+        m_run.setDelayWord(word);
+    update();
+}
+
 void RunControls::update()
 {
     m_cmdRun->setEnabled(m_run.runEnabled());

@@ -35,6 +35,9 @@ public:
     QPushButton *chkPause() const { return m_chkPause; }
     QPushButton *cmdNextStep() const { return m_cmdNextStep; }
     QLabel *lblDelay() const { return m_lblDelay; }
+    // After the language files changed the controls' texts: the delay caption keeps the new word
+    // the language file gave lblDelay (its text up to a colon) and shows the delay after it.
+    void retranslate();
     QScrollBar *scroll_ExecutionDelay() const { return m_scrollDelay; }
     QPushButton *cmdScreen() const { return m_cmdScreen; }
     QPushButton *cmdVars() const { return m_cmdVars; }

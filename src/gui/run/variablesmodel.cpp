@@ -12,6 +12,7 @@ VariablesModel::VariablesModel(const VariableStore &store, QObject *parent)
     : QAbstractTableModel(parent)
     , m_store(store)
     , m_seen(store.changeCount())
+    , m_titles{VariableStore::nameTitle(), VariableStore::valueTitle()}
 {
     // Until a run clears the store the grid stands as designed: titles empty, one empty row.
     connect(&store, &VariableStore::cleared, this, [this] {
@@ -52,7 +53,17 @@ QVariant VariablesModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (!m_titled)
         return QString();
-    return section == 0 ? VariableStore::nameTitle() : VariableStore::valueTitle();
+    return section == 0 || section == 1 ? m_titles[section] : QString();
+}
+
+bool VariablesModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section > 1)
+        return false;
+    m_titles[section] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 void VariablesModel::sync()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 
 namespace brenvo {
 
@@ -19,6 +20,9 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Replaces a column title (the language files translate them this way).
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     // Brings the grid up to the store's present state; does nothing when the store has not
     // changed since the last call.
@@ -29,6 +33,7 @@ private:
     int m_rows = 1;               // rows the grid shows now (one empty row before the first run)
     bool m_titled = false;        // the titles are written (the store has been cleared once)
     quint64 m_seen = 0;           // the store's change count at the last sync
+    QString m_titles[2];          // the column titles once written: name, value
 };
 
 } // namespace brenvo

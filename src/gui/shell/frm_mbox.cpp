@@ -109,7 +109,7 @@ void frm_mBox::showMessage(const QString &text, QWidget *owner)
     QWidget *modal = QApplication::activeModalWidget();
     // A modeless window cannot come up over a modal dialog: fall back to a plain message box.
     if (modal && modal != g_messageBox.data()) {
-        QMessageBox::information(modal, QStringLiteral("Μήνυμα"), text);
+        QMessageBox::information(modal, tr("Μήνυμα"), text);
         return;
     }
     if (!g_messageBox)

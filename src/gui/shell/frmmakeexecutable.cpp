@@ -82,7 +82,7 @@ void frmMakeExecutable::cmdMake_Click()
     const QString chart = m_txtStartUpFlow->text().trimmed();
     const QString title = QStringLiteral("Brenvo");
     if (chart.isEmpty()) {
-        QMessageBox::information(this, title, QStringLiteral("Επιλέξτε ροή εκκίνησης!"));
+        QMessageBox::information(this, title, tr("Επιλέξτε ροή εκκίνησης!"));
         return;
     }
     const QString target = askExecutableName();
@@ -90,7 +90,7 @@ void frmMakeExecutable::cmdMake_Click()
         return;
     QString error;
     if (!StandAloneCopy::make(QCoreApplication::applicationFilePath(), chart, target, &error)) {
-        QMessageBox::warning(this, title, QStringLiteral("Σφάλμα στη δημιουργία του εκτελέσιμου: ") + QStringLiteral("\n") + error);
+        QMessageBox::warning(this, title, tr("Σφάλμα στη δημιουργία του εκτελέσιμου: ") + QStringLiteral("\n") + error);
         return;
     }
     QString done = StandAloneCopy::doneMessage(target);

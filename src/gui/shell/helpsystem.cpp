@@ -1,13 +1,13 @@
 // Help and About.
 #include "shell/helpsystem.h"
 
+#include "shell/frmabout.h"
 #include "shell/startup.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QUrl>
 
 namespace brenvo {
@@ -30,19 +30,18 @@ bool HelpSystem::showHelp()
 
 QString HelpSystem::aboutText()
 {
-    return QStringLiteral("<h3>Brenvo %1</h3>"
-                          "<p>Διαγράμματα ροής για τα πρώτα μαθήματα αλγορίθμων: σχεδίαση, εκτέλεση βήμα προς "
+    return QStringLiteral("<p>Διαγράμματα ροής για τα πρώτα μαθήματα αλγορίθμων: σχεδίαση, εκτέλεση βήμα προς "
                           "βήμα, μεταβλητές, στοίβα τιμών και οθόνη.</p>"
                           "<p>Δημιουργοί: η ομάδα ανάπτυξης του Brenvo.<br>"
-                          "Χρησιμοποιεί τη βιβλιοθήκη Qt %2 (LGPL v3) και τις γραμματοσειρές DejaVu.</p>"
-                          "<p>Άδεια χρήσης: όπως ορίζει το αρχείο LICENSE που συνοδεύει το πρόγραμμα.</p>"
-                          "<p>Το πρόγραμμα διατίθεται «ως έχει», χωρίς καμία εγγύηση.</p>")
-        .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
+                          "Χρησιμοποιεί τη βιβλιοθήκη Qt (LGPL v3) και τις γραμματοσειρές DejaVu.</p>"
+                          "<p>Άδεια χρήσης: MIT (αρχείο LICENSE που συνοδεύει το πρόγραμμα).</p>"
+                          "<p>Το πρόγραμμα διατίθεται «ως έχει», χωρίς καμία εγγύηση.</p>");
 }
 
 void HelpSystem::showAbout(QWidget *parent)
 {
-    QMessageBox::about(parent, QStringLiteral("Σχετικά με το Brenvo"), aboutText());
+    frmAbout box(parent);
+    box.exec();
 }
 
 } // namespace brenvo

@@ -17,7 +17,7 @@ public:
     // Opens the help document of the program's folder; false when there is none or the
     // launcher refuses it.
     static bool showHelp();
-    // The About box's text: title, version, credits, licence, disclaimer.
+    // The About box's text: purpose, credits, licence, disclaimer (rich text on one line).
     static QString aboutText();
     static void showAbout(QWidget *parent);
 };

@@ -1,6 +1,7 @@
 // Localisation.
 #include "shell/localisation.h"
 
+#include "shell/messagetranslator.h"
 #include "shell/windowtranslator.h"
 
 #include <QApplication>
@@ -23,9 +24,9 @@ void errorBox(const QString &text)
 
 } // namespace
 
-Localisation::Localisation(QObject *parent)
+Localisation::Localisation(QObject *parent, CLang::ErrorBox box)
     : QObject(parent)
-    , m_lang(errorBox)
+    , m_lang(box ? std::move(box) : CLang::ErrorBox(errorBox))
 {
 }
 
@@ -35,12 +36,17 @@ Localisation::~Localisation()
         qApp->removeEventFilter(this);
     if (m_qtTranslator)
         QCoreApplication::removeTranslator(m_qtTranslator);
+    if (m_messages)
+        QCoreApplication::removeTranslator(m_messages);
 }
 
 void Localisation::setUp(const QString &folder)
 {
     m_lang.setUp(folder);
-    if (!m_lang.languageFileExists()) {
+    if (m_lang.languageFileExists()) {
+        m_messages = new MessageTranslator(m_lang, this);
+        QCoreApplication::installTranslator(m_messages);
+    } else {
         auto *translator = new QTranslator(this);
         if (translator->load(QStringLiteral("brenvo_qt_el"), QDir(folder).filePath(QStringLiteral("translations")))) {
             QCoreApplication::installTranslator(translator);
@@ -57,8 +63,12 @@ void Localisation::translate(QWidget *window)
     if (!window || window->objectName().isEmpty() || window->property(kTranslated).toBool())
         return;
     window->setProperty(kTranslated, true);
+    if (!m_lang.languageFileExists())
+        return;
     WindowTranslator target(window);
     m_lang.translateWindow(target);
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &changed);
 }
 
 bool Localisation::eventFilter(QObject *watched, QEvent *event)

@@ -57,7 +57,8 @@ QString ScreenCapture::saveSnapshot(frmMain &window)
 
     QString saved;
     if (image.isNull()) {
-        frm_mBox::showMessage(QStringLiteral("Η καταγραφή της οθόνης δεν είναι δυνατή σε αυτό το σύστημα."));
+        frm_mBox::showMessage(
+            QCoreApplication::translate("ScreenCapture", "Η καταγραφή της οθόνης δεν είναι δυνατή σε αυτό το σύστημα."));
     } else {
         if (QClipboard *clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();
@@ -68,7 +69,7 @@ QString ScreenCapture::saveSnapshot(frmMain &window)
         if (image.save(path, "BMP"))
             saved = path;
         else
-            frm_mBox::showMessage(QStringLiteral("Το στιγμιότυπο δεν αποθηκεύτηκε στο αρχείο: ") + path);
+            frm_mBox::showMessage(QCoreApplication::translate("ScreenCapture", "Το στιγμιότυπο δεν αποθηκεύτηκε στο αρχείο: ") + path);
     }
     window.writeLog(QStringLiteral("Καταγραφή στιγμιοτύπου"));
     return saved;

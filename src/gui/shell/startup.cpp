@@ -125,7 +125,7 @@ bool StartUp::start()
     const QString path = resolveProjectPath(name, folder);
     if (path.isEmpty()) {
         QMessageBox::information(nullptr, QStringLiteral("Brenvo"),
-                                 QStringLiteral("Το αρχείο: ") + name + QStringLiteral("\nΔεν υπάρχει."));
+                                 tr("Το αρχείο: ") + name + tr("\nΔεν υπάρχει."));
         m_endRequested = true;
         return false;
     }

@@ -2,6 +2,8 @@
 #include "shell/windowtranslator.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,10 +12,28 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QWidget>
 
 namespace brenvo {
+
+namespace {
+
+// A grid with a visible title row: its items are the column titles.
+QAbstractItemModel *titledGrid(QObject *o)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(o);
+    if (!view || qobject_cast<QListWidget *>(o) || !view->model())
+        return nullptr;
+    auto *table = qobject_cast<QTableView *>(o);
+    return table && !table->horizontalHeader()->isHidden() ? view->model() : nullptr;
+}
+
+} // namespace
 
 QString WindowTranslator::windowName() const
 {
@@ -53,10 +73,10 @@ LangTarget::Kind WindowTranslator::controlKind(const QString &name, int index) c
         return Kind::MultiLineText;
     if (qobject_cast<QLineEdit *>(o))
         return Kind::SingleLineText;
-    if (qobject_cast<QComboBox *>(o) || qobject_cast<QListWidget *>(o))
+    if (qobject_cast<QComboBox *>(o) || qobject_cast<QListWidget *>(o) || qobject_cast<QTabBar *>(o) || titledGrid(o))
         return Kind::List;
     if (qobject_cast<QAbstractButton *>(o) || qobject_cast<QLabel *>(o) || qobject_cast<QGroupBox *>(o)
-        || qobject_cast<QAction *>(o) || qobject_cast<QMenu *>(o))
+        || qobject_cast<QAction *>(o) || qobject_cast<QMenu *>(o) || qobject_cast<QToolBar *>(o))
         return Kind::Captioned;
     return Kind::NoCaption;
 }
@@ -80,6 +100,8 @@ void WindowTranslator::setControlText(const QString &name, int index, const QStr
         w->setTitle(text);
     else if (auto *w = qobject_cast<QMenu *>(o))
         w->setTitle(text);
+    else if (auto *w = qobject_cast<QToolBar *>(o))
+        w->setWindowTitle(text); // its name in the main window's list of bars
     else if (auto *a = qobject_cast<QAction *>(o))
         a->setText(text);
 }
@@ -98,6 +120,17 @@ bool WindowTranslator::setListItem(const QString &name, int index, int item, con
             return false;
         l->item(item)->setText(text);
         return true;
+    }
+    if (auto *t = qobject_cast<QTabBar *>(o)) {
+        if (item < 0 || item >= t->count())
+            return false;
+        t->setTabText(item, text);
+        return true;
+    }
+    if (QAbstractItemModel *m = titledGrid(o)) {
+        if (item < 0 || item >= m->columnCount())
+            return false;
+        return m->setHeaderData(item, Qt::Horizontal, text);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // The language layer's view of a window: finds its controls by object name (an element of a
 // control array is named "name(i)", or "name" with the dynamic property "index") and sets the
-// texts the language file gives.
+// texts the language file gives. Lists are combo boxes, list boxes, tab strips and the title row
+// of a grid.
 #pragma once
 
 #include "shell/langtarget.h"

@@ -142,6 +142,15 @@ void frmDlgWindow::buildLayout()
     m_okMark->lower();
 
     m_picWin->setObjectName(QStringLiteral("picWin"));
+    m_fraProperties->setObjectName(QStringLiteral("fraProperties"));
+    m_fraEvents->setObjectName(QStringLiteral("fraEvents"));
+    m_fraToolbar->setObjectName(QStringLiteral("fraToolbar"));
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblLeft->setObjectName(QStringLiteral("lblLeft"));
+    lblRight->setObjectName(QStringLiteral("lblRight"));
+    lblLoad->setObjectName(QStringLiteral("lblLoad"));
+    lblResize->setObjectName(QStringLiteral("lblResize"));
     m_txtName->setObjectName(QStringLiteral("txtName"));
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     m_cmbFunction1->setObjectName(QStringLiteral("cmbFunction1"));
@@ -426,13 +435,13 @@ bool frmDlgWindow::eventFilter(QObject *watched, QEvent *event)
 
 QString frmDlgWindow::duplicateNamesMessage(int count, const QString &name)
 {
-    return QStringLiteral("Υπάρχουν ") + QString::number(count) + QStringLiteral(" αντικείμενα με όνομα: ") + name
-           + QStringLiteral("\r\nόλα τα αντικείμενα πρέπει να έχουν διαφορετικά ονόματα!");
+    return tr("Υπάρχουν ") + QString::number(count) + tr(" αντικείμενα με όνομα: ") + name
+           + tr("\r\nόλα τα αντικείμενα πρέπει να έχουν διαφορετικά ονόματα!");
 }
 
 QString frmDlgWindow::barMessage(const QString &text)
 {
-    return QStringLiteral("Ο χαρακτήρας | δεν επιτρέπεται σε ονόματα, κείμενα και ονόματα διαγραμμάτων:\r\n") + text;
+    return tr("Ο χαρακτήρας | δεν επιτρέπεται σε ονόματα, κείμενα και ονόματα διαγραμμάτων:\r\n") + text;
 }
 
 bool frmDlgWindow::checkUniqueNames()

@@ -30,6 +30,8 @@ frmJavaTest::frmJavaTest(QWidget *owner, Document &doc, const QString &folder)
     layout->addWidget(frame);
     layout->addWidget(m_cmdMake);
     layout->addWidget(m_cmdClose);
+    frame->setObjectName(QStringLiteral("fraNotice"));
+    notice->setObjectName(QStringLiteral("lblNotice"));
     m_cmdMake->setObjectName(QStringLiteral("cmdMake"));
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(m_cmdMake, &QPushButton::clicked, this, &frmJavaTest::cmdMake_Click);
@@ -55,7 +57,7 @@ void frmJavaTest::cmdMake_Click()
     if (JavaSourceWriter::writeFile(outputPath(), source, &error))
         m_doc.showMessage(JavaSourceWriter::completionMessage());
     else
-        m_doc.showMessage(QStringLiteral("Αδύνατη η εγγραφή του αρχείου: ") + outputPath() + QStringLiteral("\r\n") + error);
+        m_doc.showMessage(tr("Αδύνατη η εγγραφή του αρχείου: ") + outputPath() + QStringLiteral("\r\n") + error);
     hide();
 }
 

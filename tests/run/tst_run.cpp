@@ -709,8 +709,12 @@ private slots:
     {
         Editor e;
         e.endlessChart();
+        const QPoint canvasAt = e.window.canvas()->mapTo(&e.window, QPoint());
         e.pressRun();
         QVERIFY(e.window.fraToolBar1()->isHidden());
+        // The chart does not move while the toolbar is away.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(e.window.canvas()->mapTo(&e.window, QPoint()), canvasAt);
         for (QMenu *m : {e.window.mnuFile(), e.window.mnuEdit(), e.window.mnuDelete()})
             QVERIFY(!m->menuAction()->isEnabled());
         QVERIFY(e.window.mnuRun()->menuAction()->isEnabled());

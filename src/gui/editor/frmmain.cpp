@@ -75,6 +75,11 @@ frmMain::frmMain(QWidget *parent)
     m_canvas = new CanvasView(m_scene);
     m_canvas->setObjectName(QStringLiteral("canvas"));
     m_toolbar = new BlockToolBar;
+    // Hidden during a run, the toolbar keeps its room: the chart stays where the student sees it
+    // instead of jumping left under the pointer at every start and stop.
+    QSizePolicy toolbarPolicy = m_toolbar->sizePolicy();
+    toolbarPolicy.setRetainSizeWhenHidden(true);
+    m_toolbar->setSizePolicy(toolbarPolicy);
 
     auto *central = new QWidget;
     auto *outer = new QVBoxLayout(central);

@@ -705,6 +705,22 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("-Εμφάνιση οθόνης χρήστη\r\n")), 1);
     }
 
+    void varsWindowOpenedAfterARun()
+    {
+        Editor e;
+        e.straightChart();
+        e.setDelay(1);
+        e.pressRun();
+        QTRY_VERIFY(!e.run().isRunActive());
+        QVERIFY(!e.run().existingVarsWindow());
+        e.key(Qt::Key_F3);
+        QAbstractItemModel *vm = e.run().existingVarsWindow()->grid()->model();
+        QCOMPARE(vm->rowCount(), 4);
+        QCOMPARE(vm->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Μεταβλητή"));
+        QCOMPARE(vm->index(3, 0).data().toString(), QStringLiteral("d"));
+        QCOMPARE(vm->index(3, 1).data().toString(), QStringLiteral("4"));
+    }
+
     void editingControlsAroundARun()
     {
         Editor e;

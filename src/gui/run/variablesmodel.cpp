@@ -14,6 +14,12 @@ VariablesModel::VariablesModel(const VariableStore &store, QObject *parent)
     , m_seen(store.changeCount())
     , m_titles{VariableStore::nameTitle(), VariableStore::valueTitle()}
 {
+    // A window opened after a run has started (or ended) shows the store as it stands: the
+    // run's first clear already happened, so titles and rows come from the store at once.
+    if (store.revision() > 0) {
+        m_titled = true;
+        m_rows = store.count();
+    }
     // Until a run clears the store the grid stands as designed: titles empty, one empty row.
     connect(&store, &VariableStore::cleared, this, [this] {
         if (!m_titled) {

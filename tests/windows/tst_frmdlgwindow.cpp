@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -79,6 +80,7 @@ private slots:
     void resizeGrowsDesignArea();
     void javaExport();
     void designerWritesBlockAsOneEdit();
+    void flowLabelsShowWhole();
 };
 
 void tst_frmDlgWindow::proposedNames()
@@ -332,4 +334,18 @@ void tst_frmDlgWindow::designerWritesBlockAsOneEdit()
 }
 
 QTEST_MAIN(tst_frmDlgWindow)
+// The labels before the two window flow boxes show their whole text, clear of their boxes.
+void tst_frmDlgWindow::flowLabelsShowWhole()
+{
+    Designer d;
+    d.dlg.show();
+    for (const char *name : {"lblLoad", "lblResize"}) {
+        auto *label = d.dlg.findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(label, name);
+        QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        auto *box = d.dlg.findChild<QComboBox *>(QLatin1String(name == QByteArray("lblLoad") ? "cmbFuncOnLoad" : "cmbFuncOnResize"));
+        QVERIFY2(label->geometry().right() < box->geometry().left(), name);
+    }
+}
+
 #include "tst_frmdlgwindow.moc"

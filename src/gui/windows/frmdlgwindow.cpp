@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <utility>
 
 namespace brenvo {
 
@@ -126,6 +127,15 @@ void frmDlgWindow::buildLayout()
     lblResize->setGeometry(pxRect(2820, 750, 900, 300));
     m_cmbFuncOnResize = new QComboBox(m_fraToolbar);
     m_cmbFuncOnResize->setGeometry(pxRect(3720, 690, 1740, 345));
+    // Our fonts run wider than the ones these places were measured in: each label keeps its whole
+    // text, and the box beside it gives up the room.
+    for (auto [label, box] : {std::pair<QLabel *, QComboBox *>{lblLoad, m_cmbFuncOnLoad}, {lblResize, m_cmbFuncOnResize}}) {
+        const int extra = label->sizeHint().width() - label->width();
+        if (extra > 0) {
+            label->resize(label->sizeHint().width(), label->height());
+            box->setGeometry(box->geometry().adjusted(extra, 0, 0, 0));
+        }
+    }
     m_cmdJavaTest = new QPushButton(QStringLiteral("Java Test"), m_fraToolbar);
     m_cmdJavaTest->setGeometry(pxRect(4440, 690, 1020, 345));
     m_cmdJavaTest->hide();

@@ -7,6 +7,7 @@
 #include "model/line_collection.h"
 #include "project/document.h"
 #include "project/projectfile.h"
+#include "../common/textdiff.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,19 +96,10 @@ RunResult runProgram(const QString &program, const QStringList &args, const QStr
 }
 
 // Compares two texts line by line, so a failure names the first line that differs.
-bool sameText(const char *what, const QByteArray &actualBytes, const QByteArray &expectedBytes, QString &why)
+bool sameText(const char *what, const QByteArray &actual, const QByteArray &expected, QString &why)
 {
-    const QStringList actual = QString::fromUtf8(actualBytes).split(QLatin1Char('\n'));
-    const QStringList expected = QString::fromUtf8(expectedBytes).split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const QString a = i < actual.size() ? actual.at(i) : QStringLiteral("<missing>");
-        const QString e = i < expected.size() ? expected.at(i) : QStringLiteral("<missing>");
-        if (a != e) {
-            why = QStringLiteral("%1, line %2:\n   actual:   [%3]\n   expected: [%4]").arg(QLatin1String(what)).arg(i + 1).arg(a, e);
-            return false;
-        }
-    }
-    return true;
+    why = firstDifference(what, actual, expected);
+    return why.isEmpty();
 }
 
 // The part of an exported program that shows its shape: the header and everything after the
@@ -144,8 +136,7 @@ private slots:
 void tst_PyExport::goldenEquivalence_data()
 {
     QTest::addColumn<QString>("name");
-    const QDir root(QStringLiteral(GOLDEN_CASES));
-    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = goldenCaseNames(QStringLiteral(GOLDEN_CASES));
     QVERIFY2(!names.isEmpty(), "no golden cases found");
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;

@@ -1,10 +1,14 @@
 // Golden cases of brenvo-run: every folder under cases/ holds charts, optional standard input,
 // command line and environment, and the expected standard output, standard error and exit
 // status. Each case runs as its own process in a fixed locale.
+#include "../common/textdiff.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+using namespace brenvo;
 
 namespace {
 
@@ -27,17 +31,11 @@ QStringList lines(const QByteArray &bytes)
 }
 
 // Compares two texts line by line, so a failure names the first line that differs.
-void compareText(const char *what, const QByteArray &actualBytes, const QByteArray &expectedBytes)
+void compareText(const char *what, const QByteArray &actual, const QByteArray &expected)
 {
-    const QStringList actual = QString::fromUtf8(actualBytes).split(QLatin1Char('\n'));
-    const QStringList expected = QString::fromUtf8(expectedBytes).split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const QString a = i < actual.size() ? actual.at(i) : QStringLiteral("<missing>");
-        const QString e = i < expected.size() ? expected.at(i) : QStringLiteral("<missing>");
-        if (a != e)
-            QFAIL(qPrintable(QStringLiteral("%1, line %2:\n   actual:   [%3]\n   expected: [%4]")
-                                 .arg(QLatin1String(what)).arg(i + 1).arg(a, e)));
-    }
+    const QString why = firstDifference(what, actual, expected);
+    if (!why.isEmpty())
+        QFAIL(qPrintable(why));
 }
 
 } // namespace
@@ -53,8 +51,7 @@ private slots:
 void tst_Golden::run_data()
 {
     QTest::addColumn<QString>("name");
-    const QDir root(QStringLiteral(GOLDEN_CASES));
-    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = goldenCaseNames(QStringLiteral(GOLDEN_CASES));
     QVERIFY2(!names.isEmpty(), "no golden cases found");
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;

@@ -119,23 +119,15 @@ void frmDlgWindow::buildLayout()
     }
     m_cmdDelete = new QPushButton(QStringLiteral("Delete"), m_fraToolbar);
     m_cmdDelete->setGeometry(pxRect(4440, 180, 1020, 405));
-    auto *lblLoad = new QLabel(QStringLiteral("On Load:"), m_fraToolbar);
-    lblLoad->setGeometry(pxRect(120, 750, 780, 300));
+    m_lblLoad = new QLabel(QStringLiteral("On Load:"), m_fraToolbar);
+    m_lblLoad->setGeometry(pxRect(120, 750, 780, 300));
     m_cmbFuncOnLoad = new QComboBox(m_fraToolbar);
     m_cmbFuncOnLoad->setGeometry(pxRect(900, 690, 1800, 345));
-    auto *lblResize = new QLabel(QStringLiteral("On Resize:"), m_fraToolbar);
-    lblResize->setGeometry(pxRect(2820, 750, 900, 300));
+    m_lblResize = new QLabel(QStringLiteral("On Resize:"), m_fraToolbar);
+    m_lblResize->setGeometry(pxRect(2820, 750, 900, 300));
     m_cmbFuncOnResize = new QComboBox(m_fraToolbar);
     m_cmbFuncOnResize->setGeometry(pxRect(3720, 690, 1740, 345));
-    // Our fonts run wider than the ones these places were measured in: each label keeps its whole
-    // text, and the box beside it gives up the room.
-    for (auto [label, box] : {std::pair<QLabel *, QComboBox *>{lblLoad, m_cmbFuncOnLoad}, {lblResize, m_cmbFuncOnResize}}) {
-        const int extra = label->sizeHint().width() - label->width();
-        if (extra > 0) {
-            label->resize(label->sizeHint().width(), label->height());
-            box->setGeometry(box->geometry().adjusted(extra, 0, 0, 0));
-        }
-    }
+    fitFlowLabels();
     m_cmdJavaTest = new QPushButton(QStringLiteral("Java Test"), m_fraToolbar);
     m_cmdJavaTest->setGeometry(pxRect(4440, 690, 1020, 345));
     m_cmdJavaTest->hide();
@@ -159,8 +151,8 @@ void frmDlgWindow::buildLayout()
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblLeft->setObjectName(QStringLiteral("lblLeft"));
     lblRight->setObjectName(QStringLiteral("lblRight"));
-    lblLoad->setObjectName(QStringLiteral("lblLoad"));
-    lblResize->setObjectName(QStringLiteral("lblResize"));
+    m_lblLoad->setObjectName(QStringLiteral("lblLoad"));
+    m_lblResize->setObjectName(QStringLiteral("lblResize"));
     m_txtName->setObjectName(QStringLiteral("txtName"));
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     m_cmbFunction1->setObjectName(QStringLiteral("cmbFunction1"));
@@ -518,6 +510,26 @@ void frmDlgWindow::cmdOK_Click(bool thenJavaTest)
 }
 
 // ---- layout ----------------------------------------------------------------------------------
+
+void frmDlgWindow::fitFlowLabels()
+{
+    // Our fonts, and a language file's texts, run wider than the places measured for these
+    // labels: each label keeps its whole text, and the box beside it gives up the room.
+    for (auto [label, box] : {std::pair<QLabel *, QComboBox *>{m_lblLoad, m_cmbFuncOnLoad}, {m_lblResize, m_cmbFuncOnResize}}) {
+        const int extra = label->sizeHint().width() - label->width();
+        if (extra > 0) {
+            label->resize(label->sizeHint().width(), label->height());
+            box->setGeometry(box->geometry().adjusted(extra, 0, 0, 0));
+        }
+    }
+}
+
+void frmDlgWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_lblLoad)
+        fitFlowLabels();
+}
 
 void frmDlgWindow::resizeEvent(QResizeEvent *event)
 {

@@ -18,6 +18,7 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -88,9 +89,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // New texts from the language files: the flow labels are fitted again.
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildLayout();
+    // Widens the flow labels to their texts, taking the room from their boxes.
+    void fitFlowLabels();
     void relayout();
     void cmdAdd_Click(int index);
     void cmdDelete_Click();
@@ -133,6 +138,8 @@ private:
     QComboBox *m_cmbFunction2 = nullptr;
     QComboBox *m_cmbFuncOnLoad = nullptr;
     QComboBox *m_cmbFuncOnResize = nullptr;
+    QLabel *m_lblLoad = nullptr;                 // "On Load:", before m_cmbFuncOnLoad
+    QLabel *m_lblResize = nullptr;               // "On Resize:", before m_cmbFuncOnResize
     std::array<QPushButton *, 4> m_cmdAdd{};
     QPushButton *m_cmdDelete = nullptr;
     QPushButton *m_cmdJavaTest = nullptr;

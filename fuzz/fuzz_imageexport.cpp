@@ -7,7 +7,7 @@
 #include "fuzzinput.h"
 #include "project/document.h"
 #include "project/projectfile.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

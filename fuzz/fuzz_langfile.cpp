@@ -4,7 +4,7 @@
 // Error boxes are only counted; neither a crash nor an escaping exception is acceptable.
 #include "fuzzinput.h"
 #include "shell/clang.h"
-#include "shell/windowtranslator.h"
+#include "services/windowtranslator.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "fuzzinput.h"
 #include "model/cblock.h"
 #include "project/document.h"
-#include "windows/frmdlgwindow.h"
-#include "windows/frmwindow.h"
+#include "userwindows/frmdlgwindow.h"
+#include "userwindows/frmwindow.h"
 #include "windows/windowdefinition.h"
 
 #include <QCoreApplication>

@@ -13,8 +13,8 @@
 #include "editor/selectoritem.h"
 #include "editor/updowncontrol.h"
 #include "project/projectfile.h"
-#include "shell/frm_mbox.h"
-#include "shell/twips.h"
+#include "services/frm_mbox.h"
+#include "services/twips.h"
 #include "text/codepage.h"
 
 #include <QCheckBox>

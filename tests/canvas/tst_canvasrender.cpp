@@ -10,7 +10,7 @@
 #include "editor/frmmain.h"
 #include "project/document.h"
 #include "project/projectfile.h"
-#include "shell/fonts.h"
+#include "services/fonts.h"
 
 #include <QProcess>
 #include <QSignalSpy>

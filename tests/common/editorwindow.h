@@ -6,7 +6,7 @@
 #include "editor/blocktoolbar.h"
 #include "editor/canvasview.h"
 #include "editor/frmmain.h"
-#include "shell/frm_mbox.h"
+#include "services/frm_mbox.h"
 #include "text/codepage.h"
 
 #include <QAbstractButton>

@@ -16,7 +16,7 @@
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
-#include "shell/frm_mbox.h"
+#include "services/frm_mbox.h"
 #include "text/codepage.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 //   "END standalone=<0|1> file=<current file>" when the program ends.
 // Line breaks in texts are written as "\n".
 #include "editor/frmmain.h"
-#include "shell/startup.h"
+#include "startup/startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

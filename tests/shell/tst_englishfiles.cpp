@@ -19,14 +19,14 @@
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
-#include "shell/frm_mbox.h"
-#include "shell/frmabout.h"
-#include "shell/frmmakeexecutable.h"
+#include "services/frm_mbox.h"
+#include "services/frmabout.h"
+#include "dialogs/frmmakeexecutable.h"
 #include "shell/standalonecopy.h"
-#include "shell/localisation.h"
-#include "windows/frmdlgwindow.h"
-#include "windows/frmjavatest.h"
-#include "windows/frmwindow.h"
+#include "services/localisation.h"
+#include "userwindows/frmdlgwindow.h"
+#include "userwindows/frmjavatest.h"
+#include "userwindows/frmwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,9 +2,9 @@
 // the Greek texts of Qt's dialogs.
 #include "editor/frmmain.h"
 #include "shell/clang.h"
-#include "shell/frmmakeexecutable.h"
-#include "shell/localisation.h"
-#include "shell/windowtranslator.h"
+#include "dialogs/frmmakeexecutable.h"
+#include "services/localisation.h"
+#include "services/windowtranslator.h"
 #include "text/codepage.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // Stand-alone copies: what a copy consists of, the failures, and the dialog's messages.
-#include "shell/frmmakeexecutable.h"
+#include "dialogs/frmmakeexecutable.h"
 #include "shell/standalonecopy.h"
 
 #include <QApplication>

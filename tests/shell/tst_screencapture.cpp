@@ -1,6 +1,6 @@
 // Screen capture: the file name rules and a capture of the main window under the offscreen platform.
 #include "editor/frmmain.h"
-#include "shell/screencapture.h"
+#include "services/screencapture.h"
 #include "text/codepage.h"
 
 #include <QClipboard>

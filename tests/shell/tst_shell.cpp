@@ -2,7 +2,7 @@
 #include "commands/placeblock.h"
 #include "editor/frmmain.h"
 #include "engine/runlog.h"
-#include "shell/frm_mbox.h"
+#include "services/frm_mbox.h"
 #include "text/codepage.h"
 
 #include <QApplication>

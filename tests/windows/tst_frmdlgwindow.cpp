@@ -3,11 +3,11 @@
 // events written on OK, the re-layout on resize; and the Java export dialog.
 #include "model/cblock.h"
 #include "project/document.h"
-#include "windows/frmdlgwindow.h"
-#include "windows/frmjavatest.h"
+#include "userwindows/frmdlgwindow.h"
+#include "userwindows/frmjavatest.h"
 #include "windows/javasourcewriter.h"
-#include "windows/sizehandle.h"
-#include "windows/windowdesigner.h"
+#include "userwindows/sizehandle.h"
+#include "userwindows/windowdesigner.h"
 
 #include <QApplication>
 #include <QComboBox>

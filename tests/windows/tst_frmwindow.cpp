@@ -2,10 +2,10 @@
 // that write and read its objects and return to the window block, closing it continues the chart,
 // termination closes it, and every object command with its messages.
 #include "windowrig.h"
-#include "windows/frmdlgwindow.h"
+#include "userwindows/frmdlgwindow.h"
 
 #include "windows/objectcommand.h"
-#include "windows/picturebox.h"
+#include "userwindows/picturebox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

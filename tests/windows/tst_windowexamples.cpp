@@ -3,7 +3,7 @@
 // window lets the chart finish.
 #include "windowrig.h"
 
-#include "windows/picturebox.h"
+#include "userwindows/picturebox.h"
 
 #include <QDir>
 #include <QFile>

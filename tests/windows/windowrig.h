@@ -8,7 +8,7 @@
 #include "model/cblock.h"
 #include "project/document.h"
 #include "project/projectfile.h"
-#include "windows/frmwindow.h"
+#include "userwindows/frmwindow.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

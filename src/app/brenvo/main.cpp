@@ -5,8 +5,8 @@
 #include "editor/fonttextmeasurer.h"
 #include "project/document.h"
 #include "project/projectfile.h"
-#include "shell/startup.h"
-#include "shell/twips.h"
+#include "startup/startup.h"
+#include "services/twips.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 // Path helpers.
 #include "project/pathutil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -43,6 +44,11 @@ QString PathUtil::chartPath(const QString &folder, const QString &fileName)
         if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
             return folder + entry;
     return exact;
+}
+
+QString PathUtil::programFolder()
+{
+    return addTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
 } // namespace brenvo

@@ -18,6 +18,8 @@ public:
     // on systems whose file names ignore letter case may call "Fact" for fact.brv: when the exact
     // name is missing, a file whose name differs only in letter case is taken.
     static QString chartPath(const QString &folder, const QString &fileName);
+    // The running program's folder with a trailing "/".
+    static QString programFolder();
 };
 
 } // namespace brenvo

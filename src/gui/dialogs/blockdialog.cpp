@@ -2,8 +2,8 @@
 #include "dialogs/blockdialog.h"
 
 #include "dialogs/blockdialogs.h"
-#include "shell/fonts.h"
-#include "shell/twips.h"
+#include "services/fonts.h"
+#include "services/twips.h"
 
 #include <QComboBox>
 #include <QLabel>

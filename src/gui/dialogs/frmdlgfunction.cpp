@@ -4,7 +4,7 @@
 #include "dialogs/blockdialogs.h"
 #include "dialogs/frmlists.h"
 #include "model/actiontable.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QPushButton>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "dialogs/frmdlggeneral.h"
 
 #include "model/actiontable.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QPushButton>
 #include <QLabel>

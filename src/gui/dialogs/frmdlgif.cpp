@@ -3,7 +3,7 @@
 
 #include "dialogs/blockdialogs.h"
 #include "dialogs/frmlists.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QPushButton>
 #include <QComboBox>

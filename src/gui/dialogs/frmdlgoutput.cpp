@@ -2,7 +2,7 @@
 #include "dialogs/frmdlgoutput.h"
 
 #include "model/actiontable.h"
-#include "shell/fonts.h"
+#include "services/fonts.h"
 
 #include <QLineEdit>
 

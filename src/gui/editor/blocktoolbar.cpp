@@ -3,7 +3,7 @@
 
 #include "editor/shapeimages.h"
 #include "model/blockkindtable.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>

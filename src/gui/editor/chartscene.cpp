@@ -4,7 +4,7 @@
 #include "editor/blockitem.h"
 #include "editor/selectoritem.h"
 #include "project/document.h"
-#include "shell/fonts.h"
+#include "services/fonts.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "model/actiontable.h"
 #include "project/pathutil.h"
-#include "shell/screencapture.h"
+#include "services/screencapture.h"
 
 #include <QAction>
 #include <QCoreApplication>

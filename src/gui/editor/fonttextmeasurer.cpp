@@ -1,7 +1,7 @@
 // Font-based text measuring.
 #include "editor/fonttextmeasurer.h"
 
-#include "shell/fonts.h"
+#include "services/fonts.h"
 
 namespace brenvo {
 

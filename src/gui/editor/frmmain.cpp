@@ -1,6 +1,6 @@
 // Main window.
 #include "editor/frmmain.h"
-#include "windows/frmwindow.h"
+#include "userwindows/frmwindow.h"
 
 #include "commands/captionlines.h"
 #include "commands/connectblocks.h"
@@ -23,15 +23,15 @@
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "dialogs/frmlists.h"
-#include "windows/windowdesigner.h"
+#include "userwindows/windowdesigner.h"
 #include "model/blockkindtable.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
-#include "shell/frm_mbox.h"
-#include "shell/helpsystem.h"
-#include "shell/frmmakeexecutable.h"
-#include "shell/screencapture.h"
-#include "shell/twips.h"
+#include "services/frm_mbox.h"
+#include "services/helpsystem.h"
+#include "dialogs/frmmakeexecutable.h"
+#include "services/screencapture.h"
+#include "services/twips.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "model/blockkindtable.h"
 #include "model/blockoutline.h"
-#include "shell/fonts.h"
+#include "services/fonts.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // Console screen.
 #include "run/frmscreen.h"
 
-#include "shell/fonts.h"
-#include "shell/twips.h"
+#include "services/fonts.h"
+#include "services/twips.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

@@ -3,7 +3,7 @@
 
 #include "engine/valuestack.h"
 #include "run/stackmodel.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QHeaderView>
 #include <QTableView>

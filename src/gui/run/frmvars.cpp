@@ -2,7 +2,7 @@
 #include "run/frmvars.h"
 
 #include "run/variablesmodel.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QHeaderView>
 #include <QTableView>

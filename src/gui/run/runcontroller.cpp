@@ -10,7 +10,7 @@
 #include "run/frmstack.h"
 #include "run/frmvars.h"
 #include "run/userwindowhost.h"
-#include "shell/frm_mbox.h"
+#include "services/frm_mbox.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 #include "run/runcontrols.h"
 
 #include "run/runcontroller.h"
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The run-time window.
-#include "windows/frmwindow.h"
+#include "userwindows/frmwindow.h"
 
 #include "engine/builtins.h"
 #include "engine/engine.h"
@@ -9,9 +9,9 @@
 #include "model/cblock.h"
 #include "project/document.h"
 #include "project/pathutil.h"
-#include "windows/controlarrays.h"
+#include "userwindows/controlarrays.h"
 #include "windows/objectcommand.h"
-#include "windows/picturebox.h"
+#include "userwindows/picturebox.h"
 #include "windows/windowdefinition.h"
 
 #include <QCloseEvent>

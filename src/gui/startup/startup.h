@@ -3,7 +3,7 @@
 // ends the program when that is due. Also the path rules start-up establishes.
 #pragma once
 
-#include "shell/localisation.h"
+#include "services/localisation.h"
 #include "shell/settings.h"
 
 #include <QObject>
@@ -41,8 +41,6 @@ public:
 
     // --- Paths ---
 
-    // The program's folder with a trailing "/".
-    static QString programFolder();
     // The executable's file name without a trailing ".exe" (the settings file is this + ".ini").
     static QString programName();
     // The command-line text: the arguments joined by blanks, trimmed.

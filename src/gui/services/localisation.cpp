@@ -1,8 +1,8 @@
 // Localisation.
-#include "shell/localisation.h"
+#include "services/localisation.h"
 
 #include "shell/messagetranslator.h"
-#include "shell/windowtranslator.h"
+#include "services/windowtranslator.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // About box.
-#include "shell/frmabout.h"
+#include "services/frmabout.h"
 
-#include "shell/helpsystem.h"
+#include "services/helpsystem.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

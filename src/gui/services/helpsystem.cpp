@@ -1,8 +1,8 @@
 // Help and About.
-#include "shell/helpsystem.h"
+#include "services/helpsystem.h"
 
-#include "shell/frmabout.h"
-#include "shell/startup.h"
+#include "services/frmabout.h"
+#include "project/pathutil.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -24,7 +24,7 @@ QString HelpSystem::helpDocument(const QString &folder)
 
 bool HelpSystem::showHelp()
 {
-    const QString document = helpDocument(StartUp::programFolder());
+    const QString document = helpDocument(PathUtil::programFolder());
     return !document.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(document));
 }
 

@@ -1,5 +1,5 @@
 // Twips and pixels.
-#include "shell/twips.h"
+#include "services/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,11 +1,11 @@
 // The window designer.
-#include "windows/frmdlgwindow.h"
+#include "userwindows/frmdlgwindow.h"
 
-#include "windows/controlarrays.h"
-#include "windows/frmwindow.h"
+#include "userwindows/controlarrays.h"
+#include "userwindows/frmwindow.h"
 #include "windows/objectcommand.h"
-#include "windows/sizehandle.h"
-#include "windows/userwindowcontrol.h"
+#include "userwindows/sizehandle.h"
+#include "userwindows/userwindowcontrol.h"
 
 #include <QComboBox>
 #include <QFrame>

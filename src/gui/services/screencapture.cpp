@@ -1,9 +1,9 @@
 // Screen capture.
-#include "shell/screencapture.h"
+#include "services/screencapture.h"
 
 #include "editor/frmmain.h"
 #include "engine/runlog.h"
-#include "shell/frm_mbox.h"
+#include "services/frm_mbox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

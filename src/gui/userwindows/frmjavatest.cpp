@@ -1,5 +1,5 @@
 // The Java export dialog.
-#include "windows/frmjavatest.h"
+#include "userwindows/frmjavatest.h"
 
 #include "model/cblock.h"
 #include "project/document.h"

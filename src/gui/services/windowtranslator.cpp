@@ -1,5 +1,5 @@
 // Window translator.
-#include "shell/windowtranslator.h"
+#include "services/windowtranslator.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -1,8 +1,8 @@
 // Make-executable dialog.
-#include "shell/frmmakeexecutable.h"
+#include "dialogs/frmmakeexecutable.h"
 
 #include "shell/standalonecopy.h"
-#include "shell/startup.h"
+#include "project/pathutil.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -62,7 +62,7 @@ void frmMakeExecutable::showFor(const QString &sCurrentFile)
 
 void frmMakeExecutable::cmdGetStartFlow_Click()
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), StartUp::programFolder(),
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), PathUtil::programFolder(),
                                                         QStringLiteral("Brenvo Projects (*.brv);;All Files (*)"));
     if (!chosen.isEmpty())
         m_txtStartUpFlow->setText(chosen);
@@ -73,7 +73,7 @@ QString frmMakeExecutable::askExecutableName()
     if (m_nameAsker)
         return m_nameAsker();
     // QFileDialog asks before overwriting an existing file.
-    return QFileDialog::getSaveFileName(this, QString(), StartUp::programFolder() + QStringLiteral("Program1"),
+    return QFileDialog::getSaveFileName(this, QString(), PathUtil::programFolder() + QStringLiteral("Program1"),
                                         QStringLiteral("Executable Files (*);;All Files (*)"));
 }
 

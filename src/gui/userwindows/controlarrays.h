@@ -4,7 +4,7 @@
 #pragma once
 
 #include "windows/guicontrol.h"
-#include "windows/userwindowcontrol.h"
+#include "userwindows/userwindowcontrol.h"
 
 #include <QHash>
 #include <QRect>

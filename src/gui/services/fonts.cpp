@@ -1,5 +1,5 @@
 // Font choices.
-#include "shell/fonts.h"
+#include "services/fonts.h"
 
 namespace brenvo {
 

@@ -1,12 +1,12 @@
 // Opening the window designer on a block.
-#include "windows/windowdesigner.h"
+#include "userwindows/windowdesigner.h"
 
 #include "commands/blockcontent.h"
 #include "commands/setblockcontent.h"
 #include "model/cblock.h"
 #include "project/document.h"
-#include "windows/frmdlgwindow.h"
-#include "windows/frmjavatest.h"
+#include "userwindows/frmdlgwindow.h"
+#include "userwindows/frmjavatest.h"
 
 namespace brenvo {
 

@@ -1,5 +1,5 @@
 // Drawing the designer's sizing handles.
-#include "windows/sizehandle.h"
+#include "userwindows/sizehandle.h"
 
 #include <QPainter>
 

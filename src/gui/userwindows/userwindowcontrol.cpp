@@ -1,7 +1,7 @@
 // Window object controls backed by widgets.
-#include "windows/userwindowcontrol.h"
+#include "userwindows/userwindowcontrol.h"
 
-#include "windows/picturebox.h"
+#include "userwindows/picturebox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // Message window.
-#include "shell/frm_mbox.h"
+#include "services/frm_mbox.h"
 
-#include "shell/fonts.h"
-#include "shell/twips.h"
+#include "services/fonts.h"
+#include "services/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // Start-up.
-#include "shell/startup.h"
+#include "startup/startup.h"
 
 #include "editor/frmmain.h"
 #include "project/pathutil.h"
@@ -23,11 +23,6 @@ StartUp::StartUp(const QStringList &arguments, QObject *parent)
 }
 
 StartUp::~StartUp() = default;
-
-QString StartUp::programFolder()
-{
-    return PathUtil::addTrailingSlash(QCoreApplication::applicationDirPath());
-}
 
 QString StartUp::programName()
 {
@@ -71,7 +66,7 @@ void StartUp::loadMainWindow()
     m_main = std::make_unique<frmMain>();
     m_localisation.translate(m_main.get());
     Document &doc = m_main->document();
-    doc.setBaseFolder(programFolder());
+    doc.setBaseFolder(PathUtil::programFolder());
     doc.setLoadGUI(true);
     doc.setModified(false);
     connect(m_main.get(), &frmMain::unloaded, this, [this] { endProgram(0); });
@@ -81,7 +76,7 @@ void StartUp::associateFileType()
 {
     if (!m_settings.allowsAssociation())
         return;
-    const QString folder = programFolder();
+    const QString folder = PathUtil::programFolder();
     const FileAssociation association(QCoreApplication::applicationFilePath(), folder + QStringLiteral("brenvo.png"),
                                       FileAssociation::dataHome());
     if (association.isInPlace())
@@ -96,7 +91,7 @@ void StartUp::associateFileType()
 bool StartUp::start()
 {
     // 1. Language tables.
-    const QString folder = programFolder();
+    const QString folder = PathUtil::programFolder();
     m_localisation.setUp(folder);
     // 2. The command line.
     const QString commandLine = commandLineText(m_arguments);

@@ -1,7 +1,7 @@
 // Creating window object controls from their templates.
-#include "windows/controlarrays.h"
+#include "userwindows/controlarrays.h"
 
-#include "windows/picturebox.h"
+#include "userwindows/picturebox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 // The picture object's persistent drawing.
-#include "windows/picturebox.h"
+#include "userwindows/picturebox.h"
 
 #include <QPainter>
 #include <QResizeEvent>

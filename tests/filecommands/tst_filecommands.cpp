@@ -138,9 +138,11 @@ private slots:
         QStringList texts;
         for (QAction *a : f.window.mnuFile()->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        const QStringList head = {"Νέο", "-", "Άνοιγμα...", "-", "Παραδείγματα...", "-", "Αποθήκευση", "Αποθήκευση ως..."};
-        QCOMPARE(texts.mid(0, head.size()), head);
-        QCOMPARE(texts.last(), QStringLiteral("Έξοδος"));
+        // "Δημιουργία εκτελέσιμου..." in a group of its own before Save; the exports after Save As.
+        const QStringList order = {"Νέο", "-", "Άνοιγμα...", "Πρόσφατα αρχεία", "-", "Παραδείγματα...", "-",
+                                   "Δημιουργία εκτελέσιμου...", "-", "Αποθήκευση", "Αποθήκευση ως...",
+                                   "Εξαγωγή εικόνας...", "Εξαγωγή κώδικα Python...", "-", "Έξοδος"};
+        QCOMPARE(texts, order);
         QCOMPARE(f.commands().mnuNew()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QCOMPARE(f.commands().mnuOpen()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(f.commands().mnuSave()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -327,18 +329,16 @@ private slots:
         QFile::setPermissions(m_tmp.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
         if (QFileInfo(m_tmp.filePath(QStringLiteral("locked"))).isWritable())
             QSKIP("running with rights that ignore folder permissions");
+        // A folder that cannot be written turns Save into Save As, in the documents folder.
         f.makeChange();
-        warning.clear();
-        EditorWindow::onNextModal([&](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            QVERIFY(box);
-            warning = box->text();
-            box->accept();
-        }, "QMessageBox");
+        QDir(m_tmp.path()).mkpath(QStringLiteral("documents"));
+        f.commands().setDocumentsFolder(m_tmp.filePath(QStringLiteral("documents")));
+        QString proposed;
+        answerFileDialog(QString(), &proposed);
         QVERIFY(!f.commands().mnuSave_Click());
         QFile::setPermissions(m_tmp.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(warning.startsWith(QStringLiteral("Σφάλμα στην αποθήκευση αρχείου: ")));
+        QCOMPARE(proposed, m_tmp.filePath(QStringLiteral("documents/chart.brv")));
         QVERIFY(f.doc().bModified());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), before);

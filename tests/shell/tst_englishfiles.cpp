@@ -27,6 +27,10 @@
 #include "userwindows/frmdlgwindow.h"
 #include "userwindows/frmjavatest.h"
 #include "userwindows/frmwindow.h"
+#include "editor/blocktoolbar.h"
+#include "project/fileerrortext.h"
+#include "services/helpsystem.h"
+#include "services/imageerrortext.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -43,6 +47,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
+#include <cerrno>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -274,6 +280,46 @@ private slots:
                                      frmDlgWindow::duplicateNamesMessage(2, QStringLiteral("cmdOK")),
                                      frmDlgWindow::barMessage(QStringLiteral("a|b"))})
             QVERIFY2(!hasGreek(shown), qPrintable(shown));
+    }
+
+    // The error details that Qt gives in English are the interface's: English here, Greek
+    // without language files.
+    void errorDetailsInTheInterfaceLanguage()
+    {
+        const auto details = [] {
+            return QStringList{FileErrorText::forErrno(ENOSPC), FileErrorText::forErrno(EACCES),
+                               FileErrorText::forKind(QFileDevice::WriteError),
+                               ImageErrorText::describe(QImageReader::UnsupportedFormatError),
+                               HelpSystem::failureText(QStringLiteral("/x/help.html"), QStringLiteral("/x/"))};
+        };
+        {
+            const std::unique_ptr<Localisation> localisation = english();
+            QVERIFY(localisation);
+            for (const QString &shown : details())
+                QVERIFY2(!hasGreek(shown), qPrintable(shown));
+            QCOMPARE(ImageErrorText::describe(QImageReader::UnsupportedFormatError), QStringLiteral("unsupported image format"));
+        }
+        for (const QString &shown : details())
+            QVERIFY2(hasGreek(shown), qPrintable(shown));
+    }
+
+    // The block tool bar's pictures carry the buttons' captions, which the language files change.
+    void blockToolbarPicturesInEnglish()
+    {
+        QImage greekPicture;
+        {
+            frmMain main;
+            main.show();
+            greekPicture = main.fraToolBar1()->button(QStringLiteral("START"))->icon().pixmap(QSize(84, 39)).toImage();
+        }
+        const std::unique_ptr<Localisation> localisation = english();
+        QVERIFY(localisation);
+        frmMain main;
+        main.show();
+        QToolButton *start = main.fraToolBar1()->button(QStringLiteral("START"));
+        QCOMPARE(start->text(), QStringLiteral("Start"));
+        QCOMPARE(start->toolTip(), QStringLiteral("Start"));
+        QVERIFY(start->icon().pixmap(QSize(84, 39)).toImage() != greekPicture);
     }
 
     void messagesAsTheProgramShowsThem_data()

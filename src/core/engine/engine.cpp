@@ -175,6 +175,8 @@ void Engine::step()
         const RunError e = m_error;
         m_error.clear();
         showMessage(trapMessage(e));
+        if (m_current)
+            m_host.runFailed(*m_current);
         TerminateExecution();
     }
     if (m_current)

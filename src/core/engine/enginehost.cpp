@@ -23,5 +23,6 @@ bool EngineHost::showsSelector() const { return true; }
 void EngineHost::runStarted() {}
 void EngineHost::runTerminated() {}
 void EngineHost::timerEnabledChanged(bool) {}
+void EngineHost::runFailed(const cBlock &) {}
 
 } // namespace brenvo

@@ -65,6 +65,9 @@ public:
     virtual void runTerminated();
     // The step timer was armed or disarmed by the engine.
     virtual void timerEnabledChanged(bool enabled);
+    // A step failed with a run-time error at `block`: its message has been shown, the run ends
+    // next. The editor marks the block and names it in the message window.
+    virtual void runFailed(const cBlock &block);
 };
 
 } // namespace brenvo

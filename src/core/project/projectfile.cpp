@@ -4,6 +4,7 @@
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 #include "project/document.h"
+#include "project/fileerrortext.h"
 #include "project/pathutil.h"
 #include "text/codepage.h"
 
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 
@@ -238,11 +240,12 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
             // Folders and devices are not files; opening them could block or read forever.
             if (!info.isFile())
                 throw LoadError{QStringLiteral("Η διαδρομή δεν είναι κανονικό αρχείο.")};
+            errno = 0;
             if (!file.open(QIODevice::ReadOnly))
-                throw LoadError{file.errorString()};
+                throw LoadError{FileErrorText::describe(file, errno)};
             bytes = file.readAll();
             if (file.error() != QFileDevice::NoError)
-                throw LoadError{file.errorString()};
+                throw LoadError{FileErrorText::describe(file, errno)};
         }
         const QString text = CodePage::decodeFile(bytes);
         LineReader r(text);
@@ -319,15 +322,19 @@ QString ProjectFile::serialize(const Document &doc)
 bool ProjectFile::save_FILE(Document &doc, const QString &path, QString *error)
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText::describe(file, errno);
         return false;
     }
     const QByteArray bytes = CodePage::encodeFile(serialize(doc));
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
+        // The reason is read before anything else can change errno.
+        const int reason = errno;
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText::describe(file, reason);
         file.cancelWriting();
         return false;
     }

@@ -55,8 +55,9 @@ frmMakeExecutable::frmMakeExecutable(QWidget *mainWindow)
 void frmMakeExecutable::showFor(const QString &sCurrentFile)
 {
     m_txtStartUpFlow->setText(sCurrentFile);
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    // The layout sizes the dialog first; the dialog then centres itself on the main window as
+    // it is shown (a position set here, before the layout, would leave it off centre).
+    adjustSize();
     exec();
 }
 

@@ -35,6 +35,17 @@ const ToolButtonRow kRows[] = {
     {"cmdWindow", "WINDOW", "Window", "Παράθυρο", false},
 };
 
+QSize buttonSize()
+{
+    return QSize(Twips::toPixels(1500), Twips::toPixels(825));
+}
+
+// The picture inside a button.
+QSize pictureSize()
+{
+    return buttonSize() - QSize(16, 16);
+}
+
 } // namespace
 
 BlockToolBar::BlockToolBar(QWidget *parent)
@@ -46,27 +57,18 @@ BlockToolBar::BlockToolBar(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
-    const QSize buttonSize(Twips::toPixels(1500), Twips::toPixels(825));
-    const QSize pictureSize(buttonSize.width() - 16, buttonSize.height() - 16);
     for (const ToolButtonRow &row : kRows) {
         const QString kind = QString::fromUtf8(row.kind);
-        const BlockKind *k = BlockKindTable::find(kind);
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(row.name));
         b->setToolTip(QString::fromUtf8(row.toolTip));
-        b->setFixedSize(buttonSize);
-        b->setIconSize(pictureSize);
-        const bool circle = k && k->shape == ShapeCircle;
-        const QSize shapeSize = circle ? QSize(20, 20) : pictureSize;
-        QPixmap pix(pictureSize);
-        pix.fill(Qt::transparent);
-        {
-            QPainter p(&pix);
-            p.drawPixmap((pictureSize.width() - shapeSize.width()) / 2, (pictureSize.height() - shapeSize.height()) / 2,
-                         ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(),
-                                              QString::fromUtf8(row.picture)));
-        }
-        b->setIcon(QIcon(pix));
+        b->setFixedSize(buttonSize());
+        b->setIconSize(pictureSize());
+        // The button shows only its picture; its text is the caption drawn in the picture, so
+        // that the language files can change it like any other button's.
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setText(QString::fromUtf8(row.picture));
+        b->setIcon(picture(kind, b->text()));
         layout->addWidget(b, 0, Qt::AlignHCenter);
         if (!row.shown)
             b->hide();
@@ -79,7 +81,29 @@ BlockToolBar::BlockToolBar(QWidget *parent)
     layout->addWidget(m_autoConnect);
     layout->addStretch(1);
     // Wide enough for the buttons and for the switch's caption.
-    setFixedWidth(qMax(buttonSize.width(), m_autoConnect->sizeHint().width()) + 6);
+    setFixedWidth(qMax(buttonSize().width(), m_autoConnect->sizeHint().width()) + 6);
+}
+
+QIcon BlockToolBar::picture(const QString &kind, const QString &caption) const
+{
+    const QSize size = pictureSize();
+    const BlockKind *k = BlockKindTable::find(kind);
+    const bool circle = k && k->shape == ShapeCircle;
+    const QSize shapeSize = circle ? QSize(20, 20) : size;
+    QPixmap pix(size);
+    pix.fill(Qt::transparent);
+    {
+        QPainter p(&pix);
+        p.drawPixmap((size.width() - shapeSize.width()) / 2, (size.height() - shapeSize.height()) / 2,
+                     ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(), caption));
+    }
+    return QIcon(pix);
+}
+
+void BlockToolBar::refreshPictures()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        it.value()->setIcon(picture(it.key(), it.value()->text()));
 }
 
 void BlockToolBar::mousePressEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QIcon>
 
 class QCheckBox;
 class QToolButton;
@@ -21,6 +22,9 @@ public:
     QToolButton *button(const QString &kind) const { return m_buttons.value(kind, nullptr); }
     // chkCONTINUED_CONNECTION.
     QCheckBox *autoConnect() const { return m_autoConnect; }
+    // Draws each button's picture again with the button's text as its caption (the language
+    // files give the buttons new texts).
+    void refreshPictures();
 
 signals:
     void kindChosen(const QString &kind);
@@ -30,6 +34,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // The picture of a button of `kind` with `caption` written in it.
+    QIcon picture(const QString &kind, const QString &caption) const;
+
     QHash<QString, QToolButton *> m_buttons; // kind -> button
     QCheckBox *m_autoConnect;                // the auto-connect switch
 };

@@ -2,8 +2,10 @@
 #include "editor/chartimageexporter.h"
 
 #include "editor/chartscene.h"
+#include "editor/errormarkeritem.h"
 #include "editor/selectoritem.h"
 #include "editor/svgchartwriter.h"
+#include "project/fileerrortext.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QScreen>
+#include <array>
+#include <cerrno>
 #include <cmath>
 
 namespace brenvo {
@@ -31,16 +35,41 @@ int textDpi()
     return 96;
 }
 
+// Hides what belongs to the editor and its run, not to the chart (the selection frame, the
+// error ring) while an image is made, and shows it again afterwards.
+class RunStateHidden
+{
+public:
+    explicit RunStateHidden(ChartScene &scene)
+        : m_items{scene.selector(), scene.errorMarker()}
+    {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            m_shown[i] = m_items[i] && m_items[i]->isVisible();
+            if (m_items[i])
+                m_items[i]->setVisible(false);
+        }
+    }
+    ~RunStateHidden()
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i])
+                m_items[i]->setVisible(m_shown[i]);
+    }
+    RunStateHidden(const RunStateHidden &) = delete;
+    RunStateHidden &operator=(const RunStateHidden &) = delete;
+
+private:
+    std::array<QGraphicsItem *, 2> m_items; // the items hidden
+    std::array<bool, 2> m_shown{};          // whether each was shown
+};
+
 // Renders the scene's area into the painter's device, without the selection frame.
 void renderArea(ChartScene &scene, QPainter &painter, const QRect &area)
 {
-    SelectorItem *selector = scene.selector();
-    const bool framed = selector->isVisible();
-    selector->setVisible(false);
+    const RunStateHidden hidden(scene);
     painter.fillRect(QRect(QPoint(0, 0), area.size()), ChartScene::canvasColour());
     painter.setRenderHint(QPainter::Antialiasing, false);
     scene.render(&painter, QRectF(QPointF(0, 0), area.size()), QRectF(area), Qt::IgnoreAspectRatio);
-    selector->setVisible(framed);
 }
 
 QString formatOf(const QString &path)
@@ -125,13 +154,17 @@ bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QSt
         if (image.isNull() || !image.save(&buffer, "PNG"))
             return fail(QStringLiteral("Η εικόνα δεν μπόρεσε να σχηματιστεί."));
     } else {
+        const RunStateHidden hidden(scene);
         SvgChartWriter::write(scene, imageArea(scene), ChartScene::canvasColour(), textDpi(),
                               QFileInfo(path).completeBaseName(), buffer);
     }
     buffer.close();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int reason = errno;
+        return fail(FileErrorText::describe(file, reason));
+    }
     return true;
 }
 

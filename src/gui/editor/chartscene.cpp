@@ -2,6 +2,7 @@
 #include "editor/chartscene.h"
 
 #include "editor/blockitem.h"
+#include "editor/errormarkeritem.h"
 #include "editor/selectoritem.h"
 #include "project/document.h"
 #include "services/fonts.h"
@@ -26,6 +27,9 @@ ChartScene::ChartScene(Document &doc, QObject *parent)
     setBackgroundBrush(canvasColour());
     m_selector->setZValue(kSelectorZ);
     addItem(m_selector);
+    m_errorMarker = new ErrorMarkerItem;
+    m_errorMarker->setZValue(kSelectorZ);
+    addItem(m_errorMarker);
 
     const Block_Collection &blocks = doc.theBlockCollection;
     const Line_Collection &lines = doc.theLineCollection;
@@ -51,6 +55,7 @@ ChartScene::~ChartScene()
     disconnect(&m_doc.theLineCollection, nullptr, this, nullptr);
     clear();
     m_selector = nullptr;
+    m_errorMarker = nullptr;
 }
 
 QColor ChartScene::canvasColour()
@@ -115,8 +120,10 @@ void ChartScene::clearAllIfEmpty()
         return;
     // Nothing is mirrored any more: drop every item in one go, keeping the selection frame.
     removeItem(m_selector);
+    removeItem(m_errorMarker);
     clear();
     addItem(m_selector);
+    addItem(m_errorMarker);
     m_buried.clear();
     m_blocks.clear();
     m_lines.clear();

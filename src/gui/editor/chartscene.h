@@ -16,6 +16,7 @@ namespace brenvo {
 
 class BlockItem;
 class Document;
+class ErrorMarkerItem;
 class SelectorItem;
 class cBlock;
 class cLine;
@@ -42,6 +43,8 @@ public:
     // One of the five items of the line whose element set is `index`, or nullptr.
     LinePartItem *linePart(int index, LinePart part) const;
     SelectorItem *selector() const { return m_selector; }
+    // The ring around the block at which a run failed (hidden when none).
+    ErrorMarkerItem *errorMarker() const { return m_errorMarker; }
 
     // Raises the block element above all other blocks.
     void bringBlockToFront(int index);
@@ -106,6 +109,7 @@ private:
     std::vector<BlockItem *> m_blocks;   // by element index (slot 0 unused)
     std::vector<LineItems> m_lines;      // by line element index (slot 0 unused)
     SelectorItem *m_selector;            // the selection frame
+    ErrorMarkerItem *m_errorMarker = nullptr; // the run's error ring, beside the selection frame
     qreal m_lineZ = 0;                   // last stacking number given to a line item
     qreal m_blockZ = 0;                  // last stacking number given to a block
     mutable QRectF m_content;            // union of the items' areas

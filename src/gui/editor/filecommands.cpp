@@ -1,18 +1,24 @@
 // File commands.
 #include "editor/filecommands.h"
 
+#include "editor/canvasview.h"
 #include "editor/chartscene.h"
 #include "editor/frmmain.h"
 #include "editor/selectoritem.h"
 #include "engine/engine.h"
 #include "model/actiontable.h"
 #include "project/pathutil.h"
+#include "project/recentfiles.h"
+#include "project/savelocation.h"
+#include "run/runcontroller.h"
 #include "services/screencapture.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,12 +63,78 @@ FileCommands::FileCommands(frmMain &window)
     : QObject(&window)
     , m_window(window)
 {
+    m_recent = std::make_unique<RecentFiles>();
     buildMenu();
     buildToolBar();
+    fillRecentMenu();
     m_window.setAcceptDrops(true);
     m_window.installEventFilter(this);
+    // A graphics view refuses drags its scene does not take: charts dropped on the drawing area
+    // are taken here.
+    m_window.canvas()->viewport()->setAcceptDrops(true);
+    m_window.canvas()->viewport()->installEventFilter(this);
     // Closing the program asks about unsaved changes like replacing the chart does.
     m_window.setUnloadQuestion([this] { return confirmSaveChanges(); });
+    // During a run nothing may replace or write the chart: the menu is disabled by the window,
+    // the tool bar's buttons and the commands' shortcuts here.
+    if (RunController *run = m_window.run())
+        connect(run, &RunController::editingEnabledChanged, this, &FileCommands::setCommandsEnabled);
+}
+
+FileCommands::~FileCommands() = default;
+
+void FileCommands::setCommandsEnabled(bool enabled)
+{
+    for (QAction *a : m_toolBar->actions())
+        a->setEnabled(enabled);
+    for (QAction *a : {m_mnuNew, m_mnuOpen, m_mnuSave, m_mnuSaveAs, m_mnuExamples->menuAction(), m_mnuRecent->menuAction()})
+        a->setEnabled(enabled);
+    if (enabled)
+        fillRecentMenu(); // an empty list keeps its entry disabled
+}
+
+void FileCommands::setRecentFilesList(const QString &listFile)
+{
+    m_recent = std::make_unique<RecentFiles>(listFile);
+    fillRecentMenu();
+}
+
+void FileCommands::fillRecentMenu()
+{
+    m_mnuRecent->clear();
+    const QStringList files = m_recent->files();
+    for (int i = 0; i < files.size(); ++i) {
+        QString shown = files.at(i);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *a = m_mnuRecent->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
+        a->setObjectName(QStringLiteral("mnuRecent%1").arg(i));
+        // Queued: opening refills this menu, which deletes the entry that was chosen.
+        connect(a, &QAction::triggered, this, [this, i] { openRecent(i); }, Qt::QueuedConnection);
+    }
+    m_mnuRecent->menuAction()->setEnabled(!files.isEmpty() && m_mnuOpen->isEnabled());
+}
+
+void FileCommands::remember(const QString &path)
+{
+    m_recent->add(path);
+    fillRecentMenu();
+}
+
+void FileCommands::openRecent(int index)
+{
+    const QStringList files = m_recent->files();
+    if (index < 0 || index >= files.size() || !confirmSaveChanges())
+        return;
+    const QString path = files.at(index);
+    if (loadReplacing(path)) {
+        remember(path);
+    } else {
+        if (!QFileInfo::exists(path))
+            m_window.document().showMessage(tr("Το αρχείο: ") + path + QLatin1Char('\n') + tr("Δεν υπάρχει."));
+        m_recent->remove(path);
+        fillRecentMenu();
+    }
+    m_window.writeLog(QStringLiteral("Ανοιγμα αρχείου: ") + path);
 }
 
 QString FileCommands::programFolder() const
@@ -74,7 +146,18 @@ QString FileCommands::programFolder() const
 void FileCommands::buildMenu()
 {
     QMenu *file = m_window.mnuFile();
-    QAction *before = file->actions().value(0);
+    // The window's own entries are there already: "Δημιουργία εκτελέσιμου...", the exports and
+    // "Έξοδος". Open and Save go around the first of them, in the menu's order: New, Open, the
+    // recent charts, Examples, make executable, Save, Save As, the exports, Exit.
+    const QList<QAction *> existing = file->actions();
+    QAction *before = existing.value(0);
+    QAction *afterMake = nullptr;
+    for (int i = 0; i < existing.size(); ++i) {
+        if (existing.at(i)->objectName() == QLatin1String("mnuMakeExecutable")) {
+            before = existing.at(i);
+            afterMake = existing.value(i + 1);
+        }
+    }
     auto add = [&](const char *name, const char *text, const QKeySequence &keys) {
         auto *a = new QAction(QString::fromUtf8(text), file);
         a->setObjectName(QString::fromLatin1(name));
@@ -90,6 +173,9 @@ void FileCommands::buildMenu()
     m_mnuNew = add("mnuNew", "Νέο", QKeySequence(Qt::CTRL | Qt::Key_N));
     separator();
     m_mnuOpen = add("mnuOpen", "Άνοιγμα...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_mnuRecent = new QMenu(QStringLiteral("Πρόσφατα αρχεία"), file);
+    m_mnuRecent->setObjectName(QStringLiteral("mnuRecent"));
+    file->insertMenu(before, m_mnuRecent);
     separator();
     m_mnuExamples = new QMenu(QStringLiteral("Παραδείγματα..."), file);
     m_mnuExamples->setObjectName(QStringLiteral("mnuExamples"));
@@ -101,9 +187,14 @@ void FileCommands::buildMenu()
         connect(a, &QAction::triggered, this, [this, i] { openExample(i); });
     }
     separator();
+    if (before && before->objectName() == QLatin1String("mnuMakeExecutable")) {
+        // Save and Save As follow "Δημιουργία εκτελέσιμου..." in a group of their own.
+        before = afterMake;
+        separator();
+    }
     m_mnuSave = add("mnuSave", "Αποθήκευση", QKeySequence(Qt::CTRL | Qt::Key_S));
     m_mnuSaveAs = add("mnuSaveAs", "Αποθήκευση ως...", QKeySequence());
-    if (before)
+    if (before && !before->isSeparator() && before->objectName() != QLatin1String("mnuExportImage"))
         separator();
 
     connect(m_mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(false); });
@@ -225,7 +316,8 @@ void FileCommands::mnuOpen_Click()
     const QString path = askOpenPath(programFolder());
     if (path.isEmpty())
         return;
-    loadReplacing(path);
+    if (loadReplacing(path))
+        remember(path);
     m_window.writeLog(QStringLiteral("Ανοιγμα αρχείου: ") + path);
 }
 
@@ -246,7 +338,8 @@ void FileCommands::takeScreenCapture()
 bool FileCommands::mnuSave_Click()
 {
     const QString file = m_window.document().sCurrentFile();
-    if (file.isEmpty())
+    // An untitled chart, or one whose folder cannot be written (an installed example): Save As.
+    if (SaveLocation::needsSaveAs(file, m_folderCheck ? m_folderCheck : &SaveLocation::isWritableFolder))
         return mnuSaveAs_Click();
     const bool saved = m_window.save_FILE(file);
     m_window.writeLog(kSavedLog + file);
@@ -258,8 +351,11 @@ bool FileCommands::mnuSaveAs_Click()
 {
     takeScreenCapture();
     Document &doc = m_window.document();
-    const QString proposed = doc.sCurrentFile().isEmpty() ? programFolder() + QStringLiteral("MyProject.brv")
-                                                          : doc.sCurrentFile();
+    // A folder that cannot be written is not proposed: the documents folder is.
+    const QString proposed = SaveLocation::proposal(
+        doc.sCurrentFile(), programFolder(),
+        m_documentsFolder.isEmpty() ? SaveLocation::documentsFolder() : m_documentsFolder,
+        m_folderCheck ? m_folderCheck : &SaveLocation::isWritableFolder);
     const QString path = askSavePath(proposed);
     if (path.isEmpty())
         return false;
@@ -268,6 +364,8 @@ bool FileCommands::mnuSaveAs_Click()
     doc.setBaseFolder(PathUtil::getFolderPart(path));
     const bool saved = m_window.save_FILE(path);
     m_window.writeLog(kSavedLog + path);
+    if (saved)
+        remember(path);
     return saved;
 }
 
@@ -284,18 +382,26 @@ void FileCommands::dropFiles(const QList<QUrl> &urls)
     // A dropped file replaces the chart like Open does, so unsaved work is asked about first.
     if (path.isEmpty() || !confirmSaveChanges())
         return;
-    loadReplacing(path);
+    if (loadReplacing(path))
+        remember(path);
 }
 
 bool FileCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != &m_window)
+    // A graphics view refuses drags its scene does not take: files dragged over the drawing
+    // area are taken here as over the rest of the window. The canvas goes before this object
+    // when the window closes.
+    const CanvasView *canvas = m_window.canvas();
+    const bool onCanvas = canvas && watched == canvas->viewport();
+    if (!onCanvas && watched != &m_window)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::DragEnter: {
-        auto *e = static_cast<QDragEnterEvent *>(event);
-        if (e->mimeData()->hasUrls())
-            e->acceptProposedAction();
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (!e->mimeData()->hasUrls()) // the window refuses it; the view handles its own drags
+            return !onCanvas && event->type() == QEvent::DragEnter;
+        e->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QToolBar;
@@ -13,6 +15,7 @@ class QUrl;
 
 namespace brenvo {
 
+class RecentFiles;
 class frmMain;
 
 class FileCommands : public QObject
@@ -22,6 +25,7 @@ public:
     // Adds the commands to the window's File menu and a toolbar, takes the files dropped on the
     // window and asks about unsaved changes when it is closed.
     explicit FileCommands(frmMain &window);
+    ~FileCommands() override;
 
     // One entry of the Examples submenu.
     struct Example {
@@ -48,6 +52,18 @@ public:
     bool mnuSaveAs_Click();
     // Loads the first of the dropped files, after the unsaved-changes question.
     void dropFiles(const QList<QUrl> &urls);
+    // Loads the chart of entry `index` of "Πρόσφατα αρχεία", after the unsaved-changes question;
+    // a chart that no longer opens leaves the list.
+    void openRecent(int index);
+    // The recent charts, newest first.
+    RecentFiles &recentFiles() { return *m_recent; }
+    // Tests keep the list elsewhere (the user's settings folder otherwise); it is read at once.
+    void setRecentFilesList(const QString &listFile);
+    // Tests decide which folders count as writable (on the file system otherwise).
+    using FolderCheck = bool (*)(const QString &folder);
+    void setFolderCheck(FolderCheck check) { m_folderCheck = check; }
+    // Tests give the documents folder Save As falls back to (the user's otherwise).
+    void setDocumentsFolder(const QString &folder) { m_documentsFolder = folder; }
 
     // The program's folder with a trailing "/" (where the template and Examples are).
     QString programFolder() const;
@@ -57,6 +73,7 @@ public:
     QAction *mnuNew() const { return m_mnuNew; }
     QAction *mnuOpen() const { return m_mnuOpen; }
     QMenu *mnuExamples() const { return m_mnuExamples; }
+    QMenu *mnuRecent() const { return m_mnuRecent; }
     QAction *mnuSave() const { return m_mnuSave; }
     QAction *mnuSaveAs() const { return m_mnuSaveAs; }
     QToolBar *toolBar() const { return m_toolBar; }
@@ -74,6 +91,12 @@ private:
     // Asks for a project file to open or to save, starting in `folder`; empty when cancelled.
     QString askOpenPath(const QString &folder);
     QString askSavePath(const QString &proposed);
+    // Fills "Πρόσφατα αρχεία" from the list.
+    void fillRecentMenu();
+    // Puts a chart that was opened or saved at the top of the recent list.
+    void remember(const QString &path);
+    // Enables the commands that replace or write the chart: not while a chart runs.
+    void setCommandsEnabled(bool enabled);
 
     frmMain &m_window;              // the window whose chart the commands replace and write
     QString m_programFolder;        // empty: the executable's folder
@@ -83,6 +106,10 @@ private:
     QAction *m_mnuSave = nullptr;   // "Αποθήκευση" (Ctrl+S)
     QAction *m_mnuSaveAs = nullptr; // "Αποθήκευση ως..."
     QToolBar *m_toolBar = nullptr;  // the three file buttons
+    QMenu *m_mnuRecent = nullptr;   // "Πρόσφατα αρχεία"
+    std::unique_ptr<RecentFiles> m_recent; // its list
+    FolderCheck m_folderCheck = nullptr;   // null: SaveLocation::isWritableFolder
+    QString m_documentsFolder;      // empty: the user's documents folder
 };
 
 } // namespace brenvo

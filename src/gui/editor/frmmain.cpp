@@ -19,6 +19,7 @@
 #include "editor/chartscene.h"
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
+#include "editor/runerrormarker.h"
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
@@ -124,6 +125,8 @@ frmMain::frmMain(QWidget *parent)
     m_blockEdit = std::make_unique<BlockEditCommand>(*this, *m_blockDialogs);
     setEditCommand([this] { m_blockEdit->run(); });
     m_fileCommands = new FileCommands(*this);
+    // The block a run failed at keeps a red ring until the next edit or run.
+    new RunErrorMarker(*m_scene, *m_canvas, *m_run, m_doc, this);
     // Window blocks are placed and edited in the window designer; its flow boxes offer the
     // recent function names.
     m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);
@@ -241,6 +244,7 @@ void frmMain::changeEvent(QEvent *event)
             b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     }
     m_runControls->retranslate();
+    m_toolbar->refreshPictures();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -709,7 +713,7 @@ void frmMain::mnuMakeExecutable_Click()
 void frmMain::cmdHelp_Click()
 {
     writeLog(QStringLiteral("Εμφάνιση αρχείου βοήθειας"));
-    HelpSystem::showHelp();
+    HelpSystem::showHelp(this);
 }
 
 void frmMain::setEditingEnabled(bool enabled)

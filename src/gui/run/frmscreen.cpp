@@ -2,6 +2,7 @@
 #include "run/frmscreen.h"
 
 #include "services/fonts.h"
+#include "services/ownedwindow.h"
 #include "services/twips.h"
 
 #include <QCloseEvent>
@@ -23,9 +24,10 @@ const QColor kFore = Qt::white;
 } // namespace
 
 frmScreen::frmScreen(QWidget *owner)
-    : QWidget(owner, Qt::Window)
+    : QWidget(owner, OwnedWindow::flags())
     , m_font(Fonts::console())
 {
+    OwnedWindow::follow(this);
     setObjectName(QStringLiteral("frmScreen"));
     setWindowTitle(QStringLiteral("Οθόνη"));
     if (owner)
@@ -247,6 +249,13 @@ void frmScreen::closeEvent(QCloseEvent *event)
 {
     emit closeRequested(event->spontaneous());
     QWidget::closeEvent(event);
+}
+
+void frmScreen::setVisible(bool visible)
+{
+    if (visible)
+        OwnedWindow::prepareShow(this);
+    QWidget::setVisible(visible);
 }
 
 void frmScreen::showEvent(QShowEvent *event)

@@ -38,6 +38,8 @@ public:
     void processKey(QChar key);
     // Erases the window and empties the line buffer.
     void clearScreen();
+    // Owned by the main window while that is shown (see OwnedWindow).
+    void setVisible(bool visible) override;
     // Ends a pending reading at once (as the stop procedure does by disabling timerInput).
     void endInput();
     // Whether a line is being read (timerInput is enabled).

@@ -276,6 +276,13 @@ void RunController::syncTimer()
     if (!on)
         return;
     if (m_delay == 0) {
+        // A flow started by the user window's resize handling would run inside it at delay 0:
+        // the handling counts as running until the loop that runs the flow has ended, so that a
+        // run ending in the flow leaves the window open.
+        if (!m_resizeHeld && m_userWindow && m_userWindow->windowResizing()) {
+            m_resizeHeld = true;
+            m_userWindow->holdResizing(true);
+        }
         // Interval 0: the steps run in the loop, started from the event loop so that it never
         // runs inside a handler (or inside itself).
         if (!m_looping && !m_loopQueued) {
@@ -327,6 +334,8 @@ void RunController::runLoop()
             return;
     }
     m_looping = false;
+    if (std::exchange(m_resizeHeld, false) && m_userWindow)
+        m_userWindow->holdResizing(false);
     refreshViews();
     const QStringList lines = std::exchange(m_deferredLog, QStringList());
     for (const QString &line : lines)
@@ -583,6 +592,18 @@ void RunController::runTerminated()
 void RunController::timerEnabledChanged(bool)
 {
     syncTimer();
+}
+
+void RunController::runFailed(const cBlock &block)
+{
+    // One line naming the block as the canvas shows it, after the error's own message.
+    QString name = block.sCaptionUp().isEmpty() ? block.sCaption()
+                                                : block.sCaptionUp() + QLatin1Char(' ') + block.sCaption();
+    name = name.simplified();
+    if (name.isEmpty())
+        name = block.TagID();
+    showMessage(tr("Το σφάλμα προέκυψε στο αντικείμενο: ") + name);
+    emit failedAt(&block);
 }
 
 } // namespace brenvo

@@ -146,6 +146,8 @@ public:
     void runStarted() override;
     void runTerminated() override;
     void timerEnabledChanged(bool enabled) override;
+    // Names the failed block in the message window and asks the canvas to mark it (failedAt).
+    void runFailed(const cBlock &block) override;
 
 signals:
     // A run started from the start block; a run ended (once per run, however it ended).
@@ -159,6 +161,8 @@ signals:
     void controlsChanged();
     // A stand-alone program has nothing left open after its run: it is to end now.
     void programEndRequested();
+    // A run-time error ended the run at this block (the canvas marks it until the next edit or run).
+    void failedAt(const cBlock *block);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -213,6 +217,7 @@ private:
     bool m_keysToConsole = false;     // keys typed in the main window go to the console
     const cBlock *m_framed = nullptr; // the block the canvas is to frame
     bool m_frameDirty = false;        // m_framed changed since the canvas last showed it
+    bool m_resizeHeld = false;        // the user window's resize handling lasts until the delay-0 loop ends
     QString m_delayWord = QStringLiteral("Καθυστέρηση"); // first word of the delay caption
 };
 

@@ -25,6 +25,11 @@ public:
     // The stop procedure's part: closes the window when it is shown, unless its own resize
     // handling is running.
     virtual void closeUserWindow() = 0;
+    // Whether the window's resize handling is running.
+    virtual bool windowResizing() const { return false; }
+    // Keeps the resize handling marked as running (true) while the delay-0 loop runs the flow the
+    // handling started, which would have run inside it; false ends the handling.
+    virtual void holdResizing(bool held) { (void)held; }
 };
 
 } // namespace brenvo

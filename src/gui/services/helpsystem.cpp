@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 
 namespace brenvo {
@@ -26,6 +27,27 @@ bool HelpSystem::showHelp()
 {
     const QString document = helpDocument(PathUtil::programFolder());
     return !document.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+}
+
+bool HelpSystem::showHelp(QWidget *parent)
+{
+    if (showHelp())
+        return true;
+    const QString folder = PathUtil::programFolder();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Brenvo"),
+                    failureText(helpDocument(folder), folder), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("helpNotShown"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
+    return false;
+}
+
+QString HelpSystem::failureText(const QString &document, const QString &folder)
+{
+    if (document.isEmpty())
+        return tr("Το αρχείο βοήθειας δεν βρέθηκε στο φάκελο: ") + QDir::toNativeSeparators(folder);
+    return tr("Δεν βρέθηκε πρόγραμμα για την εμφάνιση της βοήθειας (για παράδειγμα φυλλομετρητής ιστού).")
+        + QLatin1Char('\n') + tr("Ανοίξτε το αρχείο βοήθειας: ") + QDir::toNativeSeparators(document);
 }
 
 QString HelpSystem::aboutText()

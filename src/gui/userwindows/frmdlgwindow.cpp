@@ -3,6 +3,7 @@
 
 #include "userwindows/controlarrays.h"
 #include "userwindows/frmwindow.h"
+#include "userwindows/picturebox.h"
 #include "windows/objectcommand.h"
 #include "userwindows/sizehandle.h"
 #include "userwindows/userwindowcontrol.h"
@@ -263,7 +264,12 @@ void frmDlgWindow::setKnownNames(const QStringList &names)
 
 GuiControl *frmDlgWindow::createControl(ControlType type)
 {
-    return m_controls->create(type);
+    UserWindowControl *control = m_controls->create(type);
+    // An empty picture is invisible on the window's face: in the designer its outline shows
+    // where it is, so that it can be found and moved.
+    if (control && control->picture())
+        control->picture()->setOutlineWhenEmpty(true);
+    return control;
 }
 
 void frmDlgWindow::showMessage(const QString &text)

@@ -9,6 +9,8 @@
 #include "model/cblock.h"
 #include "project/document.h"
 #include "project/pathutil.h"
+#include "services/imageerrortext.h"
+#include "services/ownedwindow.h"
 #include "userwindows/controlarrays.h"
 #include "windows/objectcommand.h"
 #include "userwindows/picturebox.h"
@@ -66,8 +68,9 @@ QString resolvePicturePath(const QString &name, const QString &baseFolder)
 } // namespace
 
 frmWindow::frmWindow(Engine &engine, EngineHost &host, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_engine(engine), m_host(host)
+    : QWidget(owner, OwnedWindow::flags()), m_engine(engine), m_host(host)
 {
+    OwnedWindow::follow(this);
     setObjectName(QStringLiteral("frmWindow")); // the language files name windows by it
     setWindowTitle(QStringLiteral("Window"));
     setMaximumSize(kMaxClientPixels, kMaxClientPixels);
@@ -167,6 +170,13 @@ void frmWindow::closeUserWindow()
         close();
 }
 
+void frmWindow::setVisible(bool visible)
+{
+    if (visible)
+        OwnedWindow::prepareShow(this);
+    QWidget::setVisible(visible);
+}
+
 void frmWindow::showEvent(QShowEvent *event)
 {
     m_windowShown = true;
@@ -186,7 +196,13 @@ void frmWindow::resizeEvent(QResizeEvent *event)
                    .compare(PathUtil::getFileNamePart(m_engine.document().sCurrentFile()), Qt::CaseInsensitive)
                == 0)
         runEventFlow(m_funcOnResize, QStringLiteral("ONRESIZE-NOPARAM"));
-    m_windowResizing = false;
+    m_windowResizing = m_resizeHeld;
+}
+
+void frmWindow::holdResizing(bool held)
+{
+    m_resizeHeld = held;
+    m_windowResizing = held;
 }
 
 void frmWindow::closeEvent(QCloseEvent *event)
@@ -371,7 +387,7 @@ bool frmWindow::writeProperty(const QString &target, const QString &value, QStri
             QImageReader reader(path);
             image = reader.read();
             if (image.isNull()) {
-                *failure = QStringLiteral("Μη έγκυρη εικόνα: ") + reader.errorString();
+                *failure = QStringLiteral("Μη έγκυρη εικόνα: ") + ImageErrorText::describe(reader.error());
                 return false;
             }
         }

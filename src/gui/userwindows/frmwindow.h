@@ -44,7 +44,9 @@ public:
 
     // Run flags of the window.
     bool windowShown() const { return m_windowShown; }
-    bool windowResizing() const { return m_windowResizing; }
+    bool windowResizing() const override { return m_windowResizing; }
+    // Keeps the resize handling running until the flow it started has run (delay 0).
+    void holdResizing(bool held) override;
     bool windowClosingByProgram() const { return m_windowClosingByProgram; }
 
     // The objects (keyed by name) while loaded; nullptr otherwise.
@@ -55,6 +57,9 @@ public:
     // GuiControlParent
     GuiControl *createControl(ControlType type) override;
     void showMessage(const QString &text) override;
+
+    // Owned by the main window while that is shown (see OwnedWindow).
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,6 +91,7 @@ private:
     bool m_windowResizing = false;               // windowResizing
     bool m_windowClosingByProgram = false;       // windowClosingByProgram
     bool m_inObjectCommand = false;              // a definition block is changing the window
+    bool m_resizeHeld = false;                   // the resize handling lasts past its handler
 };
 
 } // namespace brenvo

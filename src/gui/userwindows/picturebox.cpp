@@ -39,6 +39,13 @@ void PictureBox::setPicture(const QImage &picture)
         QPainter p(&m_image);
         p.drawImage(0, 0, picture);
     }
+    m_hasContent = !picture.isNull();
+    update();
+}
+
+void PictureBox::setOutlineWhenEmpty(bool on)
+{
+    m_outlineWhenEmpty = on;
     update();
 }
 
@@ -51,6 +58,7 @@ void PictureBox::drawLine(double x1, double y1, double x2, double y2)
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     p.end();
+    m_hasContent = true;
     update();
 }
 
@@ -58,6 +66,10 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_image);
+    if (m_outlineWhenEmpty && !m_hasContent && width() > 1 && height() > 1) {
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)

@@ -23,6 +23,11 @@ public:
     bool invertMode() const { return m_invert; }
     // What is shown: the picture with everything drawn on it.
     const QImage &image() const { return m_image; }
+    // Draws a dashed outline while the box has neither a picture nor a drawing (the designer's
+    // boxes; at run time an empty box stays invisible).
+    void setOutlineWhenEmpty(bool on);
+    // Whether the box shows a picture or a drawing.
+    bool hasContent() const { return m_hasContent; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +38,8 @@ private:
 
     QImage m_image;        // the persistent drawing, at least as large as the box
     bool m_invert = false; // DRAWMODE INVERT
+    bool m_hasContent = false;       // a picture was set or a line drawn
+    bool m_outlineWhenEmpty = false; // outline an empty box
 };
 
 } // namespace brenvo

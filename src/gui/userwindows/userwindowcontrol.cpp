@@ -64,9 +64,13 @@ void UserWindowControl::setText(const QString &text)
         static_cast<QPlainTextEdit *>(m_widget.data())->setPlainText(t);
         break;
     }
-    case ControlType::TextBox:
-        static_cast<QLineEdit *>(m_widget.data())->setText(text);
+    case ControlType::TextBox: {
+        auto *box = static_cast<QLineEdit *>(m_widget.data());
+        box->setText(text);
+        // A text longer than the box shows its start, as it reads, not its end.
+        box->setCursorPosition(0);
         break;
+    }
     case ControlType::Picture:
         break;
     }

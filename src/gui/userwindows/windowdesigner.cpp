@@ -8,6 +8,10 @@
 #include "userwindows/frmdlgwindow.h"
 #include "userwindows/frmjavatest.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 namespace brenvo {
 
 WindowDesigner::WindowDesigner(QWidget *owner, Document &doc)
@@ -40,6 +44,10 @@ bool WindowDesigner::edit(cBlock *block, bool placing)
         frmJavaTest java(&dlg, m_doc);
         java.exec();
     });
+    // The designer opens in the middle of the screen the editor is on.
+    const QScreen *screen = m_owner && m_owner->screen() ? m_owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        dlg.move(screen->availableGeometry().center() - dlg.rect().center());
     if (m_beforeShow)
         m_beforeShow(dlg);
     dlg.exec();

@@ -157,24 +157,23 @@ private slots:
     {
         const QString endless = QStringLiteral(GOLDEN_CASES "/../../../data/Examples/test05_if.brv");
         QVERIFY(QFileInfo::exists(endless));
+        const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+        const QString timeout = QStandardPaths::findExecutable(QStringLiteral("timeout"));
+        if (sh.isEmpty() || timeout.isEmpty())
+            QSKIP("sh or timeout is not installed");
+        // The reader takes 100 bytes and goes; the runner's status comes out on standard error.
         QProcess p;
-        p.start(kRunner, {endless});
+        p.start(sh, {QStringLiteral("-c"),
+                     QStringLiteral("{ \"$0\" 60 \"$1\" \"$2\"; echo \"status $?\" >&2; } | head -c 100 >/dev/null"),
+                     timeout, kRunner, endless});
         QVERIFY(p.waitForStarted());
-        p.closeWriteChannel();
-        QVERIFY(p.waitForReadyRead(60000));
-        p.closeReadChannel(QProcess::StandardOutput);
-        const bool ended = p.waitForFinished(60000);
-        if (!ended) {
-            p.kill();
-            p.waitForFinished();
-        }
-        QVERIFY2(ended, "brenvo-run went on writing into a closed pipe");
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("brenvo-run: η έξοδος δεν γράφεται")));
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.endsWith(QStringLiteral("status 1\n")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("brenvo-run: η έξοδος δεν γράφεται")), qPrintable(err));
     }
 
-    // An input line of 384 MB without an end: the exported program, held to 256 MB of address
+    // An input line of 288 MB without an end: the exported program, held to 192 MB of address
     // space, keeps only what brenvo-run keeps and ends as brenvo-run does (error 14).
     void exportedProgramReadsAnEndlessLineInBoundedMemory()
     {
@@ -187,10 +186,10 @@ private slots:
         QString error;
         QVERIFY2(brenvo::PythonExporter::exportToFile(chart, script, &error), qPrintable(error));
 
-        const QString feed = QStringLiteral("head -c 402653184 /dev/zero | tr '\\000' a | ");
+        const QString feed = QStringLiteral("head -c 301989888 /dev/zero | tr '\\000' a | ");
         QProcess p;
         p.start(sh, {QStringLiteral("-c"),
-                     feed + QStringLiteral("(ulimit -v 262144 && exec \"$0\" \"$1\")"), python, script});
+                     feed + QStringLiteral("(ulimit -v 196608 && exec \"$0\" \"$1\")"), python, script});
         QVERIFY(p.waitForStarted());
         QVERIFY(p.waitForFinished(300000));
         const QByteArray pyOut = p.readAllStandardOutput();

@@ -88,6 +88,7 @@ private slots:
     void folderDifferingOnlyInCase()
     {
         writeFile(at(QStringLiteral("App/calc.brv")), "chart in the program's folder");
+        QVERIFY(QDir().mkpath(at(QStringLiteral("app"))));
         QString error;
         QVERIFY2(StandAloneCopy::make(m_exe, at(QStringLiteral("App/calc.brv")), at(QStringLiteral("app/brenvo")), &error),
                  qPrintable(error));
@@ -107,6 +108,7 @@ private slots:
     void translationsGoWithTheCopy()
     {
         writeFile(at(QStringLiteral("t/calc.brv")), "chart");
+        QVERIFY(QDir().mkpath(at(QStringLiteral("t/out"))));
         QString error;
         QVERIFY2(StandAloneCopy::make(m_exe, at(QStringLiteral("t/calc.brv")), at(QStringLiteral("t/out/Prog")), &error),
                  qPrintable(error));

@@ -15,9 +15,10 @@ namespace brenvo {
 
 namespace {
 
-// How many numbered names are tried before giving up: far more than clashes happen by chance,
-// few enough that a folder filled on purpose cannot keep us looping.
-constexpr int kMaxTries = 100;
+// How many numbered names are tried before giving up: more than the windows a test opens within
+// one second (each main window starts a log), few enough that a folder filled on purpose cannot
+// keep us looping for long.
+constexpr int kMaxTries = 10000;
 
 enum class Opened { Ok, Exists, Failed };
 

@@ -287,6 +287,14 @@ case("calls_and_locals", {"main": (main, lines), "sq": sq, "ab": ab},
      out="στο sq: Param= 5\nr= 25\nk= 7\nParam= 0\nστο sq: Param= 3\nr= 25\nRETURN= 9\nloc= loc\n"
          "a= 1\nb= 20\nc= 30\nr= 9\n")
 
+# On Linux a backslash is a character of a file name: "a\\b" is the chart a\b.brv beside main, and
+# the run comes back from it to main.
+main = chain(("START",), ("DEFINITION", "Param", "0"), ("FUNCTION", "a\\b", "4", "r"),
+             ("OUTPUT", "πίσω:", "r"), ("STOP",))
+backslash = chain(("START",), ("MULTIPLY", "Param", "2", "RETURN"), ("OUTPUT", "στο a\\b:", "Param"),
+                  ("STOP",))
+case("call_backslash_name", {"main": main, "a\\b": backslash}, out="στο a\\b: 4\nπίσω: 8\n")
+
 # "PARAM" is never created: without a variable like Param the argument does not arrive.
 main = chain(
     ("START",),
@@ -341,6 +349,11 @@ case("decision_missing_branch", {"main": (
     "1-2 2-3:Όχι 2-4 3-5 4-5 5-6:Όχι 5-7")},
     out="πρώτη γραμμή\n", err="Το αντικείμενο: id5 - δεν είναι συνδεδεμένο με: Ναι\n", status=1)
 case("line_to_missing_block", {"main": ([(1, "START"), (2, "STOP")], "1-9")}, status=1)
+# A line record with an empty end is refused while the chart is read; the run goes on without it
+# and the message comes first, as reading the chart reports it.
+case("line_with_empty_end", {"main": ([(1, "START"), (2, "OUTPUT", "α"), (3, "STOP")],
+                                      [("id1", "id2", ""), ("", "id3", ""), ("id2", "id3", "")])},
+     out="α\n", err="Cannot make a link!!!!\n")
 case("endless_loop_step_limit", {"main": ([(1, "START"), (2, "INTERSECTION"), (3, "INTERSECTION")], "1-2-3-2")},
      args=["--max-steps", "100", "@CASE@/main.brv"],
      err="brenvo-run: η εκτέλεση σταμάτησε μετά από 100 βήματα (--max-steps).\n", status=1)

@@ -48,6 +48,7 @@ private slots:
         for (const char *path : {"./usr/lib/brenvo/brenvo", "./usr/lib/brenvo/brenvo-run", "./usr/bin/brenvo -> ../lib/brenvo/brenvo",
                                  "./usr/bin/brenvo-run -> ../lib/brenvo/brenvo-run", "./usr/lib/brenvo/brenvo.png",
                                  "./usr/lib/brenvo/help.html", "./usr/lib/brenvo/translations/brenvo_qt_el.qm",
+                                 "./usr/lib/brenvo/LICENSE", "./usr/share/doc/brenvo/copyright",
                                  "./usr/lib/brenvo/Examples/", "./usr/share/applications/brenvo.desktop",
                                  "./usr/share/mime/packages/brenvo.xml", "./usr/share/icons/hicolor/scalable/apps/brenvo.svg",
                                  "./usr/share/icons/hicolor/128x128/apps/brenvo.png"})

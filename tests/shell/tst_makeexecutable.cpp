@@ -101,10 +101,11 @@ private slots:
         writeFile(out + QStringLiteral("/Sum.brv"), "chart");
         QString error;
         QVERIFY(StandAloneCopy::make(m_exe, out + QStringLiteral("/Sum.brv"), out + QStringLiteral("/sum"), &error));
-        // The same path spelt with other letter case counts as the same file: nothing is copied
-        // (on a file system that tells case apart the copy would otherwise be a second file).
-        QVERIFY(StandAloneCopy::make(m_exe, out + QStringLiteral("/SUM.brv"), out + QStringLiteral("/sum2"), &error));
+        // Files are told apart as the file system tells them: on Linux "SUM.brv" is another,
+        // missing file, which cannot be copied; the chart beside the copy stays the only one.
+        QVERIFY(!StandAloneCopy::make(m_exe, out + QStringLiteral("/SUM.brv"), out + QStringLiteral("/sum2"), &error));
         QCOMPARE(QDir(out).entryList({QStringLiteral("*.brv")}, QDir::Files, QDir::Name), QStringList{QStringLiteral("Sum.brv")});
+        QCOMPARE(readFile(out + QStringLiteral("/Sum.brv")), QByteArray("chart"));
     }
 
     void failures_data()

@@ -56,7 +56,7 @@ private slots:
         window.resize(400, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString path = ScreenCapture::saveSnapshot(window);
+        const QString path = ScreenCapture::saveSnapshot(window, window.runLog());
         QVERIFY(!path.isEmpty());
         QVERIFY(path.startsWith(m_tmp.path() + QLatin1Char('/') + QStringLiteral("Brenvo _")));
         QVERIFY(path.endsWith(QStringLiteral(".bmp")));

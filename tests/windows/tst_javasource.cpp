@@ -81,7 +81,13 @@ void tst_JavaSource::identifiers_data()
     QTest::newRow("leading digit") << "1st" << "_1st";
     QTest::newRow("keyword") << "class" << "class_";
     QTest::newRow("template local") << "pMain" << "pMain_";
-    QTest::newRow("empty") << "" << "_";
+    QTest::newRow("empty") << "" << "_control";
+    QTest::newRow("underscore alone (a keyword)") << "_" << "_control";
+    QTest::newRow("type the class names") << "System" << "System_";
+    QTest::newRow("type of the look and feel") << "UIManager" << "UIManager_";
+    QTest::newRow("over-long") << QString(70000, QLatin1Char('a')) << QString(240, QLatin1Char('a'));
+    QTest::newRow("over-long, cut before an escape")
+        << QString(237, QLatin1Char('a')) + QStringLiteral("ΑΒ") << QString(237, QLatin1Char('a'));
     QTest::newRow("greek letters escaped") << "Κουμπί" << "\\u039a\\u03bf\\u03c5\\u03bc\\u03c0\\u03af";
     QTest::newRow("punctuation") << "a-b.c\"d" << "a_b_c_d";
 }
@@ -106,6 +112,15 @@ void tst_JavaSource::compilesWithJavac_data()
         << QStringLiteral("BUTTON|Κουμπί 1|Πάτα \"εδώ\" \\ \\u0022|0|0|1245|480|||BUTTON|class|a\r\nb|0|0|0|0|||"
                           "TAREA|Κουμπί_1|x|0|0|0|0|||BUTTON|e|e|0|0|0|0|||BUTTON|src|x|0|0|0|0|||"
                           "BUTTON|L|x|0|0|0|0|||BUTTON|pMain|x|0|0|0|0|||BUTTON|9|x|0|0|0|0|||");
+    // Names the generated class itself uses as types, the empty name twice, "_" and names
+    // far too long for a class file, which must all still give distinct identifiers.
+    const QString longGreek = QString(40000, QChar(0x03A9));
+    QTest::newRow("clashing, empty and over-long names")
+        << QStringLiteral("BUTTON|System|x|0|0|0|0|||BUTTON|UIManager|x|0|0|0|0|||TAREA|System_|x|0|0|0|0|||"
+                          "BUTTON||x|0|0|0|0|||BUTTON||y|0|0|0|0|||BUTTON|_|x|0|0|0|0|||BUTTON|JButton|x|0|0|0|0|||"
+                          "TAREA|String|x|0|0|0|0|||BUTTON|WindowAdapter|x|0|0|0|0|||BUTTON|Exception|x|0|0|0|0|||")
+               + QStringLiteral("BUTTON|") + longGreek + QStringLiteral("|x|0|0|0|0|||BUTTON|") + longGreek
+               + QStringLiteral("x|x|0|0|0|0|||TAREA|") + QString(70000, QLatin1Char('b')) + QStringLiteral("|x|0|0|0|0|||");
     QTest::newRow("no objects") << QString();
 }
 

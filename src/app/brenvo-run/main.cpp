@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -77,6 +78,8 @@ int main(int argc, char *argv[])
     if (!haveChart || chart.isEmpty())
         return usageError("no chart given");
 
+    // A closed pipe is an output failure to report, not a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const bool interactive = ::isatty(STDIN_FILENO) == 1;
     if (::isatty(STDOUT_FILENO) != 1)
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
@@ -110,7 +113,18 @@ int main(int argc, char *argv[])
         }
         engine.step();
         ++steps;
+        // Output that cannot be written ends the run: a chart printing for ever into a closed
+        // pipe would otherwise never end, and a full disk would lose its output unnoticed.
+        if (!host.outputFailure().isEmpty()) {
+            engine.TerminateExecution();
+            break;
+        }
     }
     host.flush();
+    const QString failure = host.outputFailure();
+    if (!failure.isEmpty()) {
+        host.notice(failure);
+        return 1;
+    }
     return engine.endedAtEnd() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "editor/chartscene.h"
 #include "editor/fonttextmeasurer.h"
 #include "project/document.h"
+#include "project/pathutil.h"
 #include "project/projectfile.h"
 #include "startup/startup.h"
 #include "services/twips.h"
@@ -20,6 +21,35 @@ void printError(const QString &text)
     std::fprintf(stderr, "brenvo: %s\n", text.toLocal8Bit().constData());
 }
 
+const char kUsage[] = "Usage: brenvo [FILE]\n"
+                      "       brenvo --export-image CHART OUT\n"
+                      "       brenvo --export-code CHART OUT.py\n"
+                      "       brenvo --help | --version\n"
+                      "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n"
+                      "The exports need no display; the editor does.\n";
+
+// An export that would write over the chart it reads would lose the chart: refused, with
+// status 2 and nothing written. Paths are compared as files, however they are spelt.
+bool overwritesItsChart(const QString &chart, const QString &out)
+{
+    if (!brenvo::PathUtil::sameFile(chart, out))
+        return false;
+    printError(QStringLiteral("%1 is the chart itself; nothing written").arg(out));
+    return true;
+}
+
+// Whether the editor can open a window: a platform chosen by the user, or an X or Wayland
+// display to connect to. Without one Qt would abort in its platform plugin.
+bool haveDisplay()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
 // brenvo --export-image CHART OUT: draws CHART as the canvas shows it into OUT (PNG or SVG).
 int exportImage(const QStringList &args)
 {
@@ -29,6 +59,8 @@ int exportImage(const QStringList &args)
     }
     const QString chart = QFileInfo(args.at(1)).absoluteFilePath();
     const QString out = args.at(2);
+    if (overwritesItsChart(chart, out))
+        return 2;
 
     brenvo::FontTextMeasurer measurer;
     brenvo::Document doc;
@@ -65,6 +97,8 @@ int exportCode(const QStringList &args)
         printError(QStringLiteral("usage: brenvo --export-code CHART OUT.py"));
         return 2;
     }
+    if (overwritesItsChart(args.at(1), args.at(2)))
+        return 2;
     QString error;
     if (!brenvo::PythonExporter::exportToFile(args.at(1), args.at(2), &error)) {
         printError(error.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -77,31 +111,35 @@ int exportCode(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // Help and version print and end before Qt is started: they work anywhere, with no display.
+    const char *first = argc > 1 ? argv[1] : "";
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (std::strcmp(first, "--version") == 0) {
+        std::printf("Brenvo %s\n", BRENVO_VERSION);
+        return 0;
+    }
     // Exporting an image needs no display: use the offscreen platform unless one is chosen.
     // Exporting code needs nothing but the core.
-    if (argc > 1 && std::strcmp(argv[1], "--export-code") == 0) {
+    if (std::strcmp(first, "--export-code") == 0) {
         QCoreApplication app(argc, argv);
         return exportCode(QCoreApplication::arguments().mid(1));
     }
-    const bool exporting = argc > 1 && std::strcmp(argv[1], "--export-image") == 0;
+    const bool exporting = std::strcmp(first, "--export-image") == 0;
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!exporting && !haveDisplay()) {
+        std::fputs("brenvo: no display (DISPLAY and WAYLAND_DISPLAY are not set): the editor needs one; "
+                   "see brenvo --help for what runs without\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brenvo"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVO_VERSION));
     const QStringList args = QApplication::arguments().mid(1);
-
-    if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
-        std::printf("Usage: brenvo [FILE]\n"
-                    "       brenvo --export-image CHART OUT\n"
-                    "       brenvo --export-code CHART OUT.py\n"
-                    "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n");
-        return 0;
-    }
-    if (!args.isEmpty() && args.first() == QLatin1String("--version")) {
-        std::printf("brenvo %s\n", BRENVO_VERSION);
-        return 0;
-    }
 
     if (exporting)
         return exportImage(args);

@@ -5,7 +5,8 @@ namespace brenvo {
 
 namespace {
 
-const char kSource[] = R"PYRT(import os as _os
+const char kSource[] = R"PYRT(import codecs as _codecs
+import os as _os
 import sys as _sys
 
 _OUT = _sys.stdout.buffer
@@ -72,13 +73,33 @@ def _length(t):
 
 def _read():
     """One line of standard input without its end; None at the end of input. A line longer than
-    the longest text is cut to one character more than that."""
-    line = _IN.readline() if _IN is not None else b""
-    if not line:
+    the longest text is cut to one character more than that; the rest of it is read piece by
+    piece and dropped, so that an endless line costs no more memory than the longest text."""
+    if _IN is None:
         return None
-    if line.endswith(b"\n"):
-        line = line[:-1]
-    text = line.decode("utf-8", "replace")
+    decoder = _codecs.getincrementaldecoder("utf-8")("replace")
+    parts = []
+    length = 0
+    got = False
+    while True:
+        piece = _IN.readline(1 << 16)
+        if not piece:
+            break
+        got = True
+        ended = piece.endswith(b"\n")
+        if ended:
+            piece = piece[:-1]
+        if length <= _MAX_TEXT:
+            part = decoder.decode(piece)
+            parts.append(part)
+            length += _length(part)
+        if ended:
+            break
+    if not got:
+        return None
+    if length <= _MAX_TEXT:
+        parts.append(decoder.decode(b"", True))
+    text = "".join(parts)
     if _length(text) > _MAX_TEXT:
         while _length(text) > _MAX_TEXT + 1:
             text = text[:_MAX_TEXT + 1 - (_length(text) - len(text))]
@@ -704,7 +725,7 @@ def run(key):
     try:
         for value in ("PARAM", "PAR-OS", "RET-OS", "CS-OS", "IP-OS"):
             _push(value)
-        _current = _CHARTS[key]
+        _current = _open(key)
         if _current.function is None:
             msg("Το αντικείμενο: START - δεν υπάρχει!")
             raise Stop(1)

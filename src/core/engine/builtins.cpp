@@ -92,7 +92,7 @@ QString Builtins::addTrailingSlash(const QString &path)
 
 QString Builtins::extractFileName(const QString &path)
 {
-    return PathUtil::getFileNamePart(path);
+    return PathUtil::extractFileName(path);
 }
 
 } // namespace brenvo

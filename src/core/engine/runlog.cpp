@@ -2,10 +2,10 @@
 #include "engine/runlog.h"
 
 #include "project/pathutil.h"
+#include "project/privatefile.h"
 #include "text/codepage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSysInfo>
 
 namespace brenvo {
@@ -59,30 +59,28 @@ QString RunLog::filePath() const
     return GetTempDir() + m_logName + QStringLiteral(".txt");
 }
 
-bool RunLog::append(const QString &text, bool truncate)
-{
-    QFile file(filePath());
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
-    if (!file.open(mode))
-        return false;
-    const QByteArray bytes = CodePage::encode1253(text);
-    return file.write(bytes) == bytes.size();
-}
-
 bool RunLog::create(const QDateTime &now)
 {
-    m_logName = makeLogName(GetComputerName(), now);
-    return append(QStringLiteral("  \r\n")
-                      + QStringLiteral("      ********Εκκίνηση προγράμματος********\r\n")
-                      + timeStamp(now) + QStringLiteral("-Άνοιγμα προγράμματος\r\n"),
-                  true);
+    // Created new and private: a file or link planted at the predictable name is left alone and
+    // the log takes the next free numbered name instead.
+    const QString wanted = GetTempDir() + makeLogName(GetComputerName(), now) + QStringLiteral(".txt");
+    const QString opening = QStringLiteral("  \r\n") + QStringLiteral("      ********Εκκίνηση προγράμματος********\r\n")
+        + timeStamp(now) + QStringLiteral("-Άνοιγμα προγράμματος\r\n");
+    const QString written = PrivateFile::createNew(wanted, CodePage::encode1253(opening));
+    if (written.isEmpty()) {
+        m_logName.clear();
+        return false;
+    }
+    const QString fileName = written.mid(written.lastIndexOf(QLatin1Char('/')) + 1);
+    m_logName = fileName.left(fileName.size() - 4);
+    return true;
 }
 
 bool RunLog::writeLog(const QString &text, const QDateTime &now)
 {
     if (m_logName.isEmpty())
         return false;
-    return append(timeStamp(now) + QLatin1Char('-') + text + QStringLiteral("\r\n"), false);
+    return PrivateFile::append(filePath(), CodePage::encode1253(timeStamp(now) + QLatin1Char('-') + text + QStringLiteral("\r\n")));
 }
 
 } // namespace brenvo

@@ -26,10 +26,12 @@ public:
     // The computer's network name.
     static QString GetComputerName();
 
-    // Makes the log name and creates the file (replacing one of the same name) with its three
-    // opening lines. Returns false when the file cannot be written.
+    // Makes the log name and creates the file with its three opening lines, readable by its owner
+    // only. Nothing already there is followed or replaced: on a clash the name gets "_2", "_3",
+    // ... before ".txt". Returns false when no file can be created.
     bool create(const QDateTime &now = QDateTime::currentDateTime());
-    // Appends one time-stamped line; the file is opened and closed for each line.
+    // Appends one time-stamped line; the file is opened and closed for each line, never through
+    // a link.
     bool writeLog(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
 
     // The log file's full path (the temporary folder is asked anew each time).
@@ -37,8 +39,6 @@ public:
     QString logName() const { return m_logName; }
 
 private:
-    bool append(const QString &text, bool truncate);
-
     QString m_logName; // base name without ".txt", empty before create()
 };
 

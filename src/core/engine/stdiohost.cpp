@@ -4,6 +4,7 @@
 #include "engine/textlimit.h"
 #include "model/cblock.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace brenvo {
@@ -30,19 +31,46 @@ void StdioHost::write(std::FILE *f, const QByteArray &bytes)
 {
     if (!bytes.isEmpty())
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    noteFailure(f);
+}
+
+void StdioHost::putNewLine(std::FILE *f)
+{
+    std::fputc('\n', f);
+    noteFailure(f);
+}
+
+void StdioHost::flushOut()
+{
+    std::fflush(m_out);
+    noteFailure(m_out);
+}
+
+void StdioHost::noteFailure(std::FILE *f)
+{
+    if (f == m_out && m_outError == 0 && std::ferror(f))
+        m_outError = errno != 0 ? errno : EIO;
 }
 
 void StdioHost::flush()
 {
-    std::fflush(m_out);
+    flushOut();
     std::fflush(m_err);
+}
+
+QString StdioHost::outputFailure() const
+{
+    if (m_outError == 0)
+        return QString();
+    return QStringLiteral("brenvo-run: η έξοδος δεν γράφεται (") + QString::fromLocal8Bit(std::strerror(m_outError))
+        + QStringLiteral("): η εκτέλεση σταματά.");
 }
 
 void StdioHost::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
 {
     write(m_out, toOutput(text));
     if (!b_NOT_TerminateWithNewLine)
-        std::fputc('\n', m_out);
+        putNewLine(m_out);
 }
 
 bool StdioHost::readLine(QString &line)
@@ -96,16 +124,16 @@ int StdioHost::completeUtf8Prefix(const char *bytes, int n)
 bool StdioHost::inputLine(const QString &prompt, QString &line)
 {
     write(m_out, toOutput(prompt + QStringLiteral(" >")));
-    std::fflush(m_out);
+    flushOut();
     if (!readLine(line)) {
         // The console leaves the abandoned input line behind and goes on below it.
-        std::fputc('\n', m_out);
-        std::fflush(m_out);
+        putNewLine(m_out);
+        flushOut();
         return false;
     }
     if (!m_interactive) {
         write(m_out, toOutput(line));
-        std::fputc('\n', m_out);
+        putNewLine(m_out);
     }
     return true;
 }
@@ -113,9 +141,9 @@ bool StdioHost::inputLine(const QString &prompt, QString &line)
 void StdioHost::showMessage(const QString &text)
 {
     // Keep the order of the console and the messages when both go to one terminal.
-    std::fflush(m_out);
+    flushOut();
     write(m_err, toOutput(text));
-    std::fputc('\n', m_err);
+    putNewLine(m_err);
     std::fflush(m_err);
 }
 
@@ -128,7 +156,7 @@ QString StdioHost::showFileDialog(const QString &filter, const QString &initialF
 {
     if (m_interactive) {
         // Someone types the answer: say what is asked, away from the console transcript.
-        std::fflush(m_out);
+        flushOut();
         QString hint = QStringLiteral("Επιλογή αρχείου");
         if (!filter.isEmpty())
             hint += QStringLiteral(" (") + filter + QLatin1Char(')');

@@ -29,6 +29,9 @@ public:
     void notice(const QString &text) { showMessage(text); }
     // Flushes both output streams.
     void flush();
+    // Empty while everything written to `out` has gone out; otherwise the message that says why
+    // it could not be written (a full disk, a closed pipe). The first failure is kept.
+    QString outputFailure() const;
 
     // The text with its CR LF pairs (and lone CRs) turned into "\n", as UTF-8.
     static QByteArray toOutput(const QString &text);
@@ -41,11 +44,16 @@ private:
     // The length of the bytes' longest beginning that ends on a whole UTF-8 character.
     static int completeUtf8Prefix(const char *bytes, int n);
     void write(std::FILE *f, const QByteArray &bytes);
+    void putNewLine(std::FILE *f);
+    void flushOut();
+    // Keeps the reason of the first failed write to `out`.
+    void noteFailure(std::FILE *f);
 
     std::FILE *m_in;     // standard input
     std::FILE *m_out;    // the console transcript
     std::FILE *m_err;    // messages
     bool m_interactive;  // in is a terminal
+    int m_outError = 0;  // errno of the first failed write to out, 0 while none failed
 };
 
 } // namespace brenvo

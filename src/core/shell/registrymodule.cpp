@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace brenvo {
@@ -146,10 +147,10 @@ bool RegistryModule::writeRegValue(const QString &keyRoot, const QString &keyNam
             lines.insert(insertAt, entryLine);
         }
     }
-    QFile file(root.name);
+    // Complete or not at all: the new text is written beside the file and renamed over it.
+    QSaveFile file(root.name);
     const QByteArray bytes = CodePage::encodeFile(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!ok || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
+    if (!ok || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         warn(title, failure);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "text/codepage.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace brenvo {
 
@@ -76,11 +77,17 @@ bool Settings::saveSettings(const QString &path) const
     QString text;
     for (const QString &value : m_values)
         text += value + QStringLiteral("\r\n");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and renamed over the old file: a full disk or a crash leaves the old
+    // settings whole instead of a cut file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = CodePage::encodeFile(text);
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 int Settings::indexOf(const QString &key) const

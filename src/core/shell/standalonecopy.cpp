@@ -6,13 +6,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace brenvo {
 
 namespace {
 
-// Copies from to to, replacing to; false with the reason in *error.
+// Copies from to to, replacing to; false with the reason in *error. The copy is written beside
+// `to` and renamed over it only when complete, so a failure leaves `to` as it was.
 bool copyReplacing(const QString &from, const QString &to, QString *error)
 {
     QFile source(from);
@@ -20,13 +23,30 @@ bool copyReplacing(const QString &from, const QString &to, QString *error)
         *error = QStringLiteral("Το αρχείο ") + from + QStringLiteral(" δεν βρέθηκε.");
         return false;
     }
-    QFile target(to);
-    if (target.exists() && !target.remove()) {
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) {
         *error = target.errorString();
         return false;
     }
-    if (!source.copy(to)) {
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size()) {
+            *error = target.errorString();
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
         *error = source.errorString();
+        target.cancelWriting();
+        return false;
+    }
+    if (!target.commit()) {
+        *error = target.errorString();
         return false;
     }
     return true;
@@ -52,8 +72,13 @@ QString StandAloneCopy::programFileName(const QString &target)
 bool StandAloneCopy::make(const QString &executable, const QString &chart, const QString &target, QString *error)
 {
     // Replacing the running program's own file would destroy it.
-    if (QFileInfo(target).exists() && QFileInfo(target).canonicalFilePath() == QFileInfo(executable).canonicalFilePath()) {
+    if (PathUtil::sameFile(target, executable)) {
         *error = QStringLiteral("Το εκτελέσιμο δεν μπορεί να αντιγραφεί πάνω στον εαυτό του.");
+        return false;
+    }
+    // Nor may the copy or its settings file take the chart's place: the chart would be lost.
+    if (PathUtil::sameFile(target, chart) || PathUtil::sameFile(settingsPathFor(target), chart)) {
+        *error = QStringLiteral("Το εκτελέσιμο δεν μπορεί να γραφτεί πάνω στη ροή: ") + chart;
         return false;
     }
     if (!copyReplacing(executable, target, error))
@@ -68,8 +93,19 @@ bool StandAloneCopy::make(const QString &executable, const QString &chart, const
     settings.setSetting(Settings::kStartUpFlow, chartName);
     settings.saveSettings(settingsPathFor(target));
 
+    // Qt's own dialog texts in Greek: without the compiled translations beside it the copy's
+    // stock buttons would be English. Their absence is no failure.
+    const QString qmName = QStringLiteral("translations/brenvo_qt_el.qm");
+    const QString qm = PathUtil::getFolderPart(executable) + qmName;
+    const QString qmBeside = PathUtil::getFolderPart(target) + qmName;
+    if (QFileInfo(qm).isFile() && !PathUtil::sameFile(qm, qmBeside) && QDir().mkpath(PathUtil::getFolderPart(qmBeside))) {
+        QString ignored;
+        copyReplacing(qm, qmBeside, &ignored);
+    }
+
+    // The chart may already be the file beside the copy, whatever the spelling of the two paths.
     const QString besideCopy = PathUtil::getFolderPart(target) + chartName;
-    if (chart.compare(besideCopy, Qt::CaseInsensitive) != 0 && !copyReplacing(chart, besideCopy, error))
+    if (!PathUtil::sameFile(chart, besideCopy) && !copyReplacing(chart, besideCopy, error))
         return false;
     return true;
 }

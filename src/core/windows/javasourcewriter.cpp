@@ -15,6 +15,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The longest identifier written, in source characters (an escaped letter takes six).
+constexpr int kMaxIdentifier = 240;
+
 // Template lines as {indent, text}; an indent of -1 is an empty line.
 struct TemplateLine {
     int indent;
@@ -117,7 +120,12 @@ const QSet<QString> &reservedNames()
                               "transient", "try", "void", "volatile", "while", "true", "false", "null",
                               "var", "yield", "record", "sealed", "permits", "_",
                               // names of the generated class itself
-                              "GuiTest", "pMain", "L", "e", "src", "args", "main"})
+                              "GuiTest", "pMain", "L", "e", "src", "args", "main",
+                              // the types it names without a package: a field of that name would
+                              // hide the type ("System.exit" would then name the field)
+                              "System", "UIManager", "Exception", "String", "Object", "JFrame", "JPanel",
+                              "JButton", "JTextField", "ActionListener", "ActionEvent", "WindowListener",
+                              "WindowAdapter", "WindowEvent", "java", "javax"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -165,7 +173,19 @@ QString JavaSourceWriter::javaIdentifier(const QString &name)
         else
             out += QLatin1Char('_');
     }
-    if (out.isEmpty() || reservedNames().contains(out))
+    // A class file holds a name in at most 65535 bytes; far fewer keep the source readable.
+    // Cut only between escapes, never inside one.
+    if (out.size() > kMaxIdentifier) {
+        int cut = kMaxIdentifier;
+        const int escape = out.lastIndexOf(QLatin1String("\\u"), cut);
+        if (escape >= 0 && escape + 6 > cut)
+            cut = escape;
+        out.truncate(cut);
+    }
+    // The empty name and "_" (a keyword of its own) become "_control".
+    if (out.isEmpty() || out == QLatin1String("_"))
+        out = QStringLiteral("_control");
+    while (reservedNames().contains(out))
         out += QLatin1Char('_');
     return out;
 }

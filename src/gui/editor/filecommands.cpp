@@ -332,7 +332,7 @@ void FileCommands::openExample(int index)
 
 void FileCommands::takeScreenCapture()
 {
-    ScreenCapture::saveSnapshot(m_window);
+    ScreenCapture::saveSnapshot(m_window, m_window.runLog());
 }
 
 bool FileCommands::mnuSave_Click()

@@ -317,7 +317,7 @@ void frmMain::buildMenus()
             &frmMain::mnuChangeBorderColor_Click);
 
     connect(action(m_mnuView, "mnuSaveSnapshot", "Αποθήκευση στιγμιοτύπου", QKeySequence(Qt::Key_F11)),
-            &QAction::triggered, this, [this] { ScreenCapture::saveSnapshot(*this); });
+            &QAction::triggered, this, [this] { ScreenCapture::saveSnapshot(*this, m_log); });
 
     m_mnuHelp = menuBar()->addMenu(QStringLiteral("Βοήθεια"));
     m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -1,15 +1,17 @@
 // Screen capture.
 #include "services/screencapture.h"
 
-#include "editor/frmmain.h"
 #include "engine/runlog.h"
+#include "project/privatefile.h"
 #include "services/frm_mbox.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 namespace brenvo {
 
@@ -42,7 +44,7 @@ QString ScreenCapture::capturePath(const QString &caption, const QDateTime &now)
     return RunLog::GetTempDir() + captureName(caption, RunLog::GetComputerName(), now) + QStringLiteral(".bmp");
 }
 
-QString ScreenCapture::saveSnapshot(frmMain &window)
+QString ScreenCapture::saveSnapshot(QWidget &window, RunLog &log)
 {
     const QString path = capturePath(window.windowTitle(), QDateTime::currentDateTime());
 
@@ -66,12 +68,16 @@ QString ScreenCapture::saveSnapshot(frmMain &window)
         }
         window.raise();
         window.activateWindow();
-        if (image.save(path, "BMP"))
-            saved = path;
-        else
+        // Encoded in memory and written as a new private file: the capture shows whatever covers
+        // the window, and a link planted at its predictable name must not be followed.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP"))
+            saved = PrivateFile::createNew(path, bytes);
+        if (saved.isEmpty())
             frm_mBox::showMessage(QCoreApplication::translate("ScreenCapture", "Το στιγμιότυπο δεν αποθηκεύτηκε στο αρχείο: ") + path);
     }
-    window.writeLog(QStringLiteral("Καταγραφή στιγμιοτύπου"));
+    log.writeLog(QStringLiteral("Καταγραφή στιγμιοτύπου"));
     return saved;
 }
 

@@ -6,18 +6,21 @@
 #include <QLocale>
 #include <QString>
 
+class QWidget;
+
 namespace brenvo {
 
-class frmMain;
+class RunLog;
 
 class ScreenCapture
 {
 public:
     // Captures the main window's screen area, puts it on the clipboard, saves it as
-    // temporary folder + captureName + ".bmp" and writes the log line. Returns the file's path,
+    // temporary folder + captureName + ".bmp" (a new file readable by its owner only; on a clash
+    // "_2", "_3", ... before ".bmp") and writes the log line. Returns the file's path,
     // empty when the platform cannot capture or the file cannot be written (the message window
     // then says so).
-    static QString saveSnapshot(frmMain &window);
+    static QString saveSnapshot(QWidget &window, RunLog &log);
 
     // The file's base name for a window caption at `now`: the caption ("Brenvo" for the bare
     // "frmMain"), "_", the computer's name, "_", the short date, "_", the time; "/" of the date

@@ -1,8 +1,11 @@
 // Interpreter benchmark: brenvo-run against CPython on a counting loop (both as whole
 // processes, side by side), the speed of recursive chart calls that reload their files, and
 // the time and memory of a 10,000-block chart, and the time to export that chart as a Python
-// program. Prints its figures; run by hand:
+// program; then the cost of a call and its return against the loop's blocks (fib(20), goal: at
+// most 200 blocks a call, under 0.1 s in all) and the peak memory of a 10,000-block chart that
+// calls itself 100 times against one load of it (goal: at most twice). Prints its figures; run by hand:
 //   build/bench/bench_interpreter [runs]
+#include "../benchcharts.h"
 #include "codegen/pythonexporter.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
@@ -28,36 +31,7 @@ using namespace brenvo;
 
 namespace {
 
-// Builds a chart and writes it as a project file.
-class ChartWriter
-{
-public:
-    ChartWriter() { m_doc.setLoadGUI(false); }
-    void block(int n, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
-               const QString &p3 = QString())
-    {
-        cBlock *b = m_doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(n), 0, 0);
-        b->zAction = QString::fromLatin1(action);
-        b->zParam1 = p1;
-        b->zParam2 = p2;
-        b->zParam3 = p3;
-    }
-    void line(int from, int to, const QString &caption = QString())
-    {
-        m_doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
-    }
-    void save(const QString &path)
-    {
-        QString error;
-        if (!ProjectFile::save_FILE(m_doc, path, &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
-            std::exit(1);
-        }
-    }
-
-private:
-    Document m_doc;
-};
+using ChartWriter = benchcharts::Writer;
 
 struct ProcessResult {
     double seconds = 0;   // wall time
@@ -209,6 +183,22 @@ void writeLargeChart(const QString &path, int blocks)
     w.save(path);
 }
 
+// The first line brenvo-run prints for the chart.
+std::string firstOutputLine(const std::string &brenvoRun, const std::string &chart)
+{
+    std::string line;
+    const std::string command = "'" + brenvoRun + "' '" + chart + "' 2>&1";
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buf[256];
+        if (fgets(buf, sizeof buf, p))
+            line = buf;
+        pclose(p);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
 // The Python interpreter itself: "python3" on the path may be a launcher script (pyenv and the
 // like) whose own start-up would be counted against Python.
 std::string pythonExecutable()
@@ -302,5 +292,40 @@ int main(int argc, char *argv[])
     std::printf("Python export of the %d-block chart, best of %d:\n", blocks, runs);
     std::printf("  export      %8.3f s  (%lld characters of Python; goal: under 1 s)\n", exportSeconds,
                 static_cast<long long>(exportSize));
+
+    // 5. Calls against loops: fib(20) calls its own file 21,890 times; each call and each return
+    // loads a chart from its file. Its cost per call (the call's own blocks included) in blocks
+    // of the counting loop measured above.
+    const int fibN = 20;
+    QTemporaryDir fibDir;
+    benchcharts::writeFibonacci(fibDir.path(), fibN);
+    const std::string fibMain = (fibDir.path() + QStringLiteral("/main.brv")).toStdString();
+    const std::string fibLine = firstOutputLine(brenvoRun, fibMain);
+    const std::string fibWanted = "fib = " + std::to_string(benchcharts::fibonacci(fibN));
+    if (fibLine != fibWanted)
+        std::fprintf(stderr, "fib(%d) printed \"%s\", not \"%s\"\n", fibN, fibLine.c_str(), fibWanted.c_str());
+    const ProcessResult fib = best({brenvoRun, fibMain}, runs);
+    const NetTime fibNet = net(fib, brvStart);
+    const long fibCalls = benchcharts::fibonacciCalls(fibN);
+    const double blockCpu = brvNet.cpu / (3.0 * iterations);
+    const double callCpu = fibNet.cpu / double(fibCalls);
+    std::printf("fib(%d), %ld calls of its own file (each call and return loads it), best of %d:\n", fibN, fibCalls,
+                runs);
+    std::printf("  brenvo-run  %8.3f s wall (goal: under 0.1 s), %.3f s cpu net of start-up\n", fib.seconds,
+                fibNet.cpu);
+    std::printf("  one call and its return, its blocks included: %.2f us of cpu = %.0f blocks of the counting loop "
+                "(goal: at most 200)\n",
+                callCpu * 1e6, callCpu / blockCpu);
+
+    // 6. A 10,000-block chart that calls itself 100 times against the same chart loaded once.
+    QTemporaryDir selfDir;
+    benchcharts::writeSelfCalling(selfDir.path(), blocks, 0, 100, QStringLiteral("hundred"));
+    benchcharts::writeSelfCalling(selfDir.path(), blocks, 100, 100, QStringLiteral("once"));
+    const ProcessResult hundred = best({brenvoRun, (selfDir.path() + QStringLiteral("/hundred.brv")).toStdString()}, runs);
+    const ProcessResult once = best({brenvoRun, (selfDir.path() + QStringLiteral("/once.brv")).toStdString()}, runs);
+    std::printf("Chart of %d blocks calling itself 100 times (200 loads) against one load of it:\n", blocks);
+    std::printf("  peak memory %ld KiB against %ld KiB: %.2f times (goal: at most 2); %.3f s against %.3f s\n",
+                hundred.maxRssKb, once.maxRssKb, double(hundred.maxRssKb) / double(once.maxRssKb), hundred.seconds,
+                once.seconds);
     return 0;
 }

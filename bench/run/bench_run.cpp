@@ -5,7 +5,10 @@
 //  2. how soon a command reaches the program during a delay-0 run of an endless chart: the
 //     lateness of timers due while the loop runs, and the time from Stop to the loop's end
 //     (goal: well under 100 ms);
-//  3. how often the windows show the run's state during the fast run (goal: at least every 50 ms).
+//  3. how often the windows show the run's state during the fast run (goal: at least every 50 ms);
+//  4. fib(18) (8,361 calls of a chart's own file, each call and return a load) at delay 0 in the
+//     editor against brenvo-run (goal: no less than 1/5 of brenvo-run's rate).
+#include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
 #include "model/block_collection.h"
@@ -221,5 +224,21 @@ int main(int argc, char *argv[])
                 "(goal < 100 ms); %s steps done\n",
                 static_cast<long long>(late[late.size() / 2]), static_cast<long long>(late.back()),
                 static_cast<long long>(stopLatency), qPrintable(run.engine().store().getVar(QStringLiteral("i"))));
+
+    // Recursive calls: fib(18) in the editor at delay 0 against brenvo-run.
+    const int fibN = 18;
+    benchcharts::writeFibonacci(dir.path(), fibN, QStringLiteral("fibmain"));
+    const QString fibMain = dir.filePath(QStringLiteral("fibmain.brv"));
+    const long calls = benchcharts::fibonacciCalls(fibN);
+    const double fibRunner = timeRunner(fibMain, 3);
+    double fibEditor = 1e9;
+    for (int i = 0; i < 3; ++i)
+        fibEditor = std::min(fibEditor, timeEditor(window, fibMain, clock, &started, &ended));
+    std::printf("fib(%d), %ld calls: brenvo-run %.3f s (%.0f calls/s), editor at delay 0 %.3f s (%.0f calls/s): "
+                "ratio 1/%.2f (goal: no worse than 1/5)\n",
+                fibN, calls, fibRunner, calls / fibRunner, fibEditor, calls / fibEditor, fibEditor / fibRunner);
+    const QString r = run.engine().store().getVar(QStringLiteral("r"));
+    if (r != QString::number(benchcharts::fibonacci(fibN)))
+        std::fprintf(stderr, "wrong result: r = %s\n", qPrintable(r));
     return 0;
 }

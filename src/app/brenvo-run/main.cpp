@@ -2,6 +2,7 @@
 // console is standard output and input, messages go to standard error.
 #include "engine/engine.h"
 #include "engine/stdiohost.h"
+#include "project/chartcache.h"
 #include "project/document.h"
 #include "project/projectfile.h"
 
@@ -96,7 +97,7 @@ int main(int argc, char *argv[])
         host.showMessage(QStringLiteral("Το αρχείο: ") + chart + QStringLiteral("\r\nΔεν υπάρχει."));
         return 2;
     }
-    if (!brenvo::ProjectFile::load_FILE(doc, path)) {
+    if (!doc.chartCache().load(path)) {
         host.flush();
         return 2;
     }

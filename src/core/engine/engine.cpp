@@ -6,6 +6,7 @@
 #include "engine/textlimit.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
+#include "project/chartcache.h"
 #include "project/document.h"
 #include "project/pathutil.h"
 #include "project/projectfile.h"
@@ -52,6 +53,12 @@ Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
             m_current = nullptr;
             m_curNode = nullptr;
         }
+    });
+    // A chart kept by the document's cache swapped in (or the same one loaded again) replaces
+    // the blocks as a whole, as a load does.
+    connect(&doc.chart(), &Chart::contentsReplaced, this, [this] {
+        m_current = nullptr;
+        m_curNode = nullptr;
     });
 }
 
@@ -688,9 +695,9 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
 
 // ---- chart calls ----------------------------------------------------------------------------
 
-bool Engine::loadChart(const QString &path)
+bool Engine::loadChart(const QString &folder, const QString &fileName)
 {
-    return ProjectFile::load_FILE(m_doc, path);
+    return m_doc.chartCache().loadChart(folder, fileName);
 }
 
 bool Engine::pushLocals(const QString &list)
@@ -749,7 +756,7 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
-    if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), name + QStringLiteral(".brv")))) {
+    if (loadChart(m_doc.sBaseFolder(), name + QStringLiteral(".brv"))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         frame(m_current);
     } else {
@@ -790,7 +797,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     PUSH(returnTag);
     if (!m_current)
         return;
-    if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv")))) {
+    if (loadChart(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv"))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         frame(m_current);
         StartExecution();
@@ -830,7 +837,7 @@ void Engine::returnFromChart()
         TerminateExecution();
     } else {
         frame(nullptr);
-        if (loadChart(PathUtil::chartPath(m_doc.sBaseFolder(), chartEntry))) {
+        if (loadChart(m_doc.sBaseFolder(), chartEntry)) {
             if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
                 setCurrent(m_doc.theBlockCollection.item(returnEntry));
             } else {

@@ -163,7 +163,9 @@ private:
     void returnFromChart();
     bool pushLocals(const QString &list);
     bool popLocals(const QString &list);
-    bool loadChart(const QString &path);
+    // Loads the chart file of the folder (ProjectFile::load_FILE of PathUtil::chartPath),
+    // through the document's chart cache.
+    bool loadChart(const QString &folder, const QString &fileName);
 
     Document &m_doc;              // the loaded chart and editor state
     EngineHost &m_host;           // windows or their stand-ins

@@ -236,6 +236,21 @@ QString Block_Collection::elementTag(int index) const
     return m_elements[size_t(index - 1)].tag;
 }
 
+Block_Collection::Contents::~Contents()
+{
+    for (cBlock *b : order)
+        delete b;
+}
+
+void Block_Collection::swapContents(Contents &c)
+{
+    m_order.swap(c.order);
+    m_byKey.swap(c.byKey);
+    m_byTag.swap(c.byTag);
+    m_elements.swap(c.elements);
+    ++m_revision;
+}
+
 void Block_Collection::clear()
 {
     m_elements.clear();

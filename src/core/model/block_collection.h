@@ -81,6 +81,14 @@ public:
     // Counts structural changes (blocks added, removed, cleared) so caches can tell they are stale.
     quint64 revision() const { return m_revision; }
 
+    // Everything the collection holds (its blocks, both key indexes and the element slots), kept
+    // aside as one value while another chart is loaded. It owns its blocks; they keep this
+    // collection as their owner, so contents go back only into the collection that made them.
+    struct Contents;
+    // Exchanges the collection's contents with c in constant time: no block is made, destroyed
+    // or notified, no index is rebuilt. Counts as a structural change (revision).
+    void swapContents(Contents &c);
+
     const TextMeasurer *measurer() const;
     Chart &chart() const { return m_chart; }
 
@@ -112,6 +120,18 @@ private:
     QHash<QString, cBlock *> m_byTag;         // exact TagID -> block
     std::vector<ElementSlot> m_elements;      // element i lives at i - 1
     quint64 m_revision = 0;                   // structural change counter
+
+public:
+    struct Contents {
+        Contents() = default;
+        Contents(const Contents &) = delete;
+        Contents &operator=(const Contents &) = delete;
+        ~Contents();
+        std::vector<cBlock *> order;         // blocks in insertion order (owned)
+        QHash<QString, cBlock *> byKey;      // folded key -> block
+        QHash<QString, cBlock *> byTag;      // exact TagID -> block
+        std::vector<ElementSlot> elements;   // element slots
+    };
 };
 
 } // namespace brenvo

@@ -21,4 +21,18 @@ void Chart::clear()
     theLineCollection.clear();
 }
 
+void Chart::swapContents(Contents &c)
+{
+    emit aboutToClear();
+    theBlockCollection.swapContents(c.blocks);
+    theLineCollection.swapContents(c.lines);
+    emit contentsReplaced(false);
+}
+
+void Chart::announceReload()
+{
+    emit aboutToClear();
+    emit contentsReplaced(true);
+}
+
 } // namespace brenvo

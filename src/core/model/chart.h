@@ -40,11 +40,27 @@ public:
     // Empties both collections, blocks then lines, releasing every element (used before loading).
     void clear();
 
+    // A whole chart kept aside (by the chart cache of a document) while another one is loaded.
+    struct Contents {
+        Block_Collection::Contents blocks; // its blocks and their indexes
+        Line_Collection::Contents lines;   // its lines and their index
+    };
+    // Puts the chart held by c in place of this one, which c then holds, in constant time; the
+    // contents must come from this chart. aboutToClear and contentsReplaced(false) frame the
+    // exchange; no block or line signal is sent.
+    void swapContents(Contents &c);
+    // Announces that the chart was loaded again from a file whose contents it already holds:
+    // aboutToClear and contentsReplaced(true), nothing else changes.
+    void announceReload();
+
 signals:
     // A refusal or fault the user must read (raised by either collection).
     void linkError(const QString &sERROR);
     // The chart is about to be emptied as a whole: whatever refers to its blocks must let go.
     void aboutToClear();
+    // The chart was replaced as a whole by a chart kept aside, or (sameContents) was loaded again
+    // unchanged: whatever refers to its blocks lets go of them, views draw it anew when not the same.
+    void contentsReplaced(bool sameContents);
 
 private:
     bool m_loadGUI = true;                     // Load GUI setting

@@ -209,6 +209,20 @@ void Line_Collection::updateConntectedLines(const QString &sTag)
         line->updateLine();
 }
 
+Line_Collection::Contents::~Contents()
+{
+    for (cLine *l : order)
+        delete l;
+}
+
+void Line_Collection::swapContents(Contents &c)
+{
+    m_order.swap(c.order);
+    m_byTag.swap(c.byTag);
+    std::swap(m_lineCount, c.lineCount);
+    ++m_revision;
+}
+
 void Line_Collection::clear()
 {
     for (int i = Count() - 1; i >= 0; --i)

@@ -65,6 +65,20 @@ public:
     // Counts changes that matter for following lines (added, removed, re-tagged, re-captioned).
     quint64 revision() const { return m_revision; }
 
+    // Everything the collection holds (its lines, the tag index, the element set counter), kept
+    // aside as one value while another chart is loaded; see Block_Collection::Contents.
+    struct Contents {
+        Contents() = default;
+        Contents(const Contents &) = delete;
+        Contents &operator=(const Contents &) = delete;
+        ~Contents();
+        std::vector<cLine *> order;                  // lines in order (owned)
+        QHash<QString, std::vector<cLine *>> byTag;  // tag -> lines touching it
+        int lineCount = 0;                           // highest element set index
+    };
+    // Exchanges the collection's contents with c in constant time (a change, for revision()).
+    void swapContents(Contents &c);
+
     Chart &chart() const { return m_chart; }
 
 signals:

@@ -2,6 +2,7 @@
 #include "project/document.h"
 
 #include "commands/commandgroup.h"
+#include "project/chartcache.h"
 
 namespace brenvo {
 
@@ -21,6 +22,7 @@ Document::Document(QObject *parent)
         updateModified();
         emit historyChanged();
     });
+    m_chartCache = std::make_unique<ChartCache>(*this);
 }
 
 Document::~Document() = default;
@@ -30,6 +32,7 @@ bool Document::apply(std::unique_ptr<ChartCommand> command)
     if (!command)
         return false;
     const EditSelection before = selection();
+    m_chartCache->chartEdited();
     if (!command->apply(m_chart))
         return false;
     const QString selects = command->selectsTag();
@@ -75,6 +78,7 @@ void Document::cancelGroup()
     if (!m_group)
         return;
     std::unique_ptr<CommandGroup> group = std::move(m_group);
+    m_chartCache->chartEdited();
     group->undo(m_chart);
     restoreSelection(m_groupBefore);
     updateModified();
@@ -84,6 +88,7 @@ void Document::undo()
 {
     if (m_group)
         return; // a step is being gathered (a dialog of a placement is open)
+    m_chartCache->chartEdited();
     if (const CommandHistory::Step *step = m_history.undo(m_chart))
         restoreSelection(step->before);
 }
@@ -92,6 +97,7 @@ void Document::redo()
 {
     if (m_group)
         return;
+    m_chartCache->chartEdited();
     if (const CommandHistory::Step *step = m_history.redo(m_chart))
         restoreSelection(step->after);
 }

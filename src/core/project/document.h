@@ -14,6 +14,7 @@
 
 namespace brenvo {
 
+class ChartCache;
 class CommandGroup;
 class TextMeasurer;
 
@@ -107,6 +108,9 @@ public:
     // Hands a text to the message window (whoever shows it listens to messageRaised).
     void showMessage(const QString &text);
 
+    // The charts this document has read, for the loads of a run (see ChartCache::load).
+    ChartCache &chartCache() { return *m_chartCache; }
+
 signals:
     void messageRaised(const QString &text);
     void modifiedChanged(bool modified);
@@ -131,6 +135,7 @@ private:
     int m_prevSelected = -1;             // previously selected element index
     QString m_title = QStringLiteral("Brenvo ");
     QString m_caption = QStringLiteral("Brenvo ");
+    std::unique_ptr<ChartCache> m_chartCache; // charts read from files, made with the document
 };
 
 } // namespace brenvo

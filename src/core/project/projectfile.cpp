@@ -270,11 +270,16 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
         return false;
     }
 
+    setLoadedFile(doc, sFILE);
+    return true;
+}
+
+void ProjectFile::setLoadedFile(Document &doc, const QString &sFILE)
+{
     doc.setCurrentFile(sFILE);
     doc.setWindowCaption(PathUtil::getFileNamePart(sFILE) + QStringLiteral(" - ") + doc.sTitle());
     doc.setBaseFolder(PathUtil::getFolderPart(sFILE));
     doc.setModified(false);
-    return true;
 }
 
 QString ProjectFile::serialize(const Document &doc)

@@ -15,6 +15,9 @@ public:
     // on failure the reason has gone to doc's message window and what was read stays loaded,
     // untitled. A path that does not exist returns false and changes nothing.
     static bool load_FILE(Document &doc, const QString &sFILE);
+    // What a successful load sets last: the current file, the caption, the base folder and the
+    // clean state.
+    static void setLoadedFile(Document &doc, const QString &sFILE);
 
     // Writes the chart of doc to path through a temporary file renamed into place, so a failed
     // save leaves the previous file intact. Clears bModified on success; on failure returns false

@@ -41,6 +41,9 @@ ChartScene::ChartScene(Document &doc, QObject *parent)
     connect(&lines, &Line_Collection::lineChanged, this, &ChartScene::onLineChanged);
     connect(&lines, &Line_Collection::lineAboutToBeRemoved, this, &ChartScene::onLineAboutToBeRemoved);
     connect(&lines, &Line_Collection::cleared, this, &ChartScene::onLinesCleared);
+    connect(&doc.chart(), &Chart::contentsReplaced, this, &ChartScene::onContentsReplaced);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ChartScene::rebuild);
 
     for (cBlock *b : blocks.blocks())
         onBlockAdded(b);
@@ -53,6 +56,7 @@ ChartScene::~ChartScene()
     // Items must not paint blocks or lines after this.
     disconnect(&m_doc.theBlockCollection, nullptr, this, nullptr);
     disconnect(&m_doc.theLineCollection, nullptr, this, nullptr);
+    disconnect(&m_doc.chart(), nullptr, this, nullptr);
     clear();
     m_selector = nullptr;
     m_errorMarker = nullptr;
@@ -329,6 +333,45 @@ void ChartScene::onLinesCleared()
     clearAllIfEmpty();
     markContentStale();
     emit chartCleared();
+}
+
+void ChartScene::setRedrawPerFrame(bool on)
+{
+    m_redrawPerFrame = on;
+    if (!on && m_rebuildPending)
+        rebuild();
+}
+
+void ChartScene::onContentsReplaced(bool sameContents)
+{
+    if (sameContents)
+        return; // the very blocks and lines mirrored now
+    if (m_rebuildPending)
+        return; // dropped already, drawn at the end of the frame
+    // The blocks mirrored now are kept aside or destroyed: no item may paint them any more.
+    onBlocksCleared();
+    onLinesCleared();
+    if (!m_redrawPerFrame) {
+        rebuild();
+        return;
+    }
+    m_rebuildPending = true;
+    m_frameTimer.start(kFrameMs);
+}
+
+void ChartScene::rebuild()
+{
+    m_frameTimer.stop();
+    if (m_rebuildPending) {
+        m_rebuildPending = false;
+        // Loads that read their file meanwhile mirrored themselves block by block.
+        onBlocksCleared();
+        onLinesCleared();
+    }
+    for (cBlock *b : m_doc.theBlockCollection.blocks())
+        onBlockAdded(b);
+    for (cLine *l : m_doc.theLineCollection.lines())
+        onLineAdded(l);
 }
 
 } // namespace brenvo

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGraphicsScene>
+#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -58,6 +59,12 @@ public:
     // Called by a block item that paints an unknown shape code.
     void reportBadShape(int code);
 
+    // While on (a run at delay 0), a chart swapped in as a whole is drawn once at the end of the
+    // frame, kFrameMs after the first swap, as it is then: a fast run passes through many charts
+    // a frame. Off draws every swapped-in chart at once, and draws a pending one now.
+    void setRedrawPerFrame(bool on);
+    static constexpr int kFrameMs = 16;
+
 signals:
     // A block with an unknown shape code was painted.
     void badShapePainted(int code);
@@ -85,6 +92,10 @@ private:
     void releaseParts(LineItems &slot);
     void onLineAboutToBeRemoved(cLine *line);
     void onLinesCleared();
+    // The chart was replaced as a whole (a cached load).
+    void onContentsReplaced(bool sameContents);
+    // Mirrors the chart as it is now, from scratch.
+    void rebuild();
 
     void deleteItem(QGraphicsItem *item);
     // Items of removed blocks and lines are hidden at once and deleted later: one by one after
@@ -118,6 +129,9 @@ private:
     bool m_purgeQueued = false;          // purgeBuried is queued
     int m_liveBlocks = 0;                // block items mirroring a block
     int m_liveLines = 0;                 // lines mirrored
+    bool m_redrawPerFrame = false;       // swapped-in charts wait for the end of the frame
+    bool m_rebuildPending = false;       // the items were dropped; the chart is drawn at m_frameTimer
+    QTimer m_frameTimer;                 // the end of the frame
 };
 
 } // namespace brenvo

@@ -344,6 +344,9 @@ void frmMain::buildRun()
     m_run->setBeforeRun([this] { return confirmRunStart(); });
     connect(m_run, &RunController::editingEnabledChanged, this, &frmMain::setEditingEnabled);
     connect(m_run, &RunController::frameBlock, this, &frmMain::showRunBlock);
+    // At delay 0 the canvas draws the chart a fast run has loaded once a frame.
+    connect(m_run, &RunController::runBegan, this, [this] { m_scene->setRedrawPerFrame(m_run->delay() == 0); });
+    connect(m_run, &RunController::runEnded, this, [this] { m_scene->setRedrawPerFrame(false); });
     m_userWindow = new frmWindow(m_run->engine(), *m_run, this);
     m_run->attachUserWindow(m_userWindow);
 }

@@ -63,6 +63,13 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
             m_frameDirty = true;
         }
     });
+    // So does a chart swapped in from the document's cache.
+    connect(&doc.chart(), &Chart::contentsReplaced, this, [this] {
+        if (m_framed) {
+            m_framed = nullptr;
+            m_frameDirty = true;
+        }
+    });
     frm_mBox::setStateListener(this, [this](bool open, bool mayEndProgram) {
         messageStateChanged(open, mayEndProgram);
     });

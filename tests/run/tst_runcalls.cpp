@@ -1,0 +1,226 @@
+// Chart calls in the editor: with a delay the canvas shows every chart a call or return loads;
+// at delay 0 it draws the chart loaded at the end of each frame; either way, when the run ends,
+// the canvas mirrors exactly the chart loaded last, and Stop ends a deep recursion at once.
+#include "editor/chartscene.h"
+#include "editor/blockitem.h"
+#include "editor/frmmain.h"
+#include "engine/engine.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "model/line_collection.h"
+#include "project/projectfile.h"
+#include "run/runcontroller.h"
+#include "services/frm_mbox.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace brenvo;
+
+namespace {
+
+// Writes a chart built block by block (laid out top to bottom) as a project file.
+struct ChartFile {
+    Document doc;
+    ChartFile() { doc.setLoadGUI(false); }
+    ChartFile &block(int n, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
+                     const QString &p3 = QString())
+    {
+        cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(n), 100, 60.0f * n);
+        b->zAction = QString::fromLatin1(action);
+        b->zParam1 = p1;
+        b->zParam2 = p2;
+        b->zParam3 = p3;
+        return *this;
+    }
+    ChartFile &line(int from, int to, const QString &caption = QString())
+    {
+        doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
+        return *this;
+    }
+    void save(const QString &path)
+    {
+        // Dated a minute back, so that the cache trusts the file at once.
+        QVERIFY(ProjectFile::save_FILE(doc, path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+};
+
+// main calls f `calls` times (k counts them); f prints k. The charts differ in size, so each
+// load swaps one for the other.
+void writeAlternating(const QString &folder, int calls)
+{
+    ChartFile()
+        .block(1, "START")
+        .block(2, "DEFINITION", QStringLiteral("k"), QStringLiteral("0"))
+        .block(3, "IF_LESS", QStringLiteral("k"), QString::number(calls))
+        .block(4, "ADD", QStringLiteral("k"), QStringLiteral("1"), QStringLiteral("k"))
+        .block(5, "FUNCTION", QStringLiteral("f"))
+        .block(6, "STOP")
+        .line(1, 2)
+        .line(2, 3)
+        .line(3, 4, QStringLiteral("Ναι"))
+        .line(3, 6, QStringLiteral("Όχι"))
+        .line(4, 5)
+        .line(5, 3)
+        .save(folder + QStringLiteral("/main.brv"));
+    ChartFile()
+        .block(1, "START")
+        .block(2, "DEFINITION", QStringLiteral("seen"), QStringLiteral("k"))
+        .block(3, "STOP")
+        .line(1, 2)
+        .line(2, 3)
+        .save(folder + QStringLiteral("/f.brv"));
+}
+
+// Whether every block and line of the loaded chart has its items on the canvas, and no item
+// shows anything else.
+bool mirrorsChart(frmMain &window)
+{
+    const Document &doc = window.document();
+    ChartScene &scene = *window.scene();
+    int shown = 0;
+    for (QGraphicsItem *item : scene.items())
+        if (auto *b = dynamic_cast<BlockItem *>(item); b && b->isVisible())
+            ++shown;
+    if (shown != doc.theBlockCollection.Count())
+        return false;
+    for (const cBlock *b : doc.theBlockCollection.blocks()) {
+        const BlockItem *item = scene.blockItem(b->elementIndex());
+        if (!item || item->block() != b || !item->isVisible())
+            return false;
+    }
+    for (const cLine *l : doc.theLineCollection.lines()) {
+        const LinePartItem *item = scene.linePart(l->elementIndex(), LinePart::Line);
+        if (!item || item->line() != l)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_RunCalls : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_tmp;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    }
+
+    // Each row: the delay, and whether every load must have been drawn.
+    void canvasFollowsTheLoads_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("everyLoadDrawn");
+        QTest::newRow("delay 1: every chart") << 1 << true;
+        QTest::newRow("delay 0: once a frame") << 0 << false;
+    }
+    void canvasFollowsTheLoads()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, everyLoadDrawn);
+        QTemporaryDir dir;
+        const int calls = delay == 0 ? 400 : 15;
+        writeAlternating(dir.path(), calls);
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.load_FILE(dir.filePath(QStringLiteral("main.brv"))));
+        RunController &run = *window.run();
+        run.setDelay(delay);
+        // Every drawing of a loaded chart empties the canvas first.
+        QSignalSpy cleared(window.scene(), &ChartScene::chartCleared);
+        QSignalSpy ended(&run, &RunController::runEnded);
+        QElapsedTimer clock;
+        clock.start();
+        run.cmdRun_ClickP();
+        QVERIFY(ended.wait(60000));
+        const qint64 ms = clock.elapsed();
+        QCOMPARE(run.engine().store().getVar(QStringLiteral("seen")), QString::number(calls));
+        QVERIFY(run.engine().endedAtEnd());
+        QVERIFY(mirrorsChart(window));
+        QCOMPARE(window.document().theBlockCollection.Count(), 6); // main, after its last return
+        const int loads = 2 * calls;
+        // Two signals a drawing (blocks and lines).
+        const int drawings = int(cleared.count()) / 2;
+        if (everyLoadDrawn) {
+            QVERIFY2(drawings >= loads, qPrintable(QStringLiteral("%1 drawings, %2 loads").arg(drawings).arg(loads)));
+        } else {
+            const int frames = int(ms / ChartScene::kFrameMs) + 2;
+            QVERIFY2(drawings <= 2 * frames,
+                     qPrintable(QStringLiteral("%1 drawings in %2 ms, %3 loads").arg(drawings).arg(ms).arg(loads)));
+        }
+    }
+
+    // Stop during a deep recursion at delay 0 ends the run at once, and the canvas then mirrors
+    // the chart that was loaded.
+    void stopDuringRecursion()
+    {
+        QTemporaryDir dir;
+        // main calls rec for ever; rec calls other and other calls rec, 15 deep, then they return.
+        ChartFile()
+            .block(1, "START", QStringLiteral("d"))
+            .block(2, "DEFINITION", QStringLiteral("d"), QStringLiteral("Param"))
+            .block(3, "IF_LESS", QStringLiteral("d"), QStringLiteral("15"))
+            .block(4, "ADD", QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("e"))
+            .block(5, "FUNCTION", QStringLiteral("other"), QStringLiteral("e"))
+            .block(6, "STOP")
+            .line(1, 2)
+            .line(2, 3)
+            .line(3, 4, QStringLiteral("Ναι"))
+            .line(3, 6, QStringLiteral("Όχι"))
+            .line(4, 5)
+            .line(5, 6)
+            .save(dir.filePath(QStringLiteral("rec.brv")));
+        ChartFile()
+            .block(1, "START")
+            .block(2, "FUNCTION", QStringLiteral("rec"), QStringLiteral("Param"))
+            .block(3, "STOP")
+            .line(1, 2)
+            .line(2, 3)
+            .save(dir.filePath(QStringLiteral("other.brv")));
+        ChartFile()
+            .block(1, "START")
+            .block(2, "DEFINITION", QStringLiteral("Param"), QStringLiteral("0"))
+            .block(3, "INTERSECTION")
+            .block(4, "FUNCTION", QStringLiteral("rec"), QStringLiteral("0"))
+            .line(1, 2)
+            .line(2, 3)
+            .line(3, 4)
+            .line(4, 3)
+            .save(dir.filePath(QStringLiteral("main.brv")));
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.load_FILE(dir.filePath(QStringLiteral("main.brv"))));
+        RunController &run = *window.run();
+        run.setDelay(0);
+        QSignalSpy ended(&run, &RunController::runEnded);
+        run.cmdRun_ClickP();
+        QTest::qWait(300);
+        QVERIFY(run.isRunActive());
+        QElapsedTimer clock;
+        clock.start();
+        run.stopCommand(RunController::Source::Button);
+        QVERIFY(ended.count() == 1 || ended.wait(5000));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY(mirrorsChart(window));
+        if (frm_mBox *box = frm_mBox::current())
+            box->close();
+    }
+};
+
+QTEST_MAIN(tst_RunCalls)
+#include "tst_runcalls.moc"

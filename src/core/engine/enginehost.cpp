@@ -23,5 +23,7 @@ bool EngineHost::showsSelector() const { return true; }
 void EngineHost::runStarted() {}
 void EngineHost::runTerminated() {}
 void EngineHost::timerEnabledChanged(bool) {}
+bool EngineHost::mayOpenChart(const QString &, const QString &) { return true; }
+void EngineHost::runErrorRaised(int, const QString &) {}
 
 } // namespace brenvo

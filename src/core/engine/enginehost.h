@@ -65,6 +65,13 @@ public:
     virtual void runTerminated();
     // The step timer was armed or disarmed by the engine.
     virtual void timerEnabledChanged(bool enabled);
+
+    // Safety of untrusted charts.
+    // Whether the run may open the chart fileName (as a call or a return names it) in folder;
+    // asked before anything of it is looked up on disk. A refusal fails like a missing chart.
+    virtual bool mayOpenChart(const QString &folder, const QString &fileName);
+    // A run-time error is about to end the run (its trap message follows through showMessage).
+    virtual void runErrorRaised(int number, const QString &description);
 };
 
 } // namespace brenvo

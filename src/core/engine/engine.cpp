@@ -181,6 +181,7 @@ void Engine::step()
     if (m_error.isSet()) {
         const RunError e = m_error;
         m_error.clear();
+        m_host.runErrorRaised(e.number, e.description);
         showMessage(trapMessage(e));
         if (m_current)
             m_host.runFailed(*m_current);
@@ -756,7 +757,8 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
-    if (loadChart(m_doc.sBaseFolder(), name + QStringLiteral(".brv"))) {
+    if (m_host.mayOpenChart(m_doc.sBaseFolder(), name + QStringLiteral(".brv"))
+        && loadChart(m_doc.sBaseFolder(), name + QStringLiteral(".brv"))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         frame(m_current);
     } else {
@@ -837,7 +839,8 @@ void Engine::returnFromChart()
         TerminateExecution();
     } else {
         frame(nullptr);
-        if (loadChart(m_doc.sBaseFolder(), chartEntry)) {
+        if (m_host.mayOpenChart(m_doc.sBaseFolder(), chartEntry)
+            && loadChart(m_doc.sBaseFolder(), chartEntry)) {
             if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
                 setCurrent(m_doc.theBlockCollection.item(returnEntry));
             } else {

@@ -24,5 +24,7 @@ void EngineHost::runStarted() {}
 void EngineHost::runTerminated() {}
 void EngineHost::timerEnabledChanged(bool) {}
 void EngineHost::runFailed(const cBlock &) {}
+bool EngineHost::mayOpenChart(const QString &, const QString &) { return true; }
+void EngineHost::runErrorRaised(int, const QString &) {}
 
 } // namespace brenvo

@@ -68,6 +68,13 @@ public:
     // A step failed with a run-time error at `block`: its message has been shown, the run ends
     // next. The editor marks the block and names it in the message window.
     virtual void runFailed(const cBlock &block);
+
+    // Safety of untrusted charts.
+    // Whether the run may open the chart fileName (as a call or a return names it) in folder;
+    // asked before anything of it is looked up on disk. A refusal fails like a missing chart.
+    virtual bool mayOpenChart(const QString &folder, const QString &fileName);
+    // A run-time error is about to end the run (its trap message follows through showMessage).
+    virtual void runErrorRaised(int number, const QString &description);
 };
 
 } // namespace brenvo

@@ -1,0 +1,108 @@
+// Captured console of a graded test.
+#include "grading/capturehost.h"
+
+#include "engine/stdiohost.h"
+#include "engine/textlimit.h"
+#include "model/cblock.h"
+
+namespace brenvo {
+
+CaptureHost::CaptureHost(const QString &input, qint64 outputLimit, const SubmissionGuard *guard)
+    : m_outputLimit(outputLimit)
+    , m_guard(guard)
+{
+    // Read as brenvo-run reads standard input: LF ends a line, a CR before it is dropped, and
+    // text after the last LF is one more line.
+    if (!input.isEmpty()) {
+        m_inputLines = input.split(QLatin1Char('\n'));
+        if (input.endsWith(QLatin1Char('\n')))
+            m_inputLines.removeLast();
+        for (QString &line : m_inputLines) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (!TextLimit::fits(line.size()))
+                line.truncate(TextLimit::kMaxLength + 1);
+        }
+    }
+}
+
+void CaptureHost::append(const QString &text)
+{
+    if (m_outputExceeded)
+        return;
+    const QByteArray utf8 = StdioHost::toOutput(text);
+    const qint64 bytes = utf8.size();
+    if (m_outputBytes + bytes > m_outputLimit) {
+        m_outputExceeded = true;
+        return;
+    }
+    m_outputBytes += bytes;
+    m_output += QString::fromUtf8(utf8);
+}
+
+void CaptureHost::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
+{
+    append(b_NOT_TerminateWithNewLine ? text : text + QLatin1Char('\n'));
+}
+
+bool CaptureHost::inputLine(const QString &prompt, QString &line)
+{
+    append(prompt + QStringLiteral(" >"));
+    if (m_nextInput >= m_inputLines.size()) {
+        append(QStringLiteral("\n"));
+        m_inputExhausted = true;
+        return false;
+    }
+    line = m_inputLines.at(m_nextInput++);
+    append(line + QLatin1Char('\n'));
+    return true;
+}
+
+void CaptureHost::showMessage(const QString &text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_messages << s;
+}
+
+void CaptureHost::messageBox(const QString &text)
+{
+    showMessage(text);
+}
+
+QString CaptureHost::showFileDialog(const QString &, const QString &)
+{
+    // brenvo-run reads the path from standard input: here, from the test's input.
+    if (m_nextInput >= m_inputLines.size())
+        return QString();
+    return m_inputLines.at(m_nextInput++);
+}
+
+bool CaptureHost::openUserWindow(cBlock &block)
+{
+    showMessage(QStringLiteral("Το αντικείμενο: ") + block.TagID()
+                + QStringLiteral(" ανοίγει παράθυρο χρήστη, που δεν υπάρχει στον έλεγχο· η εκτέλεση σταματά."));
+    return false;
+}
+
+bool CaptureHost::mayOpenChart(const QString &folder, const QString &fileName)
+{
+    if (!m_guard)
+        return true;
+    QString reason;
+    if (m_guard->allows(folder, fileName, nullptr, &reason))
+        return true;
+    if (m_refusal.isEmpty())
+        m_refusal = reason;
+    return false;
+}
+
+void CaptureHost::runErrorRaised(int number, const QString &description)
+{
+    if (m_errorNumber == 0) {
+        m_errorNumber = number;
+        m_errorDescription = description;
+    }
+}
+
+} // namespace brenvo

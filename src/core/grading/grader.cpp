@@ -1,0 +1,171 @@
+// Grading one submission.
+#include "grading/grader.h"
+
+#include "grading/chartstructure.h"
+#include "grading/outputcomparer.h"
+#include "grading/submissionguard.h"
+#include "grading/testrunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brenvo {
+
+Grader::Grader(const ExercisePack &pack)
+    : m_pack(pack)
+{
+}
+
+QString Grader::version()
+{
+    return QStringLiteral(BRENVO_CORE_VERSION);
+}
+
+QString Grader::submissionId(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const QFileInfo info(p);
+    if (info.isDir())
+        return info.fileName();
+    return info.completeBaseName();
+}
+
+QString Grader::rootOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
+
+QString Grader::mainChartOf(const QString &path, QString *why) const
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return info.absoluteFilePath();
+    if (!info.isDir()) {
+        if (why)
+            *why = QStringLiteral("Η υποβολή \"%1\" δεν υπάρχει.").arg(path);
+        return QString();
+    }
+    const QDir dir(info.absoluteFilePath());
+    QString name = m_pack.mainChart();
+    if (name.isEmpty()) {
+        if (dir.exists(QStringLiteral("main.brv"))) {
+            name = QStringLiteral("main.brv");
+        } else {
+            const QStringList charts = dir.entryList({QStringLiteral("*.brv")}, QDir::Files, QDir::Name);
+            if (charts.size() != 1) {
+                if (why)
+                    *why = charts.isEmpty() ? QStringLiteral("Ο φάκελος της υποβολής δεν έχει διάγραμμα .brv.")
+                                            : QStringLiteral("Ο φάκελος της υποβολής έχει πολλά διαγράμματα και κανένα main.brv.");
+                return QString();
+            }
+            name = charts.front();
+        }
+    }
+    if (!dir.exists(name)) {
+        if (why)
+            *why = QStringLiteral("Ο φάκελος της υποβολής δεν έχει το κύριο διάγραμμα %1.").arg(name);
+        return QString();
+    }
+    return dir.absoluteFilePath(name);
+}
+
+TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const SubmissionGuard *guard,
+                           const QString &why, const std::atomic<bool> *cancel) const
+{
+    TestResult r;
+    r.name = test.name;
+    r.secret = test.secret;
+    r.maxPoints = test.points;
+    if (mainChart.isEmpty()) {
+        r.status = TestStatus::Unreadable;
+        r.message = why;
+        return r;
+    }
+    const TestOutcome outcome = TestRunner::run(mainChart, test.input, m_pack.limits(), guard, cancel);
+    r.status = outcome.status;
+    r.message = outcome.message;
+    r.errorNumber = outcome.errorNumber;
+    r.output = outcome.output;
+    if (r.status == TestStatus::Pass && !OutputComparer::matches(test.expected, outcome.output, test.compare)) {
+        r.status = TestStatus::WrongOutput;
+        r.message = QStringLiteral("Η έξοδος διαφέρει από την αναμενόμενη.");
+    }
+    if (r.status == TestStatus::Pass)
+        r.points = test.points;
+    return r;
+}
+
+std::vector<CheckResult> Grader::runChecks(const QString &mainChart, const SubmissionGuard *guard) const
+{
+    std::vector<CheckResult> results;
+    ChartStructure structure;
+    if (!mainChart.isEmpty())
+        structure.load(mainChart, guard);
+    for (const PackCheck &check : m_pack.checks()) {
+        CheckResult c;
+        c.rule = check.rule;
+        c.required = check.required;
+        c.maxPoints = check.points;
+        StructureRule rule;
+        QString message;
+        c.passed = StructureRule::parse(check.rule, rule) && structure.evaluate(rule, &message);
+        if (c.passed)
+            c.points = check.points;
+        else
+            c.message = check.message.isEmpty() ? message : check.message;
+        results.push_back(c);
+    }
+    return results;
+}
+
+void Grader::score(SubmissionResult &result)
+{
+    double score = 0, max = 0;
+    bool requiredFailed = false;
+    for (const TestResult &t : result.tests) {
+        score += t.points;
+        max += t.maxPoints;
+    }
+    for (const CheckResult &c : result.checks) {
+        score += c.points;
+        max += c.maxPoints;
+        if (!c.passed && c.required)
+            requiredFailed = true;
+    }
+    result.score = requiredFailed ? 0 : score;
+    result.maxScore = max;
+}
+
+SubmissionResult Grader::grade(const QString &path, const QString &id, bool samplesOnly,
+                               const std::atomic<bool> *cancel) const
+{
+    SubmissionResult result;
+    result.submission = id;
+    result.packId = m_pack.id();
+    result.packSha256 = m_pack.sha256();
+    result.brenvo = version();
+    QString why;
+    QString main = mainChartOf(path, &why);
+    const SubmissionGuard guard(rootOf(path));
+    if (!main.isEmpty() && !guard.isInside(main)) {
+        why = QStringLiteral("Το κύριο διάγραμμα οδηγεί έξω από τον φάκελο της υποβολής.");
+        main.clear();
+    }
+    for (const PackTest &test : m_pack.tests()) {
+        if (samplesOnly && test.secret)
+            continue;
+        result.tests.push_back(runTest(test, main, &guard, why, cancel));
+    }
+    result.checks = runChecks(main, &guard);
+    if (main.isEmpty())
+        for (CheckResult &c : result.checks)
+            if (c.message.isEmpty() || c.message == QStringLiteral("Το διάγραμμα δεν μπορεί να διαβαστεί."))
+                c.message = why.isEmpty() ? c.message : why;
+    score(result);
+    return result;
+}
+
+} // namespace brenvo

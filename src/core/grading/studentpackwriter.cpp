@@ -1,0 +1,82 @@
+// The students' copy of a pack.
+#include "grading/studentpackwriter.h"
+
+#include "grading/chartstructure.h"
+#include "grading/exercisepack.h"
+#include "grading/submissionguard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+namespace brenvo {
+
+std::map<QByteArray, QByteArray> StudentPackWriter::studentFiles(const ExercisePack &pack)
+{
+    // The charts each of solution and start reach, read from a scratch copy of the pack.
+    QSet<QString> solutionOnly;
+    QTemporaryDir scratch;
+    if (scratch.isValid() && pack.extractTo(scratch.path())) {
+        const QString root = QDir(scratch.path()).canonicalPath();
+        const SubmissionGuard guard(root);
+        auto reached = [&](const QString &name) {
+            QSet<QString> files;
+            ChartStructure s;
+            if (pack.files().contains(name) && s.load(root + QLatin1Char('/') + name, &guard))
+                for (const QString &p : s.chartPaths())
+                    files.insert(QDir(root).relativeFilePath(p));
+            return files;
+        };
+        solutionOnly = reached(QStringLiteral("solution.brv"));
+        solutionOnly.subtract(reached(QStringLiteral("start.brv")));
+    }
+    solutionOnly.insert(QStringLiteral("solution.brv"));
+    std::map<QByteArray, QByteArray> files;
+    for (const auto &entry : pack.files().files()) {
+        const QString rel = QString::fromUtf8(entry.first);
+        if (rel.startsWith(QLatin1String("tests/secret/")) || solutionOnly.contains(rel))
+            continue;
+        files.insert(entry);
+    }
+    return files;
+}
+
+bool StudentPackWriter::writeZip(const QString &path, const std::map<QByteArray, QByteArray> &files, QString *error)
+{
+    QFile::remove(path);
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        if (error)
+            *error = QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path);
+        return false;
+    }
+    // 2000-01-01 00:00 UTC: the same pack gives the same bytes.
+    const time_t fixedDate = 946684800;
+    for (const auto &entry : files) {
+        // libzip reads the buffers when the archive is closed; the map outlives that.
+        zip_source_t *source = zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, entry.first.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            zip_discard(archive);
+            if (error)
+                *error = QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path);
+            return false;
+        }
+        zip_file_set_mtime(archive, zip_uint64_t(index), fixedDate, 0);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        if (error)
+            *error = QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace brenvo

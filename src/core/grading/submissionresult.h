@@ -1,0 +1,24 @@
+// Everything graded about one submission: tests, checks, score, and the pack and program that
+// graded it.
+#pragma once
+
+#include "grading/checkresult.h"
+#include "grading/testresult.h"
+
+#include <QString>
+#include <vector>
+
+namespace brenvo {
+
+struct SubmissionResult {
+    QString submission;     // its id: file name without extension, or folder name
+    double score = 0;
+    double maxScore = 0;
+    std::vector<TestResult> tests;
+    std::vector<CheckResult> checks;
+    QString packId;
+    QString packSha256;
+    QString brenvo;         // the grading program's version
+};
+
+} // namespace brenvo

@@ -1,0 +1,28 @@
+// Runs a chart on a test's input in this thread, exactly as brenvo-run would, under a pack's
+// limits (steps, CPU time of the thread, output) and a submission's guard.
+#pragma once
+
+#include "grading/packlimits.h"
+#include "grading/testoutcome.h"
+
+#include <QString>
+#include <atomic>
+
+namespace brenvo {
+
+class SubmissionGuard;
+
+class TestRunner
+{
+public:
+    // Runs chartPath (an absolute path) with the input. guard may be null (every chart allowed).
+    // The status is Pass when the run reached the end block: comparing the output is the caller's
+    // part. A set cancel flag ends the run early as a time limit.
+    static TestOutcome run(const QString &chartPath, const QString &input, const PackLimits &limits,
+                           const SubmissionGuard *guard, const std::atomic<bool> *cancel = nullptr);
+
+    // CPU time of the calling thread in milliseconds.
+    static qint64 threadCpuMs();
+};
+
+} // namespace brenvo

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGraphicsScene>
+#include <QSet>
 #include <array>
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
 
     // Called by a block item that paints an unknown shape code.
     void reportBadShape(int code);
+
+    // The blocks (by tag) drawn with a breakpoint's red dot, and whether the dots are drawn at
+    // all (an image export leaves them out).
+    void setBreakpointTags(const QSet<QString> &tags);
+    void setBreakpointsShown(bool shown);
+    bool showsBreakpoint(const QString &tag) const { return m_breakpointsShown && m_breakpointTags.contains(tag); }
 
 signals:
     // A block with an unknown shape code was painted.
@@ -114,6 +121,10 @@ private:
     bool m_purgeQueued = false;          // purgeBuried is queued
     int m_liveBlocks = 0;                // block items mirroring a block
     int m_liveLines = 0;                 // lines mirrored
+    QSet<QString> m_breakpointTags;      // blocks marked with a breakpoint
+    bool m_breakpointsShown = true;      // the marks are drawn
+    // Repaints the items of the blocks whose tags are in either set.
+    void updateMarked(const QSet<QString> &a, const QSet<QString> &b);
 };
 
 } // namespace brenvo

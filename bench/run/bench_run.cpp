@@ -8,6 +8,9 @@
 //  3. how often the windows show the run's state during the fast run (goal: at least every 50 ms);
 //  4. fib(18) (8,361 calls of a chart's own file, each call and return a load) at delay 0 in the
 //     editor against brenvo-run (goal: no less than 1/5 of brenvo-run's rate).
+//  5. the step history: the delay-0 rate with and without recording (goal: recording costs at most
+//     10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
+//     1 s), the history's bytes against its budget and the run's memory with and without it.
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
@@ -18,15 +21,20 @@
 #include "project/projectfile.h"
 #include "run/frmstack.h"
 #include "run/frmvars.h"
+#include "engine/stephistory.h"
 #include "run/runcontroller.h"
+#include "run/rundebugger.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +151,94 @@ double timeEditor(frmMain &window, const QString &chart, QElapsedTimer &clock, q
     return t.nsecsElapsed() / 1e9;
 }
 
+// Resident memory now, in MB (Linux).
+double residentMB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+// The most resident memory so far, in MB.
+double peakMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Runs the chart at delay 0 until the run pauses at a breakpoint on the block `tag`; returns
+// seconds.
+double runToBreakpoint(frmMain &window, const QString &chart, const QString &tag)
+{
+    window.load_FILE(chart);
+    RunController &run = *window.run();
+    RunDebugger &debugger = run.debugger();
+    if (!debugger.breakpoints().contains(chart, tag))
+        debugger.breakpoints().toggle(chart, tag);
+    QElapsedTimer t;
+    t.start();
+    run.cmdRun_ClickP();
+    while (!(run.isRunActive() && run.pauseChecked()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return t.nsecsElapsed() / 1e9;
+}
+
+void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps, const QString &million)
+{
+    RunController &run = *window.run();
+    RunDebugger &debugger = run.debugger();
+    // 4a. The delay-0 rate with and without recording, best of three each, alternating.
+    double with = 1e9;
+    double without = 1e9;
+    qint64 started = 0;
+    qint64 ended = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) {
+        debugger.setRecording(false);
+        without = std::min(without, timeEditor(window, counting, clock, &started, &ended));
+        debugger.setRecording(true);
+        with = std::min(with, timeEditor(window, counting, clock, &started, &ended));
+    }
+    std::printf("history: delay 0, %d iterations: without recording %.2f M steps/s, recording %.2f M steps/s: "
+                "recording costs %.1f%% of the rate (goal <= 10%%)\n",
+                n, steps / without / 1e6, steps / with / 1e6, 100.0 * (1.0 - without / with));
+
+    // 4b. 1,000,000 steps, then steps back.
+    const double rssBefore = residentMB();
+    const double peakBefore = peakMB();
+    const double seconds = runToBreakpoint(window, million, QStringLiteral("id6"));
+    StepHistory &history = debugger.history();
+    std::printf("history: 1,000,000 steps to the breakpoint in %.3f s; kept %zu steps (%llu forgotten) in %.1f MB "
+                "of a %.1f MB budget; resident memory %.1f MB before the run, %.1f MB at the pause, peak %.1f MB "
+                "(peak before %.1f MB)\n",
+                seconds, history.stepCount(), static_cast<unsigned long long>(history.droppedSteps()),
+                history.bytes() / (1024.0 * 1024.0), history.budget() / (1024.0 * 1024.0), rssBefore, residentMB(),
+                peakMB(), peakBefore);
+    QElapsedTimer t;
+    t.start();
+    debugger.stepBackCommand();
+    const double one = t.nsecsElapsed() / 1e6;
+    t.restart();
+    for (int i = 0; i < 100; ++i)
+        debugger.stepBackCommand();
+    const double hundred = t.nsecsElapsed() / 1e6;
+    std::printf("history: one step back %.3f ms (goal < 50 ms); 100 steps back %.3f ms (goal < 1000 ms); i = %s\n", one,
+                hundred, qPrintable(run.engine().store().getVar(QStringLiteral("i"))));
+    run.stopCommand(RunController::Source::Menu);
+    // 4c. The same run without recording, for the memory the run needs by itself.
+    debugger.setRecording(false);
+    const double rssPlain = residentMB();
+    runToBreakpoint(window, million, QStringLiteral("id6"));
+    std::printf("history: the same run without recording: resident %.1f MB before, %.1f MB at the pause\n", rssPlain,
+                residentMB());
+    run.stopCommand(RunController::Source::Menu);
+    debugger.setRecording(true);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -191,6 +287,11 @@ int main(int argc, char *argv[])
                 paints.at.size(), static_cast<long long>(longestGap(paints.at, started, ended)));
     if (run.engine().store().getVar(QStringLiteral("i")) != QString::number(n))
         std::fprintf(stderr, "wrong result: i = %s\n", qPrintable(run.engine().store().getVar(QStringLiteral("i"))));
+
+    // A counting chart of 1,000,000 steps before its end block: 3 steps an iteration.
+    const QString million = dir.filePath(QStringLiteral("million.brv"));
+    writeCounting(million, (1000000 - 2) / 3, false);
+    benchHistory(window, counting, n, steps, million);
 
     // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
     window.load_FILE(endless);

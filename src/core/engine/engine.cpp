@@ -2,6 +2,8 @@
 #include "engine/engine.h"
 
 #include "engine/builtins.h"
+#include "engine/consolestate.h"
+#include "engine/stephistory.h"
 #include "engine/numbertext.h"
 #include "engine/textlimit.h"
 #include "model/block_collection.h"
@@ -11,6 +13,7 @@
 #include "project/pathutil.h"
 #include "project/projectfile.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTime>
 
@@ -60,6 +63,13 @@ Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
         m_current = nullptr;
         m_curNode = nullptr;
     });
+    // Steps taken back must never bring back blocks the student has edited or replaced since.
+    const auto chartChanged = [this] {
+        if (m_history && !m_ownLoad)
+            m_history->clear();
+    };
+    connect(&doc, &Document::historyChanged, this, chartChanged);
+    connect(&doc.chart(), &Chart::aboutToClear, this, chartChanged);
 }
 
 Engine::~Engine() = default;
@@ -119,8 +129,56 @@ void Engine::setTimerEnabled(bool enabled)
     m_host.timerEnabledChanged(enabled);
 }
 
+void Engine::setHistory(StepHistory *history)
+{
+    m_history = history;
+    m_store.setJournal(history);
+    m_stack.setJournal(history);
+}
+
+bool Engine::canStepBack() const
+{
+    return m_history && m_current && m_stepDepth == 0 && m_history->canStepBack();
+}
+
+bool Engine::stepBack()
+{
+    if (!canStepBack())
+        return false;
+    cBlock *block = nullptr;
+    {
+        const QScopedValueRollback<bool> own(m_ownLoad, true);
+        block = m_history->undoLast(m_store, m_stack, m_doc, m_host);
+    }
+    if (!block) {
+        // The block is gone from its chart; nothing sound is left to show.
+        m_history->clear();
+        return false;
+    }
+    m_endedAtEnd = false;
+    setCurrent(block);
+    if (m_doc.bLoadGUI()) {
+        if (block->hasElement())
+            m_doc.setSelected(block->elementIndex());
+        m_doc.setPrevSelected(-1);
+    }
+    frame(block);
+    return true;
+}
+
+void Engine::recordConsole()
+{
+    if (!m_history || !m_history->isRecording() || m_history->consoleRecorded())
+        return;
+    ConsoleState state;
+    if (m_host.saveConsole(state))
+        m_history->recordConsole(std::move(state));
+}
+
 void Engine::startRun()
 {
+    if (m_history)
+        m_history->clear();
     m_host.clearScreen();
     m_store.clearVars();
     m_stack.clearStack();
@@ -151,6 +209,8 @@ void Engine::TerminateExecution()
         m_doc.setPrevSelected(-1);
     }
     setCurrent(nullptr);
+    if (m_history)
+        m_history->clear();
     m_host.cancelInput();
     setTimerEnabled(false);
     m_host.closeUserWindow();
@@ -171,6 +231,8 @@ void Engine::step()
             m_doc.setSelected(m_current->elementIndex());
         m_doc.setPrevSelected(-1);
     }
+    if (m_history)
+        m_history->beginStep(m_current);
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).
     try {
@@ -178,6 +240,8 @@ void Engine::step()
     } catch (const std::bad_alloc &) {
         m_error = RunError::make(RunError::kOutOfMemory);
     }
+    if (m_history)
+        m_history->endStep();
     if (m_error.isSet()) {
         const RunError e = m_error;
         m_error.clear();
@@ -455,6 +519,7 @@ void Engine::doInput()
     const QString prompt = m_current->zParam1;
     const QString name = m_current->zParam2;
     m_host.showScreen(true);
+    recordConsole();
     QString line;
     const bool read = m_host.inputLine(prompt, line);
     // An abandoned reading (no more input) acts like the stop command.
@@ -494,6 +559,7 @@ void Engine::doOutput(Node *n)
     if (now < m_lastScreenRaise)
         m_lastScreenRaise = 0;
     m_host.showScreen(raiseScreen);
+    recordConsole();
     m_host.printLine(text, false);
     advance(FlowCache::Any);
 }
@@ -636,6 +702,11 @@ void Engine::doFunction()
 void Engine::doWindow()
 {
     setTimerEnabled(false);
+    // Nothing before a user window opens (or comes forward again) can be taken back: its events
+    // and the student's actions in it cannot be undone. Forgetting now drops this step too, and
+    // leaves the reason to an event flow the opening starts.
+    if (m_history)
+        m_history->clear(StepHistory::Barrier::UserWindow);
     if (!m_host.openUserWindow(*m_current))
         TerminateExecution();
 }
@@ -653,6 +724,7 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
     switch (which) {
     case Builtins::Name::Clear:
         m_host.showScreen(true);
+        recordConsole();
         m_host.clearScreen();
         break;
     case Builtins::Name::Fix: {
@@ -698,6 +770,9 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
 
 bool Engine::loadChart(const QString &folder, const QString &fileName)
 {
+    if (m_history)
+        m_history->recordChart(m_doc);
+    const QScopedValueRollback<bool> own(m_ownLoad, true);
     return m_doc.chartCache().loadChart(folder, fileName);
 }
 
@@ -802,6 +877,8 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     if (loadChart(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv"))) {
         setCurrent(findBlockByAction(QStringLiteral("START")));
         frame(m_current);
+        if (m_history)
+            m_history->clear(StepHistory::Barrier::EventFlow); // the event cannot be taken back
         StartExecution();
     } else {
         setCurrent(m_doc.theBlockCollection.item(returnTag));

@@ -18,6 +18,7 @@ namespace brenvo {
 
 class cBlock;
 class Document;
+class StepHistory;
 
 class Engine : public QObject
 {
@@ -89,6 +90,16 @@ public:
     // Forgets what is cached about the chart (after blocks were edited in place).
     void invalidateCaches();
 
+    // The history that records every step for stepping back; nullptr (the default: brenvo-run,
+    // a stand-alone copy) records nothing. The history must outlive the engine or be detached.
+    void setHistory(StepHistory *history);
+    StepHistory *history() const { return m_history; }
+    // Whether a step can be taken back now: a run waits between steps and history is kept.
+    bool canStepBack() const;
+    // Puts back the state before the last executed step (variables, stack, console, chart and
+    // file state) and makes its block current again. False when nothing could be taken back.
+    bool stepBack();
+
     // Message texts the engine shows.
     static QString trapMessage(const RunError &e);
     static QString notConnectedMessage(const QString &tag, const QString &caption);
@@ -150,6 +161,9 @@ private:
     // setVar of a number's writing with the name given by parameter i.
     bool setNumberParam(Node *n, int i, double value);
 
+    // Saves the console for the step being recorded, before its first change.
+    void recordConsole();
+
     void doStart(Node *n);
     void doInput();
     void doOutput(Node *n);
@@ -182,6 +196,8 @@ private:
     bool m_endedAtEnd = false;    // the last run reached the outermost end block
     int m_stepDepth = 0;          // steps in progress (nested only by window event flows)
     double m_lastScreenRaise = 0; // time of day (s) the console was last brought forward
+    StepHistory *m_history = nullptr; // records the steps for stepping back, when set
+    bool m_ownLoad = false;       // the engine itself is replacing the chart
 };
 
 } // namespace brenvo

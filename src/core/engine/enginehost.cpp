@@ -10,6 +10,8 @@ bool EngineHost::inputLine(const QString &, QString &) { return false; }
 void EngineHost::clearScreen() {}
 void EngineHost::showScreen(bool) {}
 void EngineHost::cancelInput() {}
+bool EngineHost::saveConsole(ConsoleState &) const { return false; }
+void EngineHost::restoreConsole(const ConsoleState &) {}
 void EngineHost::showMessage(const QString &) {}
 void EngineHost::messageBox(const QString &) {}
 void EngineHost::writeLog(const QString &) {}

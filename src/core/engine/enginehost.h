@@ -9,6 +9,7 @@
 namespace brenvo {
 
 class cBlock;
+struct ConsoleState;
 
 class EngineHost
 {
@@ -30,6 +31,11 @@ public:
     virtual void showScreen(bool bringForward);
     // Ends a pending inputLine at once (the stop procedure).
     virtual void cancelInput();
+    // What the console shows, for a step that may be taken back; false when the host has no
+    // console to put back (then nothing is recorded of it).
+    virtual bool saveConsole(ConsoleState &state) const;
+    // Shows a state saveConsole gave again (a step taken back).
+    virtual void restoreConsole(const ConsoleState &state);
 
     // Message window, message box, run log.
     virtual void showMessage(const QString &text);

@@ -1,6 +1,8 @@
 // Value stack.
 #include "engine/valuestack.h"
 
+#include "engine/changejournal.h"
+
 namespace brenvo {
 
 ValueStack::ValueStack(QObject *parent)
@@ -30,6 +32,11 @@ void ValueStack::clearStack()
 
 bool ValueStack::push(const QString &value)
 {
+    if (m_journal) {
+        m_journal->stackPointerChanging(m_sp, m_markRow);
+        if (m_sp > 0 && m_sp <= kRows)
+            m_journal->stackCellChanging(m_sp - 1, m_cells[size_t(m_sp - 1)]);
+    }
     // With SP at 0 the mark stays in slot 0 through the overflow that follows.
     --m_sp;
     if (m_sp < 0)
@@ -51,10 +58,29 @@ ValueStack::PopResult ValueStack::pop(QString &value)
     if (m_sp < 0 || m_sp > kEmptySP)
         return PopResult::Unusable;
     value = m_cells[size_t(m_sp)];
+    if (m_journal)
+        m_journal->stackPointerChanging(m_sp, m_markRow);
     ++m_sp;
     ++m_changes;
     moveMark(m_sp);
     return PopResult::Ok;
+}
+
+void ValueStack::restorePointer(int sp, int markRow)
+{
+    m_sp = sp;
+    const int old = m_markRow;
+    m_markRow = markRow;
+    ++m_changes;
+    emit rowChanged(old);
+    emit rowChanged(markRow);
+}
+
+void ValueStack::restoreCell(int row, const QString &text)
+{
+    m_cells[size_t(row)] = text;
+    ++m_changes;
+    emit rowChanged(row);
 }
 
 bool ValueStack::peekValue(int depth, QString &value) const

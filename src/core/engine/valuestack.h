@@ -8,6 +8,8 @@
 
 namespace brenvo {
 
+class ChangeJournal;
+
 class ValueStack : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,12 @@ public:
     // redraw without listening to every change.
     quint64 changeCount() const { return m_changes; }
 
+    // Told of every push and pop before it is made (nullptr: nobody records).
+    void setJournal(ChangeJournal *journal) { m_journal = journal; }
+    // Puts back what a step taken back had changed: the pointer and its mark, and a slot.
+    void restorePointer(int sp, int markRow);
+    void restoreCell(int row, const QString &text);
+
 signals:
     // Every slot and the mark were reset.
     void cleared();
@@ -64,6 +72,7 @@ private:
     int m_sp = kEmptySP;                // stack pointer (16-bit in meaning)
     int m_markRow = kEmptySP;           // slot showing "SP >"
     quint64 m_changes = 0;              // counter of every change
+    ChangeJournal *m_journal = nullptr; // records old values for stepping back, when set
 };
 
 } // namespace brenvo

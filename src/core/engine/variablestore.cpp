@@ -1,6 +1,8 @@
 // Variable store.
 #include "engine/variablestore.h"
 
+#include "engine/changejournal.h"
+
 #include <QMetaMethod>
 
 namespace brenvo {
@@ -91,6 +93,8 @@ void VariableStore::addVar(const QString &name, const QString &value)
 {
     if (name == QLatin1String("PARAM") || name == QLatin1String("RET-OS"))
         return;
+    if (m_journal)
+        m_journal->variableAdding(count());
     m_rows.push_back(Row{name, value});
     const int row = count();
     // The first row of a key wins, as the walk from the top would find it.
@@ -104,12 +108,53 @@ void VariableStore::addVar(const QString &name, const QString &value)
 
 void VariableStore::setValueAt(int row, const QString &value)
 {
+    if (m_journal)
+        journalValue(row);
     Row &r = m_rows[size_t(row - 1)];
     r.value = value;
     r.numberKnown = false;
     r.numberChecked = false;
     r.textPending = false;
     changed(row);
+}
+
+void VariableStore::journalValue(int row)
+{
+    m_journal->variableChanging(row, savedValue(row));
+}
+
+VariableStore::SavedValue VariableStore::savedValue(int row) const
+{
+    const Row &r = m_rows[size_t(row - 1)];
+    return SavedValue{r.value, r.number, r.numberKnown, r.numberChecked, r.textPending};
+}
+
+void VariableStore::restoreValue(int row, const SavedValue &saved)
+{
+    Row &r = m_rows[size_t(row - 1)];
+    r.value = saved.text;
+    r.number = saved.number;
+    r.numberKnown = saved.numberKnown;
+    r.numberChecked = saved.numberChecked;
+    r.textPending = saved.textPending;
+    changed(row);
+}
+
+void VariableStore::truncate(int rows)
+{
+    if (rows < 0 || rows >= count())
+        return;
+    m_rows.resize(size_t(rows));
+    // Keys of the removed rows go; a key still held by a kept row keeps it (rows only ever
+    // pointed at the first row of their key).
+    for (auto it = m_byKey.begin(); it != m_byKey.end();) {
+        if (it.value() > rows)
+            it = m_byKey.erase(it);
+        else
+            ++it;
+    }
+    ++m_revision;
+    ++m_changes;
 }
 
 void VariableStore::dropText(Row &r)

@@ -11,6 +11,8 @@
 
 namespace brenvo {
 
+class ChangeJournal;
+
 class VariableStore : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,8 @@ public:
     // written only when someone reads the text: a counting loop never makes texts.
     void setIntegerAt(int row, double integer)
     {
+        if (m_journal)
+            journalValue(row);
         Row &r = m_rows[size_t(row - 1)];
         if (!r.textPending)
             dropText(r);
@@ -90,6 +94,22 @@ public:
     // Changes with every write (a value, a new row, the clearing), so a view can tell cheaply
     // whether it must redraw without listening to every change.
     quint64 changeCount() const { return m_changes; }
+
+    // A row's value in every form it is held, so that it can be put back exactly.
+    struct SavedValue {
+        QString text;              // the text (empty while textPending)
+        double number = 0;         // see Row
+        bool numberKnown = false;
+        bool numberChecked = false;
+        bool textPending = false;
+    };
+    SavedValue savedValue(int row) const;
+    // Puts a saved value back into an existing row (a step taken back).
+    void restoreValue(int row, const SavedValue &saved);
+    // Removes the rows after the first `rows` (variables a step taken back had created).
+    void truncate(int rows);
+    // Told of every change before it is made (nullptr: nobody records).
+    void setJournal(ChangeJournal *journal) { m_journal = journal; }
 
     // The key under which names are compared: simple case folding, the same rule as
     // QString::compare(..., Qt::CaseInsensitive).
@@ -118,6 +138,7 @@ private:
     static void dropText(Row &r);
     // Finds out whether the row's text is the writing of an exact integer (numberChecked).
     static void examineText(const Row &r);
+    void journalValue(int row);
     // Counts a change of the row's value and tells the listeners, if any.
     void changed(int row)
     {
@@ -136,6 +157,7 @@ private:
     quint64 m_revision = 0;           // structural change counter
     quint64 m_changes = 0;            // counter of every change
     int m_valueChangedListeners = 0;  // connections of valueChanged (never fewer than there are)
+    ChangeJournal *m_journal = nullptr; // records old values for stepping back, when set
 };
 
 } // namespace brenvo

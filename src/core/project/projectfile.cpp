@@ -223,6 +223,25 @@ QString ProjectFile::separator()
     return QStringLiteral("       \t <--");
 }
 
+namespace {
+
+// The blocks and lines of a chart text after its first line (which holds the block count), and
+// the routing of the lines; throws LoadError.
+void readChartBody(Document &doc, LineReader &r, const QString &first)
+{
+    const int blocks = int(roundedInRange(leadingNumber(first), -32768.0, 32767.0, 1));
+    const int lines = readInt16(r);
+    readBlocks(doc, r, blocks);
+    r.skip();
+    r.skip();
+    readLines(doc, r, lines);
+    QString error;
+    if (!doc.theLineCollection.updateAllLines(&error))
+        throw LoadError{error};
+}
+
+} // namespace
+
 bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
 {
     const QFileInfo info(sFILE);
@@ -255,15 +274,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
             doc.setModified(false);
             return false;
         }
-        const int blocks = int(roundedInRange(leadingNumber(first), -32768.0, 32767.0, 1));
-        const int lines = readInt16(r);
-        readBlocks(doc, r, blocks);
-        r.skip();
-        r.skip();
-        readLines(doc, r, lines);
-        QString error;
-        if (!doc.theLineCollection.updateAllLines(&error))
-            throw LoadError{error};
+        readChartBody(doc, r, first);
     } catch (const LoadError &e) {
         doc.showMessage(QCoreApplication::translate("ProjectFile", "Πρόβλημα στο άνοιγμα: ") + sFILE + kCrLf + e.description);
         doc.setModified(false);
@@ -345,6 +356,23 @@ bool ProjectFile::save_FILE(Document &doc, const QString &path, QString *error)
     }
     doc.setModified(false);
     return true;
+}
+
+} // namespace brenvo
+
+namespace brenvo {
+
+bool ProjectFile::restoreChart(Document &doc, const QString &text)
+{
+    doc.chart().clear();
+    try {
+        LineReader r(text);
+        const QString first = r.next();
+        readChartBody(doc, r, first);
+        return true;
+    } catch (const LoadError &) {
+        return false;
+    }
 }
 
 } // namespace brenvo

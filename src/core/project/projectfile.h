@@ -27,6 +27,10 @@ public:
     // The text of the project file for doc (CR LF line ends), before encoding.
     static QString serialize(const Document &doc);
 
+    // Replaces the chart of doc by a chart text serialize() made (a run's step taken back), without
+    // touching any file or the document's file state. False when the text did not read whole.
+    static bool restoreChart(Document &doc, const QString &text);
+
     // The separator between a number and its label: seven blanks, a TAB and " <--".
     static QString separator();
 };

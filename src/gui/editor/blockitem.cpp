@@ -90,6 +90,12 @@ void BlockItem::draw(ItemSink &sink) const
         break;
     }
 
+    if (chart->showsBreakpoint(m_block->TagID())) {
+        // A breakpoint: a red dot in the element's top left corner.
+        const QColor red(0xe0, 0x10, 0x10);
+        sink.ellipse(QRectF(1, 1, kBreakpointDot, kBreakpointDot), Stroke{QColor(0x80, 0, 0), 1, false}, red);
+    }
+
     const QString upper = m_block->sCaptionUp();
     const QString caption = m_block->sCaption();
     if (upper.isEmpty() && caption.isEmpty())

@@ -33,6 +33,9 @@ public:
     // the element's edges.
     void draw(ItemSink &sink) const override;
 
+    // Diameter of the red dot of a breakpoint, in pixels.
+    static constexpr int kBreakpointDot = 9;
+
     // Whole-pixel position at which an element placed at canvas position v is shown.
     static qreal displayCoordinate(float v);
 

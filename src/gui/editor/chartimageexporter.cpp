@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <array>
 #include <cerrno>
@@ -149,6 +150,9 @@ bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QSt
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    // Breakpoints belong to the editing session, not to the picture of the chart.
+    scene.setBreakpointsShown(false);
+    const auto showMarks = qScopeGuard([&scene] { scene.setBreakpointsShown(true); });
     if (format == QLatin1String("png")) {
         const QImage image = renderImage(scene);
         if (image.isNull() || !image.save(&buffer, "PNG"))

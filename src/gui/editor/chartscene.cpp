@@ -4,12 +4,15 @@
 #include "editor/blockitem.h"
 #include "editor/errormarkeritem.h"
 #include "editor/selectoritem.h"
+#include "model/cblock.h"
 #include "project/document.h"
 #include "services/fonts.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTimer>
+
+#include <utility>
 
 namespace brenvo {
 
@@ -70,6 +73,35 @@ QColor ChartScene::canvasColour()
 BlockItem *ChartScene::blockItem(int index) const
 {
     return (index > 0 && size_t(index) < m_blocks.size()) ? m_blocks[size_t(index)] : nullptr;
+}
+
+void ChartScene::setBreakpointTags(const QSet<QString> &tags)
+{
+    if (tags == m_breakpointTags)
+        return;
+    const QSet<QString> old = std::exchange(m_breakpointTags, tags);
+    updateMarked(old, m_breakpointTags);
+}
+
+void ChartScene::setBreakpointsShown(bool shown)
+{
+    if (shown == m_breakpointsShown)
+        return;
+    m_breakpointsShown = shown;
+    updateMarked(m_breakpointTags, m_breakpointTags);
+}
+
+void ChartScene::updateMarked(const QSet<QString> &a, const QSet<QString> &b)
+{
+    if (a.isEmpty() && b.isEmpty())
+        return;
+    for (BlockItem *item : m_blocks) {
+        if (!item || !item->block())
+            continue;
+        const QString tag = item->block()->TagID();
+        if (a.contains(tag) || b.contains(tag))
+            item->update();
+    }
 }
 
 LinePartItem *ChartScene::linePart(int index, LinePart part) const

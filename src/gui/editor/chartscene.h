@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QTimer>
+#include <QSet>
 #include <array>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     // a frame. Off draws every swapped-in chart at once, and draws a pending one now.
     void setRedrawPerFrame(bool on);
     static constexpr int kFrameMs = 16;
+    // The blocks (by tag) drawn with a breakpoint's red dot, and whether the dots are drawn at
+    // all (an image export leaves them out).
+    void setBreakpointTags(const QSet<QString> &tags);
+    void setBreakpointsShown(bool shown);
+    bool showsBreakpoint(const QString &tag) const { return m_breakpointsShown && m_breakpointTags.contains(tag); }
 
 signals:
     // A block with an unknown shape code was painted.
@@ -132,6 +138,10 @@ private:
     bool m_redrawPerFrame = false;       // swapped-in charts wait for the end of the frame
     bool m_rebuildPending = false;       // the items were dropped; the chart is drawn at m_frameTimer
     QTimer m_frameTimer;                 // the end of the frame
+    QSet<QString> m_breakpointTags;      // blocks marked with a breakpoint
+    bool m_breakpointsShown = true;      // the marks are drawn
+    // Repaints the items of the blocks whose tags are in either set.
+    void updateMarked(const QSet<QString> &a, const QSet<QString> &b);
 };
 
 } // namespace brenvo

@@ -26,7 +26,9 @@
 #include "dialogs/frmlists.h"
 #include "userwindows/windowdesigner.h"
 #include "model/blockkindtable.h"
+#include "run/debugcontrols.h"
 #include "run/runcontroller.h"
+#include "run/rundebugger.h"
 #include "run/runcontrols.h"
 #include "services/frm_mbox.h"
 #include "services/helpsystem.h"
@@ -349,6 +351,24 @@ void frmMain::buildRun()
     connect(m_run, &RunController::runEnded, this, [this] { m_scene->setRedrawPerFrame(false); });
     m_userWindow = new frmWindow(m_run->engine(), *m_run, this);
     m_run->attachUserWindow(m_userWindow);
+    buildDebugControls();
+}
+
+void frmMain::buildDebugControls()
+{
+    auto *debug = new DebugControls(*m_run, m_doc, m_run);
+    // Beside the step button.
+    int at = m_debugLayout->indexOf(m_runControls->cmdNextStep());
+    for (QWidget *control : debug->barWidgets()) {
+        control->setParent(m_fraDebug);
+        m_debugLayout->insertWidget(++at, control);
+    }
+    m_mnuRun->addActions(debug->runActions());
+    // The red dots of the chart shown: after a breakpoint changed and whenever another file is
+    // shown (its caption changes with it).
+    const auto showBreakpoints = [this] { m_scene->setBreakpointTags(m_run->debugger().shownBreakpoints()); };
+    connect(&m_run->debugger(), &RunDebugger::breakpointsChanged, this, showBreakpoints);
+    connect(&m_doc, &Document::captionChanged, this, showBreakpoints);
 }
 
 bool frmMain::confirmRunStart()

@@ -155,6 +155,8 @@ private:
     void buildMenus();
     void buildDebugBar();
     void buildRun();
+    // The debugging buttons and commands (breakpoints, step over, step back).
+    void buildDebugControls();
     // Asked before every run starts; false cancels the run.
     bool confirmRunStart();
     void layoutDebugBar();

@@ -196,6 +196,31 @@ void frmScreen::clearScreen()
     m_lineCount = 0;
 }
 
+ConsoleState frmScreen::state() const
+{
+    ConsoleState s;
+    s.lines.assign(m_lineBuffer.begin(), m_lineBuffer.end());
+    s.lineCount = m_lineCount;
+    s.x = m_pos.x();
+    s.y = m_pos.y();
+    return s;
+}
+
+void frmScreen::restoreState(const ConsoleState &state)
+{
+    // The buffer holds exactly the lines on the screen, from the top: drawing them again in
+    // order gives the picture the screen had.
+    erase();
+    for (int i = 0; i < kLines; ++i)
+        m_lineBuffer[size_t(i)] = size_t(i) < state.lines.size() ? state.lines[size_t(i)] : QString();
+    m_lineCount = std::clamp(state.lineCount, 0, int(kLines));
+    for (int i = 0; i < m_lineCount; ++i)
+        print(m_lineBuffer[size_t(i)], true);
+    if (m_lineCount < kLines)
+        print(m_lineBuffer[size_t(m_lineCount)], false);
+    m_pos = QPoint(state.x, state.y);
+}
+
 void frmScreen::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);

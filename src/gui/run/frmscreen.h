@@ -3,6 +3,8 @@
 // lines, and the reading of one line with a prompt, " >" and a blinking underscore.
 #pragma once
 
+#include "engine/consolestate.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -44,6 +46,11 @@ public:
     void endInput();
     // Whether a line is being read (timerInput is enabled).
     bool isReading() const { return m_timerInput.isActive(); }
+
+    // The lines, the slot being written and the print position, to be shown again later by
+    // restoreState (a step taken back). Not while a line is read.
+    ConsoleState state() const;
+    void restoreState(const ConsoleState &state);
 
     // What the screen holds, for views and tests.
     const QString &lineBufferAt(int slot) const { return m_lineBuffer[size_t(slot)]; }

@@ -9,6 +9,7 @@
 #include "run/frmscreen.h"
 #include "run/frmstack.h"
 #include "run/frmvars.h"
+#include "run/rundebugger.h"
 #include "run/userwindowhost.h"
 #include "services/frm_mbox.h"
 
@@ -48,6 +49,7 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
     , m_log(log)
     , m_mainWindow(mainWindow)
     , m_engine(std::make_unique<Engine>(doc, *this))
+    , m_debugger(std::make_unique<RunDebugger>(*this, *m_engine, doc))
 {
     setObjectName(QStringLiteral("run"));
     m_timerRunner.setObjectName(QStringLiteral("timerRunner"));
@@ -103,8 +105,16 @@ void RunController::runCommand(Source source)
     beginRun(source);
 }
 
+void RunController::setStandAlone(bool on)
+{
+    m_standAlone = on;
+    // A stand-alone program cannot step back: it records nothing.
+    m_debugger->setRecording(!on);
+}
+
 void RunController::beginRun(Source source)
 {
+    m_debugger->runStarting();
     m_engine->startRun();
     afterStart();
     // With delay 0 the line follows the whole run.
@@ -148,6 +158,10 @@ void RunController::setPauseChecked(bool checked)
     if (checked == m_pauseChecked)
         return;
     m_pauseChecked = checked;
+    if (checked)
+        m_debugger->paused();
+    else
+        m_debugger->resumed();
     applyPause();
 }
 
@@ -167,6 +181,9 @@ void RunController::applyPause()
 
 void RunController::stepCommand()
 {
+    // At delay 0 a step from a pause is one block, not the rest of the run.
+    if (m_delay == 0 && m_pauseChecked)
+        m_debugger->stepOnce();
     setPauseChecked(false);
     writeLog(QStringLiteral("Βηματική εκτέλεση διαγράμματος"));
 }
@@ -308,6 +325,10 @@ void RunController::timerRunner_Timer()
     // While a step waits for input the event loop runs, and ticks with it: they start nothing.
     if (m_engine->stepInProgress() || m_looping)
         return;
+    if (m_debugger->breakBeforeStep()) {
+        setPauseChecked(true);
+        return;
+    }
     const QPointer<RunController> alive(this);
     m_engine->step();
     if (alive)
@@ -329,6 +350,10 @@ void RunController::runLoop()
         // paints take effect within a few milliseconds, in order with the steps.
         const qint64 sliceEnd = clock.elapsed() + kSliceMs;
         for (unsigned n = 1; running(); ++n) {
+            if (m_debugger->breakBeforeStep()) {
+                setPauseChecked(true);
+                break;
+            }
             m_engine->step();
             if (!alive)
                 return;
@@ -357,6 +382,8 @@ void RunController::afterStep()
         beginRun(source);
         return;
     }
+    if (m_engine->isRunActive() && m_debugger->pauseAfterStep())
+        setPauseChecked(true);
     // Step mode: one block, then the run pauses.
     if (m_delay == kStepMode && m_engine->isRunActive())
         setPauseChecked(true);
@@ -506,6 +533,19 @@ void RunController::cancelInput()
         m_inputCancelled = true;
         m_screen->endInput();
     }
+}
+
+bool RunController::saveConsole(ConsoleState &state) const
+{
+    if (!m_screen)
+        return false;
+    state = m_screen->state();
+    return true;
+}
+
+void RunController::restoreConsole(const ConsoleState &state)
+{
+    screen()->restoreState(state);
 }
 
 void RunController::showMessage(const QString &text)

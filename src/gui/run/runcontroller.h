@@ -23,6 +23,7 @@ namespace brenvo {
 
 class Document;
 class Engine;
+class RunDebugger;
 class RunLog;
 class UserWindowHost;
 class frmScreen;
@@ -51,6 +52,8 @@ public:
     ~RunController() override;
 
     Engine &engine() { return *m_engine; }
+    // Breakpoints, stepping over calls and stepping back.
+    RunDebugger &debugger() { return *m_debugger; }
 
     // --- Commands ---
 
@@ -122,7 +125,7 @@ public:
     UserWindowHost *userWindow() const { return m_userWindow; }
     // A stand-alone program: when a run ends it asks to end the program (programEndRequested),
     // at once or once the console and message windows are closed.
-    void setStandAlone(bool on) { m_standAlone = on; }
+    void setStandAlone(bool on);
     bool isStandAlone() const { return m_standAlone; }
 
     // Shows the run's present state in the windows and on the canvas now.
@@ -134,6 +137,8 @@ public:
     void clearScreen() override;
     void showScreen(bool bringForward) override;
     void cancelInput() override;
+    bool saveConsole(ConsoleState &state) const override;
+    void restoreConsole(const ConsoleState &state) override;
     void showMessage(const QString &text) override;
     void messageBox(const QString &text) override;
     void writeLog(const QString &text) override;
@@ -189,6 +194,7 @@ private:
     RunLog &m_log;                    // the run log
     QPointer<QWidget> m_mainWindow;   // owner of the run's windows
     std::unique_ptr<Engine> m_engine; // the interpreter
+    std::unique_ptr<RunDebugger> m_debugger; // breakpoints and step history (goes before the engine)
     QTimer m_timerRunner;             // the step timer; runs while the engine's timer is on and the delay is not 0
     QTimer m_viewTimer;               // brings the views up to date during a fast run
     QElapsedTimer m_sinceViews;       // time since the views were last brought up to date

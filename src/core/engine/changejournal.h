@@ -1,0 +1,26 @@
+// What the variable store and the value stack tell whoever records a run for stepping back:
+// each change, before it is made, with the old values it overwrites.
+#pragma once
+
+#include "engine/variablestore.h"
+
+#include <QString>
+
+namespace brenvo {
+
+class ChangeJournal
+{
+public:
+    virtual ~ChangeJournal() = default;
+
+    // A variable row is about to get a new value; saved is its present one.
+    virtual void variableChanging(int row, const VariableStore::SavedValue &saved) = 0;
+    // A variable is about to be appended to a store of `rows` variables.
+    virtual void variableAdding(int rows) = 0;
+    // The stack pointer (and its mark) is about to move from sp / markRow.
+    virtual void stackPointerChanging(int sp, int markRow) = 0;
+    // A stack slot is about to be overwritten; text is what it holds now.
+    virtual void stackCellChanging(int row, const QString &text) = 0;
+};
+
+} // namespace brenvo

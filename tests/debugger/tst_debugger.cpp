@@ -1,0 +1,626 @@
+// Debugging a run in the editor through the real keys and buttons: breakpoints, continuing,
+// stepping over a call, and stepping back (variables, stack, console, the chart shown, input read
+// again), the history's budget and its barrier at a user window's event flow.
+#include "editorwindow.h"
+#include "fixedmeasurer.h"
+
+#include "commands/setblockcolour.h"
+#include "editor/chartimageexporter.h"
+#include "editor/chartscene.h"
+#include "editor/selectoritem.h"
+#include "engine/engine.h"
+#include "engine/stephistory.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "model/line_collection.h"
+#include "project/projectfile.h"
+#include "run/debugcontrols.h"
+#include "run/frmscreen.h"
+#include "run/rundebugger.h"
+#include "run/runcontroller.h"
+#include "run/runcontrols.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brenvo;
+
+namespace {
+
+// A block of a chart file: action and parameters; blocks are tagged id1, id2, ... in order.
+struct B {
+    const char *action;
+    QString p1 = QString();
+    QString p2 = QString();
+    QString p3 = QString();
+};
+// A line between blocks given by number, with its caption.
+struct L {
+    int from;
+    int to;
+    QString caption = QString();
+};
+
+// Writes a chart file with the blocks one under the other.
+QString writeChart(const QTemporaryDir &dir, const QString &name, const QList<B> &blocks, const QList<L> &lines)
+{
+    // With elements, so that the blocks keep their places in the file.
+    Document d;
+    FixedMeasurer measurer;
+    d.setMeasurer(&measurer);
+    for (int i = 0; i < blocks.size(); ++i) {
+        cBlock *b = d.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i + 1), 100, 20 + 50.0f * i);
+        b->setShapeWidth(90);
+        b->setShapeHeight(30);
+        b->zAction = QString::fromLatin1(blocks[i].action);
+        b->zParam1 = blocks[i].p1;
+        b->zParam2 = blocks[i].p2;
+        b->zParam3 = blocks[i].p3;
+    }
+    for (const L &l : lines)
+        d.theLineCollection.AddLine(QStringLiteral("id%1").arg(l.from), QStringLiteral("id%1").arg(l.to), l.caption);
+    const QString path = dir.filePath(name + QStringLiteral(".brv"));
+    if (!ProjectFile::save_FILE(d, path))
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Straight lines 1 -> 2 -> ... -> n.
+QList<L> straight(int n)
+{
+    QList<L> lines;
+    for (int i = 1; i < n; ++i)
+        lines << L{i, i + 1};
+    return lines;
+}
+
+const QString kYes = QStringLiteral("Ναι");
+const QString kNo = QStringLiteral("Όχι");
+
+// The main window and the run's debugging controls, used as the student uses them.
+struct Debugger : EditorWindow {
+    RunController &run() { return *window.run(); }
+    Engine &engine() { return run().engine(); }
+    StepHistory &history() { return run().debugger().history(); }
+    QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QString::fromLatin1(name)); }
+
+    ~Debugger() { run().stopCommand(RunController::Source::Menu); }
+
+    void open(const QString &path) { QVERIFY(window.load_FILE(path)); }
+    void setDelay(int delay) { window.runControls()->scroll_ExecutionDelay()->setValue(delay); }
+    // A key pressed in the main window (the console or the user window may have come forward).
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QTest::keyClick(&window, Qt::Key(k), m);
+    }
+    cBlock *block(const QString &tag) { return doc().theBlockCollection.item(tag); }
+    // Selects the block on the canvas and presses F9.
+    void toggleBreakpoint(const QString &tag)
+    {
+        selectBlock(tag);
+        key(Qt::Key_F9);
+    }
+    // Presses the middle of the block where the canvas shows it.
+    void selectBlock(const QString &tag)
+    {
+        const cBlock *b = block(tag);
+        click(window.canvas()->mapFromScene(QPointF(b->shapeLeft() + b->shapeWidth() / 2, b->shapeTop() + b->shapeHeight() / 2)));
+        QCOMPARE(doc().iSelected(), b->elementIndex());
+    }
+    void stepBack() { key(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier); }
+    void stepOver() { key(Qt::Key_F6, Qt::ControlModifier); }
+    void continueRun() { key(Qt::Key_F8); }
+    void step() { key(Qt::Key_F5, Qt::ControlModifier); }
+
+    bool paused() { return run().isRunActive() && run().pauseChecked() && !engine().stepInProgress(); }
+    QString current()
+    {
+        const cBlock *b = engine().currentBlock();
+        return b ? b->TagID() : QString();
+    }
+    QString chartName() { return QFileInfo(doc().sCurrentFile()).fileName(); }
+    QString var(const QString &name)
+    {
+        const int row = engine().store().findVarRow(name);
+        return row > 0 ? engine().store().value(row) : QStringLiteral("<none>");
+    }
+    // The console's lines on the screen and its print position.
+    QString console()
+    {
+        frmScreen *s = run().existingScreen();
+        if (!s)
+            return QString();
+        QStringList lines;
+        for (int i = 0; i <= s->lineCount() && i < frmScreen::kLines; ++i)
+            lines << s->lineBufferAt(i);
+        return lines.join(QLatin1Char('|')) + QStringLiteral(" @%1,%2").arg(s->printPosition().x()).arg(s->printPosition().y());
+    }
+    // Everything a step back must put back, as one text.
+    QString state()
+    {
+        const VariableStore &store = engine().store();
+        QStringList vars;
+        for (int r = 1; r <= store.count(); ++r)
+            vars << store.name(r) + QLatin1Char('=') + store.value(r);
+        const ValueStack &stack = engine().stack();
+        QStringList cells;
+        for (int r = ValueStack::kEmptySP - 1; r >= 0 && r >= stack.SP(); --r)
+            cells << stack.value(r);
+        return QStringLiteral("chart=%1 at=%2 vars=[%3] stack=[%4] sp=%5 mark=%6 console=[%7]")
+            .arg(chartName(), current(), vars.join(QLatin1Char(',')), cells.join(QLatin1Char(',')))
+            .arg(stack.SP())
+            .arg(stack.markRow())
+            .arg(console());
+    }
+    // Types a line into the console once it reads one (from inside the reading's event loop).
+    void answerInput(const QString &text)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, text] {
+            frmScreen *s = run().existingScreen();
+            if (!s || !s->isReading())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            for (const QChar c : text)
+                s->processKey(c);
+            s->processKey(QChar(frmScreen::kEnter));
+        });
+        timer->start();
+    }
+};
+
+} // namespace
+
+class tst_Debugger : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_tmp;
+
+    // i counts rounds to 5; each round prints "Γύρος" and i. Breakpoint target: id6 (output).
+    QString loopChart()
+    {
+        return writeChart(m_tmp, QStringLiteral("loop"),
+                          {{"START"},
+                           {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
+                           {"INTERSECTION"},
+                           {"IF_LESS", QStringLiteral("i"), QStringLiteral("5")},
+                           {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
+                           {"OUTPUT", QStringLiteral("Γύρος"), QStringLiteral("i")},
+                           {"STOP"}},
+                          {{1, 2}, {2, 3}, {3, 4}, {4, 5, kYes}, {4, 7, kNo}, {5, 6}, {6, 3}});
+    }
+    // main: n = 5, r = sq(n), print r. sq: local k, k = 7, RETURN = n + n.
+    QString callCharts()
+    {
+        writeChart(m_tmp, QStringLiteral("sq"),
+                   {{"START", QStringLiteral("k")},
+                    {"DEFINITION", QStringLiteral("k"), QStringLiteral("7")},
+                    {"ADD", QStringLiteral("n"), QStringLiteral("n"), QStringLiteral("RETURN")},
+                    {"STOP"}},
+                   straight(4));
+        return writeChart(m_tmp, QStringLiteral("main"),
+                          {{"START"},
+                           {"DEFINITION", QStringLiteral("n"), QStringLiteral("5")},
+                           {"DEFINITION", QStringLiteral("k"), QStringLiteral("1")},
+                           {"FUNCTION", QStringLiteral("sq"), QStringLiteral("n"), QStringLiteral("r")},
+                           {"OUTPUT", QStringLiteral("r"), QStringLiteral("r")},
+                           {"STOP"}},
+                          straight(6));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    }
+
+    void controlsAsDesigned()
+    {
+        Debugger d;
+        QStringList items;
+        for (QAction *a : d.window.findChild<QMenu *>(QStringLiteral("mnuRun"))->actions())
+            items << a->text() + QLatin1Char('|') + a->shortcut().toString();
+        for (const QString &expected : {QStringLiteral("Σημείο διακοπής|F9"), QStringLiteral("Συνέχεια|F8"),
+                                        QStringLiteral("Εκτέλεση ως εδώ|Ctrl+F9"), QStringLiteral("Βήμα χωρίς είσοδο|Ctrl+F6"),
+                                        QStringLiteral("Βήμα πίσω|Ctrl+Shift+F5")})
+            QVERIFY2(items.contains(expected), qPrintable(items.join(QLatin1Char(' '))));
+        // The two buttons stand right after the step button, disabled while nothing is paused.
+        QPushButton *step = d.window.runControls()->cmdNextStep();
+        QPushButton *over = d.button("cmdStepOver");
+        QPushButton *back = d.button("cmdStepBack");
+        QVERIFY(over && back);
+        QCOMPARE(over->toolTip(), QStringLiteral("Βήμα χωρίς είσοδο"));
+        QCOMPARE(back->toolTip(), QStringLiteral("Βήμα πίσω"));
+        QVERIFY(step->geometry().right() < over->geometry().left());
+        QVERIFY(over->geometry().right() < back->geometry().left());
+        QVERIFY(!over->isEnabled());
+        QVERIFY(!back->isEnabled());
+    }
+
+    // A breakpoint pauses the loop before its output block in every round, at delay 0 as at a
+    // delay; from the third round, stepping back two rounds gives exactly the first round's
+    // state (variables, stack, console, framed block), and three steps back the state three
+    // steps before.
+    void loopPausedAndSteppedBack_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("delay 0") << 0;
+        QTest::newRow("delay 20") << 20;
+    }
+    void loopPausedAndSteppedBack()
+    {
+        QFETCH(int, delay);
+        Debugger d;
+        d.open(loopChart());
+        d.setDelay(delay);
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        QVERIFY(d.window.scene()->showsBreakpoint(QStringLiteral("id6")));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id6"));
+        QVERIFY(d.window.runControls()->chkPause()->isChecked());
+        QCOMPARE(d.window.runControls()->chkPause()->isEnabled(), delay != 0);
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
+        const QString round1 = d.state();
+        // The canvas frames the block the run paused at.
+        const cBlock *at = d.engine().currentBlock();
+        QCOMPARE(d.window.scene()->selector()->frame().topLeft(), QPointF(at->shapeLeft() - 2, at->shapeTop() - 2));
+
+        QStringList before; // the state before each step of the second and third rounds
+        for (int round = 2; round <= 3; ++round) {
+            d.continueRun();
+            QTRY_VERIFY(d.paused());
+            QCOMPARE(d.current(), QStringLiteral("id6"));
+            QCOMPARE(d.var(QStringLiteral("i")), QString::number(round));
+        }
+        QVERIFY(d.state().contains(QStringLiteral("Γύρος 1|Γύρος 2|")));
+        QVERIFY(d.button("cmdStepBack")->isEnabled());
+
+        // Three steps back: the addition, the decision and the junction of the third round.
+        d.stepBack();
+        QCOMPARE(d.current(), QStringLiteral("id5"));
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("2"));
+        d.stepBack();
+        QCOMPARE(d.current(), QStringLiteral("id4"));
+        d.stepBack();
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        QVERIFY(d.state().contains(QStringLiteral("Γύρος 1|Γύρος 2|")));
+        // The output of round 2 and the rest of round 2: five more steps.
+        for (int k = 0; k < 5; ++k)
+            d.stepBack();
+        QCOMPARE(d.state(), round1);
+        QCOMPARE(d.window.scene()->selector()->frame().topLeft(), QPointF(at->shapeLeft() - 2, at->shapeTop() - 2));
+        QVERIFY(d.window.runControls()->chkPause()->isChecked());
+
+        // Forward again from there: the chart runs again and ends as without stepping back.
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        QVERIFY(!d.window.scene()->showsBreakpoint(QStringLiteral("id6")));
+        d.continueRun();
+        QTRY_VERIFY(!d.run().isRunActive());
+        QVERIFY(d.engine().endedAtEnd());
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("5"));
+        QVERIFY(!d.button("cmdStepBack")->isEnabled());
+    }
+
+    // At delay 0 the step command from a pause runs exactly one block.
+    void singleStepAtDelayZero()
+    {
+        Debugger d;
+        d.open(loopChart());
+        d.setDelay(0);
+        d.toggleBreakpoint(QStringLiteral("id2"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id2"));
+        QVERIFY(d.window.runControls()->cmdNextStep()->isEnabled());
+        for (const char *next : {"id3", "id4", "id5", "id6"}) {
+            d.step();
+            QTRY_VERIFY(d.paused());
+            QCOMPARE(d.current(), QString::fromLatin1(next));
+        }
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
+    }
+
+    // Stepping back over an input block un-reads it: the next step asks again.
+    void stepBackOverInputAsksAgain()
+    {
+        Debugger d;
+        d.open(writeChart(m_tmp, QStringLiteral("input"),
+                          {{"START"},
+                           {"INPUT", QStringLiteral("Όνομα"), QStringLiteral("x")},
+                           {"OUTPUT", QStringLiteral("Γεια"), QStringLiteral("x")},
+                           {"STOP"}},
+                          straight(4)));
+        d.setDelay(0);
+        d.toggleBreakpoint(QStringLiteral("id3"));
+        d.answerInput(QStringLiteral("Άννα"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        QCOMPARE(d.var(QStringLiteral("x")), QStringLiteral("Άννα"));
+        QVERIFY(d.console().startsWith(QStringLiteral("Όνομα >Άννα|")));
+
+        d.stepBack();
+        QCOMPARE(d.current(), QStringLiteral("id2"));
+        QCOMPARE(d.var(QStringLiteral("x")), QStringLiteral("<none>"));
+        QCOMPARE(d.console(), QStringLiteral(" @0,0"));
+
+        d.answerInput(QStringLiteral("Βασίλης"));
+        d.step();
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        QCOMPARE(d.var(QStringLiteral("x")), QStringLiteral("Βασίλης"));
+        d.continueRun();
+        QTRY_VERIFY(!d.run().isRunActive());
+        QVERIFY(d.console().startsWith(QStringLiteral("Όνομα >Βασίλης|Γεια Βασίλης|")));
+    }
+
+    // A step into a call and the step of its return are taken back with the chart each came
+    // from, read from the history even when the file on disk has changed since.
+    void stepBackAcrossCallAndReturn()
+    {
+        Debugger d;
+        const QString main = callCharts();
+        d.open(main);
+        d.setDelay(2001); // step mode: every step pauses
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        while (d.current() != QStringLiteral("id4")) {
+            d.step();
+            QTRY_VERIFY(d.paused());
+        }
+        const QString beforeCall = d.state();
+        d.step();
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.chartName(), QStringLiteral("sq.brv"));
+        QCOMPARE(d.current(), QStringLiteral("id1"));
+        d.stepBack();
+        QCOMPARE(d.state(), beforeCall);
+        QVERIFY(d.window.windowTitle().startsWith(QStringLiteral("main.brv")));
+
+        // Into the call again, to its end block.
+        for (int k = 0; k < 4; ++k) {
+            d.step();
+            QTRY_VERIFY(d.paused());
+        }
+        QCOMPARE(d.chartName(), QStringLiteral("sq.brv"));
+        QCOMPARE(d.current(), QStringLiteral("id4"));
+        const QString beforeReturn = d.state();
+        QVERIFY(beforeReturn.contains(QStringLiteral("k=7")));
+        d.step();
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.chartName(), QStringLiteral("main.brv"));
+        QCOMPARE(d.var(QStringLiteral("r")), QStringLiteral("10"));
+        QCOMPARE(d.var(QStringLiteral("k")), QStringLiteral("1"));
+        // The called chart's file is replaced on disk: stepping back shows it as it ran.
+        writeChart(m_tmp, QStringLiteral("sq"), {{"START"}, {"STOP"}}, straight(2));
+        d.stepBack();
+        QCOMPARE(d.state(), beforeReturn);
+        QCOMPARE(d.doc().theBlockCollection.Count(), 4);
+        QCOMPARE(d.block(QStringLiteral("id3"))->zAction, QStringLiteral("ADD"));
+        // Back through the whole call to the start of the run.
+        while (d.button("cmdStepBack")->isEnabled())
+            d.stepBack();
+        QCOMPARE(d.chartName(), QStringLiteral("main.brv"));
+        QCOMPARE(d.current(), QStringLiteral("id1"));
+        QCOMPARE(d.engine().store().count(), 0);
+        QCOMPARE(d.engine().stack().depth(), 5);
+    }
+
+    // Stepping over a call runs it whole and pauses after it in the caller, unless a
+    // breakpoint inside the call pauses there first.
+    void stepOverCall_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("breakInside");
+        QTest::newRow("delay 0") << 0 << false;
+        QTest::newRow("delay 0, breakpoint inside") << 0 << true;
+        QTest::newRow("delay 30") << 30 << false;
+        QTest::newRow("delay 30, breakpoint inside") << 30 << true;
+    }
+    void stepOverCall()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, breakInside);
+        Debugger d;
+        const QString main = callCharts();
+        if (breakInside) {
+            d.open(m_tmp.filePath(QStringLiteral("sq.brv")));
+            d.toggleBreakpoint(QStringLiteral("id3"));
+        }
+        d.open(main);
+        // The called chart's breakpoint is its own: none shows in the caller.
+        QVERIFY(!d.window.scene()->showsBreakpoint(QStringLiteral("id3")));
+        d.setDelay(delay);
+        d.toggleBreakpoint(QStringLiteral("id4"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id4"));
+        QVERIFY(d.button("cmdStepOver")->isEnabled());
+        QTest::mouseClick(d.button("cmdStepOver"), Qt::LeftButton);
+        QTRY_VERIFY(d.paused());
+        if (breakInside) {
+            QCOMPARE(d.chartName(), QStringLiteral("sq.brv"));
+            QCOMPARE(d.current(), QStringLiteral("id3"));
+            QVERIFY(d.window.scene()->showsBreakpoint(QStringLiteral("id3")));
+            QCOMPARE(d.var(QStringLiteral("k")), QStringLiteral("7"));
+            return;
+        }
+        QCOMPARE(d.chartName(), QStringLiteral("main.brv"));
+        QCOMPARE(d.current(), QStringLiteral("id5"));
+        QCOMPARE(d.var(QStringLiteral("r")), QStringLiteral("10"));
+        QCOMPARE(d.var(QStringLiteral("k")), QStringLiteral("1"));
+        // On any other block it is a single step.
+        d.stepOver();
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id6"));
+        QVERIFY(d.console().startsWith(QStringLiteral("r 10|")));
+    }
+
+    // "Run to here" with no run starts one and pauses at the selected block; from a pause it
+    // goes on to the selected block.
+    void runToHere()
+    {
+        Debugger d;
+        d.open(loopChart());
+        d.setDelay(0);
+        d.selectBlock(QStringLiteral("id5"));
+        d.key(Qt::Key_F9, Qt::ControlModifier);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id5"));
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("0"));
+        d.selectBlock(QStringLiteral("id7"));
+        d.key(Qt::Key_F9, Qt::ControlModifier);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id7"));
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("5"));
+        d.continueRun();
+        QTRY_VERIFY(!d.run().isRunActive());
+        QVERIFY(d.engine().endedAtEnd());
+    }
+
+    // The history keeps to its budget by forgetting its oldest steps; stepping back stops at the
+    // oldest kept one, with every state on the way exact.
+    void budgetDropsOldestSteps()
+    {
+        Debugger d;
+        d.open(writeChart(m_tmp, QStringLiteral("count"),
+                          {{"START"},
+                           {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
+                           {"INTERSECTION"},
+                           {"IF_LESS", QStringLiteral("i"), QStringLiteral("300")},
+                           {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
+                           {"OUTPUT", QStringLiteral("i"), QStringLiteral("i")},
+                           {"STOP"}},
+                          {{1, 2}, {2, 3}, {3, 4}, {4, 5, kYes}, {4, 6, kNo}, {5, 3}, {6, 7}}));
+        d.setDelay(0);
+        const size_t budget = 8 * 1024;
+        d.history().setBudget(budget);
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("300"));
+        QVERIFY(d.history().bytes() <= budget);
+        QVERIFY(d.history().droppedSteps() > 0);
+        const size_t kept = d.history().stepCount();
+        QVERIFY(kept > 10);
+        // 2 + 3 * 300 + 2 steps ran; after taking back k of them, n = 904 - k have run, and i
+        // is the number of additions among them.
+        const int ran = 904;
+        size_t back = 0;
+        while (d.button("cmdStepBack")->isEnabled()) {
+            d.stepBack();
+            ++back;
+            const int n = ran - int(back);
+            QCOMPARE(d.var(QStringLiteral("i")), QString::number((n - 2) / 3));
+        }
+        QCOMPARE(back, kept);
+        QCOMPARE(d.button("cmdStepBack")->toolTip(), d.run().debugger().stepBackTip());
+        QVERIFY(d.button("cmdStepBack")->toolTip() != QStringLiteral("Βήμα πίσω"));
+        // Forward again, to the breakpoint and past it.
+        d.continueRun();
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("300"));
+        d.continueRun();
+        QTRY_VERIFY(!d.run().isRunActive());
+        QVERIFY(d.console().startsWith(QStringLiteral("i 300|")));
+    }
+
+    // An event flow of the user window cannot be taken back: stepping back stops at its start,
+    // and the button says why.
+    void stepBackStopsAtEventFlow()
+    {
+        Debugger d;
+        writeChart(m_tmp, QStringLiteral("ld"),
+                   {{"START"}, {"DEFINITION", QStringLiteral("a"), QStringLiteral("1")},
+                    {"DEFINITION", QStringLiteral("b"), QStringLiteral("2")}, {"STOP"}},
+                   straight(4));
+        d.open(writeChart(m_tmp, QStringLiteral("win"),
+                          {{"START"},
+                           {"DEFINITION", QStringLiteral("z"), QStringLiteral("0")},
+                           {"WINDOW", QStringLiteral("4365|3585|"), QString(), QStringLiteral("ld||")},
+                           {"STOP"}},
+                          straight(4)));
+        d.open(m_tmp.filePath(QStringLiteral("ld.brv")));
+        d.toggleBreakpoint(QStringLiteral("id3"));
+        d.open(m_tmp.filePath(QStringLiteral("win.brv")));
+        d.setDelay(20);
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.chartName(), QStringLiteral("ld.brv"));
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        QCOMPARE(d.var(QStringLiteral("a")), QStringLiteral("1"));
+        QVERIFY(d.button("cmdStepBack")->isEnabled());
+        d.stepBack();
+        d.stepBack();
+        QCOMPARE(d.current(), QStringLiteral("id1"));
+        QCOMPARE(d.var(QStringLiteral("a")), QStringLiteral("<none>"));
+        QCOMPARE(d.var(QStringLiteral("z")), QStringLiteral("0"));
+        QVERIFY(!d.button("cmdStepBack")->isEnabled());
+        QCOMPARE(d.button("cmdStepBack")->toolTip(),
+                 QStringLiteral("Βήμα πίσω: δεν γίνεται πριν από την αρχή της ροής ενός γεγονότος του παραθύρου"));
+        d.stepBack(); // refused: nothing changes
+        QCOMPARE(d.current(), QStringLiteral("id1"));
+        QCOMPARE(d.chartName(), QStringLiteral("ld.brv"));
+    }
+
+    // An edit while paused empties the history.
+    void editWhilePausedEmptiesHistory()
+    {
+        Debugger d;
+        d.open(loopChart());
+        d.setDelay(0);
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QVERIFY(d.button("cmdStepBack")->isEnabled());
+        cBlock *b = d.block(QStringLiteral("id2"));
+        d.doc().setSelected(b->elementIndex());
+        QVERIFY(d.doc().apply(std::make_unique<SetBlockColour>(b->TagID(), SetBlockColour::Part::Fill, 0xFF)));
+        QVERIFY(!d.button("cmdStepBack")->isEnabled());
+        QCOMPARE(d.history().stepCount(), size_t(0));
+    }
+
+    // Breakpoints are drawn on the canvas but never exported, and never saved.
+    void breakpointsNotExportedNorSaved()
+    {
+        Debugger d;
+        const QString path = loopChart();
+        d.open(path);
+        const QString text = ProjectFile::serialize(d.doc());
+        const QString plain = m_tmp.filePath(QStringLiteral("plain.png"));
+        QVERIFY(ChartImageExporter::exportImage(*d.window.scene(), plain));
+        d.toggleBreakpoint(QStringLiteral("id1"));
+        // The canvas shows the dot at the block's top left corner.
+        const cBlock *start = d.block(QStringLiteral("id1"));
+        d.window.scene()->selector()->setVisible(false);
+        QImage canvas(d.window.canvas()->viewport()->size(), QImage::Format_RGB32);
+        d.window.canvas()->viewport()->render(&canvas);
+        const QPoint dot = d.window.canvas()->mapFromScene(QPointF(start->shapeLeft() + 5, start->shapeTop() + 5));
+        const QColor c = canvas.pixelColor(dot);
+        QVERIFY2(c.red() > 150 && c.green() < 80 && c.blue() < 80, qPrintable(c.name()));
+        const QString marked = m_tmp.filePath(QStringLiteral("marked.png"));
+        QVERIFY(ChartImageExporter::exportImage(*d.window.scene(), marked));
+        QCOMPARE(QImage(marked), QImage(plain));
+        QCOMPARE(ProjectFile::serialize(d.doc()), text);
+        // The breakpoint belongs to the file: it outlives loading another chart and this one again.
+        d.open(callCharts());
+        QVERIFY(!d.window.scene()->showsBreakpoint(QStringLiteral("id1")));
+        d.open(path);
+        QVERIFY(d.window.scene()->showsBreakpoint(QStringLiteral("id1")));
+    }
+};
+
+QTEST_MAIN(tst_Debugger)
+#include "tst_debugger.moc"

@@ -1,0 +1,194 @@
+// The step history under the engine: every step of a run with recursive calls taken back
+// gives exactly the state before it (variables, the whole stack, the chart and its file), the
+// store finds its names again after variables were taken back, and the budget holds.
+#include "recordinghost.h"
+
+#include "engine/engine.h"
+#include "engine/stephistory.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
+#include "model/line_collection.h"
+#include "project/document.h"
+#include "project/projectfile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brenvo;
+
+namespace {
+
+struct B {
+    const char *action;
+    QString p1 = QString();
+    QString p2 = QString();
+    QString p3 = QString();
+};
+
+void writeChart(const QString &path, const QList<B> &blocks, const QList<std::pair<int, int>> &lines,
+                const QList<QString> &captions = {})
+{
+    Document d;
+    d.setLoadGUI(false);
+    for (int i = 0; i < blocks.size(); ++i) {
+        cBlock *b = d.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i + 1), 100, 50.0f * i);
+        b->zAction = QString::fromLatin1(blocks[i].action);
+        b->zParam1 = blocks[i].p1;
+        b->zParam2 = blocks[i].p2;
+        b->zParam3 = blocks[i].p3;
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        d.theLineCollection.AddLine(QStringLiteral("id%1").arg(lines[i].first), QStringLiteral("id%1").arg(lines[i].second),
+                                    i < captions.size() ? captions[i] : QString());
+    QVERIFY(ProjectFile::save_FILE(d, path));
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    Document doc;
+    RecordingHost host;
+    Engine engine{doc, host};
+    StepHistory history;
+
+    Rig()
+    {
+        doc.setLoadGUI(false);
+        engine.setHistory(&history);
+    }
+    ~Rig() { engine.setHistory(nullptr); }
+
+    // The whole state a step back must restore.
+    QString state() const
+    {
+        QStringList parts;
+        const VariableStore &s = engine.store();
+        for (int r = 1; r <= s.count(); ++r)
+            parts << s.name(r) + QLatin1Char('=') + s.value(r);
+        const ValueStack &st = engine.stack();
+        for (int r = 0; r < ValueStack::kRows; ++r)
+            parts << st.value(r);
+        parts << QString::number(st.SP()) << QString::number(st.markRow());
+        parts << (engine.currentBlock() ? engine.currentBlock()->TagID() : QStringLiteral("-"));
+        parts << doc.sCurrentFile() << doc.sBaseFolder() << doc.windowCaption() << ProjectFile::serialize(doc);
+        return parts.join(QLatin1Char('\n'));
+    }
+};
+
+} // namespace
+
+class tst_StepHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    // main: Param = 0, n = 3, r = down(n), print r. down: local n, n = Param; n > 0: m = n - 1,
+    // r2 = down(m), RETURN = r2 + 1; else RETURN = 0.
+    void everyStepTakenBackExactly()
+    {
+        Rig rig;
+        const QString main = rig.dir.filePath(QStringLiteral("main.brv"));
+        writeChart(main,
+                   {{"START"},
+                    {"DEFINITION", QStringLiteral("Param"), QStringLiteral("0")},
+                    {"DEFINITION", QStringLiteral("n"), QStringLiteral("3")},
+                    {"FUNCTION", QStringLiteral("down"), QStringLiteral("n"), QStringLiteral("r")},
+                    {"OUTPUT", QStringLiteral("r"), QStringLiteral("r")},
+                    {"STOP"}},
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+        writeChart(rig.dir.filePath(QStringLiteral("down.brv")),
+                   {{"START", QStringLiteral("n")},
+                    {"DEFINITION", QStringLiteral("n"), QStringLiteral("Param")},
+                    {"IF_GREATER", QStringLiteral("n"), QStringLiteral("0")},
+                    {"SUBTRACT", QStringLiteral("n"), QStringLiteral("1"), QStringLiteral("m")},
+                    {"FUNCTION", QStringLiteral("down"), QStringLiteral("m"), QStringLiteral("r2")},
+                    {"ADD", QStringLiteral("r2"), QStringLiteral("1"), QStringLiteral("RETURN")},
+                    {"STOP"},
+                    {"DEFINITION", QStringLiteral("RETURN"), QStringLiteral("0")}},
+                   {{1, 2}, {2, 3}, {3, 4}, {3, 8}, {4, 5}, {5, 6}, {6, 7}, {8, 7}},
+                   {QString(), QString(), QStringLiteral("Ναι"), QStringLiteral("Όχι")});
+        QVERIFY(ProjectFile::load_FILE(rig.doc, main));
+        rig.engine.startRun();
+        QStringList before;
+        while (rig.engine.isRunActive()
+               && !(rig.engine.currentBlock()->zAction == QLatin1String("OUTPUT"))) {
+            before << rig.state();
+            rig.engine.step();
+        }
+        QVERIFY(rig.engine.isRunActive());
+        QCOMPARE(rig.engine.store().getVar(QStringLiteral("r")), QStringLiteral("3"));
+        QCOMPARE(rig.history.stepCount(), size_t(before.size()));
+        for (int i = int(before.size()) - 1; i >= 0; --i) {
+            QVERIFY(rig.engine.canStepBack());
+            QVERIFY(rig.engine.stepBack());
+            QCOMPARE(rig.state(), before.at(i));
+        }
+        QVERIFY(!rig.engine.canStepBack());
+        QCOMPARE(rig.history.bytes(), size_t(0));
+        // Forward again: the same run.
+        while (rig.engine.isRunActive() && rig.engine.currentBlock()->zAction != QLatin1String("OUTPUT"))
+            rig.engine.step();
+        QCOMPARE(rig.engine.store().getVar(QStringLiteral("r")), QStringLiteral("3"));
+    }
+
+    // A variable taken back is gone from the name index too: a later write under the same name
+    // in other letter case creates it afresh.
+    void variableTakenBackIsForgottenByName()
+    {
+        Rig rig;
+        const QString path = rig.dir.filePath(QStringLiteral("v.brv"));
+        writeChart(path,
+                   {{"START"},
+                    {"DEFINITION", QStringLiteral("Ab"), QStringLiteral("1")},
+                    {"DEFINITION", QStringLiteral("aB"), QStringLiteral("2")},
+                    {"STOP"}},
+                   {{1, 2}, {2, 3}, {3, 4}});
+        QVERIFY(ProjectFile::load_FILE(rig.doc, path));
+        rig.engine.startRun();
+        rig.engine.step();
+        rig.engine.step();
+        QCOMPARE(rig.engine.store().count(), 1);
+        QVERIFY(rig.engine.stepBack());
+        QCOMPARE(rig.engine.store().count(), 0);
+        QCOMPARE(rig.engine.store().findVarRow(QStringLiteral("ab")), -1);
+        QCOMPARE(rig.engine.currentBlock()->TagID(), QStringLiteral("id2"));
+        rig.doc.theBlockCollection.item(QStringLiteral("id2"))->zParam1 = QStringLiteral("aB");
+        rig.engine.invalidateCaches();
+        rig.engine.step();
+        rig.engine.step();
+        QCOMPARE(rig.engine.store().count(), 1);
+        QCOMPARE(rig.engine.store().name(1), QStringLiteral("aB"));
+        QCOMPARE(rig.engine.store().value(1), QStringLiteral("2"));
+    }
+
+    // The budget holds after every step; the oldest steps go first, the newest stay exact.
+    void budgetKeepsNewestSteps()
+    {
+        Rig rig;
+        const QString path = rig.dir.filePath(QStringLiteral("loop.brv"));
+        writeChart(path,
+                   {{"START"},
+                    {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
+                    {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
+                    {"JOIN", QStringLiteral("s"), QStringLiteral("i"), QStringLiteral("s")}},
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 3}});
+        QVERIFY(ProjectFile::load_FILE(rig.doc, path));
+        rig.history.setBudget(16 * 1024);
+        rig.engine.startRun();
+        for (int k = 0; k < 2000; ++k) {
+            rig.engine.step();
+            QVERIFY(rig.history.bytes() <= rig.history.budget());
+        }
+        QVERIFY(rig.history.droppedSteps() > 0);
+        QCOMPARE(rig.history.droppedSteps() + rig.history.stepCount(), quint64(2000));
+        const QString i = rig.engine.store().getVar(QStringLiteral("i"));
+        QVERIFY(rig.engine.stepBack()); // the JOIN of the last round
+        QVERIFY(rig.engine.stepBack()); // its ADD
+        QCOMPARE(rig.engine.store().getVar(QStringLiteral("i")).toInt(), i.toInt() - 1);
+        while (rig.engine.stepBack()) {
+        }
+        QCOMPARE(rig.history.barrier(), StepHistory::Barrier::Budget);
+        QVERIFY(rig.engine.isRunActive());
+    }
+};
+
+QTEST_MAIN(tst_StepHistory)
+#include "tst_stephistory.moc"

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <cstdio>
 #include <vector>
@@ -348,9 +349,19 @@ QString writeGroupChart(const QTemporaryDir &dir)
     return path;
 }
 
+// Processor time of this thread so far, in milliseconds: on a build machine shared with other
+// work the wall-clock times below include waiting for a processor, this does not.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void benchGroup(const QTemporaryDir &dir)
 {
-    std::printf("Several blocks at once (5,000 blocks, 1,000 selected), each with its repaint:\n");
+    std::printf("Several blocks at once (5,000 blocks, 1,000 selected), each with its repaint\n"
+                "(wall-clock time, and in brackets this thread's processor time):\n");
     frmMain window;
     window.resize(1400, 1000);
     window.show();
@@ -361,8 +372,10 @@ void benchGroup(const QTemporaryDir &dir)
     QWidget *canvas = window.canvas()->viewport();
     PaintCounter counter;
     canvas->installEventFilter(&counter);
-    auto report = [](const char *what, double ms) {
-        std::printf("  %-44s %7.1f ms (goal: under 100 ms)\n", what, ms);
+    auto measure = [&counter](const char *what, const std::function<void()> &step) {
+        const double cpu = threadCpuMs();
+        const double wall = timeWithRepaint(counter, step);
+        std::printf("  %-40s %7.1f ms (%6.1f ms) (goal: under 100 ms)\n", what, wall, threadCpuMs() - cpu);
     };
 
     const QPoint from = window.canvas()->mapFromScene(QPointF(5, 5));
@@ -372,32 +385,33 @@ void benchGroup(const QTemporaryDir &dir)
         QTest::mouseMove(canvas, from + (to - from) * i / 10);
     QTest::mouseMove(canvas, to);
     QCoreApplication::processEvents();
-    const double band = timeWithRepaint(counter, [&] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, to); });
-    report("rubber band over 1,000 blocks (release):", band);
+    measure("rubber band over 1,000 blocks (release):", [&] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, to); });
     std::printf("  selected: %d blocks\n", window.selection()->count());
 
     const QPoint grip = window.canvas()->mapFromScene(QPointF(25, 25));
     QTest::mousePress(canvas, Qt::LeftButton, {}, grip);
     QCoreApplication::processEvents();
-    std::vector<double> moves;
-    for (int i = 1; i <= 20; ++i)
-        moves.push_back(timeWithRepaint(counter, [&] { QTest::mouseMove(canvas, grip + QPoint(3 * i, 2 * i)); }));
+    std::vector<double> walls, cpus;
+    for (int i = 1; i <= 20; ++i) {
+        const double cpu = threadCpuMs();
+        walls.push_back(timeWithRepaint(counter, [&] { QTest::mouseMove(canvas, grip + QPoint(3 * i, 2 * i)); }));
+        cpus.push_back(threadCpuMs() - cpu);
+    }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, grip + QPoint(60, 40));
     QCoreApplication::processEvents();
-    std::sort(moves.begin(), moves.end());
-    std::printf("  %-44s median %.1f ms, worst %.1f ms (goal: under 100 ms)\n", "dragging them, per mouse move:",
-                moves[moves.size() / 2], moves.back());
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("  %-40s median %.1f ms (%.1f ms), worst %.1f ms (%.1f ms) (goal: under 100 ms)\n",
+                "dragging them, per mouse move:", walls[walls.size() / 2], cpus[cpus.size() / 2], walls.back(),
+                cpus.back());
 
-    QElapsedTimer t;
-    t.start();
-    window.groupEdit()->copy();
-    report("copying them:", t.nsecsElapsed() / 1e6);
+    measure("copying them:", [&] { window.groupEdit()->copy(); });
     QCursor::setPos(QPoint(-1000, -1000)); // not over the canvas: the paste goes beside them
     QCoreApplication::processEvents();
-    report("pasting them (with their 975 lines):", timeWithRepaint(counter, [&] { window.groupEdit()->paste(); }));
+    measure("pasting them (with their 975 lines):", [&] { window.groupEdit()->paste(); });
     std::printf("  blocks now: %d, selected: %d\n", window.document().theBlockCollection.Count(),
                 window.selection()->count());
-    report("undo of the paste:", timeWithRepaint(counter, [&] { window.mnuUndo_Click(); }));
+    measure("undo of the paste:", [&] { window.mnuUndo_Click(); });
     std::printf("  blocks now: %d\n", window.document().theBlockCollection.Count());
 }
 

@@ -13,6 +13,7 @@
 #include "editor/blockeditcommand.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
+#include "editor/bulkrepaint.h"
 #include "editor/blocktoolbar.h"
 #include "editor/canvasgestures.h"
 #include "editor/canvasview.h"
@@ -141,7 +142,9 @@ frmMain::frmMain(QWidget *parent)
     // status bar lies below the canvas: the canvas keeps its origin.
     statusBar()->setObjectName(QStringLiteral("staMain"));
     m_selection = new SelectionSet(m_doc, this);
+    auto *bulk = new BulkRepaint(*m_canvas, m_doc, this);
     m_selectionFrames = new SelectionFrames(*m_scene, m_doc, *m_selection, this);
+    m_selectionFrames->setBulkRepaint(bulk);
     m_gestures = new CanvasGestures(*this, *m_selection, this);
     m_groupEdit = new GroupEditCommands(*this, *m_selection, this);
     m_groupEdit->addToMenus(m_mnuEdit, m_mnuDelete);

@@ -2,6 +2,7 @@
 #include "editor/selectionframes.h"
 
 #include "editor/blockitem.h"
+#include "editor/bulkrepaint.h"
 #include "editor/chartscene.h"
 #include "editor/overlaylayer.h"
 #include "editor/selectionset.h"
@@ -61,6 +62,7 @@ void SelectionFrames::update()
 {
     m_updateQueued = false;
     const int selected = m_doc.iSelected();
+    int changed = 0;
     // Drop the frames of blocks no longer selected together.
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         const int element = it.key();
@@ -71,10 +73,9 @@ void SelectionFrames::update()
         }
         delete it.value();
         it = m_frames.erase(it);
+        ++changed;
     }
-    if (m_selection.count() <= 1)
-        return;
-    if (!m_layer) {
+    if (m_selection.count() > 1 && !m_layer) {
         m_layer = new OverlayLayer;
         m_layer->setZValue(m_scene.selector()->zValue());
         m_scene.addItem(m_layer);
@@ -82,7 +83,7 @@ void SelectionFrames::update()
         connect(m_layer, &QObject::destroyed, this, [this] { m_frames.clear(); });
     }
     for (int element : m_selection.elements()) {
-        if (element == selected || m_frames.contains(element))
+        if (m_selection.count() <= 1 || element == selected || m_frames.contains(element))
             continue;
         const cBlock *block = m_doc.theBlockCollection.blockAtElement(element);
         if (!block)
@@ -92,7 +93,10 @@ void SelectionFrames::update()
         frame->setVisible(true);
         frame->setParentItem(m_layer);
         m_frames.insert(element, frame);
+        ++changed;
     }
+    if (m_bulk && changed > 0)
+        m_bulk->note(changed);
 }
 
 void SelectionFrames::follow(cBlock *block)

@@ -9,6 +9,7 @@
 
 namespace brenvo {
 
+class BulkRepaint;
 class ChartScene;
 class Document;
 class OverlayLayer;
@@ -22,6 +23,9 @@ class SelectionFrames : public QObject
 public:
     SelectionFrames(ChartScene &scene, Document &doc, SelectionSet &selection, QObject *parent = nullptr);
     ~SelectionFrames() override;
+
+    // Told how many frames come and go, so that a large selection repaints the canvas whole.
+    void setBulkRepaint(BulkRepaint *bulk) { m_bulk = bulk; }
 
     // Number of frames shown (tests).
     int shownCount() const;
@@ -42,6 +46,7 @@ private:
     SelectionSet &m_selection;    // the blocks to frame
     QHash<int, SelectorItem *> m_frames; // element -> its frame
     bool m_updateQueued = false;  // update() is queued
+    BulkRepaint *m_bulk = nullptr; // told of the frames made and dropped
 };
 
 } // namespace brenvo

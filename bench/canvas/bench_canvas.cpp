@@ -1,23 +1,30 @@
-// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo]
+// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo|group]
 //  1. loading a chart of N blocks and N lines into the main window's canvas, routing all lines,
 //     for N = 500 and 5,000 (the larger must take at most 12 times as long: linear growth);
 //  2. dragging a block joined by 200 lines: the time to handle each mouse move, repaint included
 //     (goal: under a frame, 16 ms);
 //  3. undo and redo: of such a drag, and of the deletion of 200 lines between two blocks, each
 //     with the repaint (goal: under 16 ms); 1,000 placements followed by 1,000 undos (goal:
-//     linear, the last undo costing no more than about twice the first).
+//     linear, the last undo costing no more than about twice the first);
+//  4. several blocks at once (bench_canvas group): selecting 1,000 of 5,000 blocks with a rubber
+//     band, dragging them, copying them, pasting them and undoing the paste (goal: each under
+//     100 ms, repaint included).
 #include "editor/canvasview.h"
+#include "editor/groupeditcommands.h"
+#include "editor/selectionset.h"
 #include "editor/fonttextmeasurer.h"
 #include "editor/frmmain.h"
 #include "project/document.h"
 #include "project/projectfile.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <cstdio>
 #include <vector>
@@ -317,6 +324,97 @@ void benchPlacements()
     std::printf("  first undo %.3f ms, 1,000th undo %.3f ms\n", undos.front(), undos.back());
 }
 
+// 5,000 junctions joined in rows: 1,000 of them in a block of 40 x 25 at the top-left that a
+// rubber band over the window takes, the other 4,000 to the right of it.
+QString writeGroupChart(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("group.brv"));
+    FontTextMeasurer measurer;
+    Document doc;
+    doc.setMeasurer(&measurer);
+    for (int i = 0; i < 5000; ++i) {
+        const bool inBand = i < 1000;
+        const int column = inBand ? i % 40 : (i - 1000) % 80;
+        const int row = inBand ? i / 40 : (i - 1000) / 80;
+        cBlock *b = doc.theBlockCollection.AddShape(3, QStringLiteral("id%1").arg(i + 1),
+                                                    float((inBand ? 20 : 1500) + column * 30), float(20 + row * 30));
+        b->setShapeWidth(10);
+        b->setShapeHeight(10);
+        b->zAction = QStringLiteral("INTERSECTION");
+        if (column > 0)
+            doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(i), b->TagID(), QString());
+    }
+    ProjectFile::save_FILE(doc, path);
+    doc.setMeasurer(nullptr);
+    return path;
+}
+
+// Processor time of this thread so far, in milliseconds: on a build machine shared with other
+// work the wall-clock times below include waiting for a processor, this does not.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void benchGroup(const QTemporaryDir &dir)
+{
+    std::printf("Several blocks at once (5,000 blocks, 1,000 selected), each with its repaint\n"
+                "(wall-clock time, and in brackets this thread's processor time):\n");
+    frmMain window;
+    window.resize(1400, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("window not shown\n");
+    window.load_FILE(writeGroupChart(dir));
+    QCoreApplication::processEvents();
+    QWidget *canvas = window.canvas()->viewport();
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    auto measure = [&counter](const char *what, const std::function<void()> &step) {
+        const double cpu = threadCpuMs();
+        const double wall = timeWithRepaint(counter, step);
+        std::printf("  %-40s %7.1f ms (%6.1f ms) (goal: under 100 ms)\n", what, wall, threadCpuMs() - cpu);
+    };
+
+    const QPoint from = window.canvas()->mapFromScene(QPointF(5, 5));
+    const QPoint to = window.canvas()->mapFromScene(QPointF(1210, 770));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    for (int i = 1; i < 10; ++i)
+        QTest::mouseMove(canvas, from + (to - from) * i / 10);
+    QTest::mouseMove(canvas, to);
+    QCoreApplication::processEvents();
+    measure("rubber band over 1,000 blocks (release):", [&] { QTest::mouseRelease(canvas, Qt::LeftButton, {}, to); });
+    std::printf("  selected: %d blocks\n", window.selection()->count());
+
+    const QPoint grip = window.canvas()->mapFromScene(QPointF(25, 25));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, grip);
+    QCoreApplication::processEvents();
+    std::vector<double> walls, cpus;
+    for (int i = 1; i <= 20; ++i) {
+        const double cpu = threadCpuMs();
+        walls.push_back(timeWithRepaint(counter, [&] { QTest::mouseMove(canvas, grip + QPoint(3 * i, 2 * i)); }));
+        cpus.push_back(threadCpuMs() - cpu);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, grip + QPoint(60, 40));
+    QCoreApplication::processEvents();
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("  %-40s median %.1f ms (%.1f ms), worst %.1f ms (%.1f ms) (goal: under 100 ms)\n",
+                "dragging them, per mouse move:", walls[walls.size() / 2], cpus[cpus.size() / 2], walls.back(),
+                cpus.back());
+
+    measure("copying them:", [&] { window.groupEdit()->copy(); });
+    QCursor::setPos(QPoint(-1000, -1000)); // not over the canvas: the paste goes beside them
+    QCoreApplication::processEvents();
+    measure("pasting them (with their 975 lines):", [&] { window.groupEdit()->paste(); });
+    std::printf("  blocks now: %d, selected: %d\n", window.document().theBlockCollection.Count(),
+                window.selection()->count());
+    measure("undo of the paste:", [&] { window.mnuUndo_Click(); });
+    std::printf("  blocks now: %d\n", window.document().theBlockCollection.Count());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -337,5 +435,7 @@ int main(int argc, char *argv[])
         benchUndoRedo(dir);
         benchPlacements();
     }
+    if (only.isEmpty() || only == QLatin1String("group"))
+        benchGroup(dir);
     return 0;
 }

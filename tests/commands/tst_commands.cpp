@@ -6,11 +6,15 @@
 #include "commands/connectblocks.h"
 #include "commands/deleteblock.h"
 #include "commands/deletelines.h"
+#include "commands/deletewithlines.h"
 #include "commands/moveblock.h"
+#include "commands/moveblocks.h"
+#include "commands/pasteblocks.h"
 #include "commands/placeblock.h"
 #include "commands/resizeblock.h"
 #include "commands/setblockcolour.h"
 #include "commands/setblockcontent.h"
+#include "commands/spliceblock.h"
 #include "fixedmeasurer.h"
 #include "project/document.h"
 #include "project/projectfile.h"
@@ -95,6 +99,23 @@ BlockContent content(const char *action, const char *p1 = "", const char *p2 = "
     return BlockContent{QString::fromUtf8(action), QString::fromUtf8(p1), QString::fromUtf8(p2), QString::fromUtf8(p3)};
 }
 
+// A block as a paste brings it.
+cBlock::State pastedBlock(const char *tag, const char *action, float x, float y)
+{
+    cBlock::State s;
+    s.tag = QString::fromLatin1(tag);
+    s.zAction = QString::fromLatin1(action);
+    s.caption = s.zAction;
+    s.shape = 0;
+    s.left = x;
+    s.top = y;
+    s.width = 80;
+    s.height = 30;
+    s.bgColor = 0x00FFCC;
+    s.visible = true;
+    return s;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MakeCommand)
@@ -134,6 +155,20 @@ private slots:
         });
         row("content of a window block", [t6] {
             return std::make_unique<SetBlockContent>(t6, content("WINDOW", "4000|3000|", "", "load|resize|"));
+        });
+        row("move several", [t2, t3, t5] { return std::make_unique<MoveBlocks>(QStringList{t2, t3, t5}, 12.5f, -3); });
+        row("splice a free block into a Yes branch", [t5, t3, t4] { return std::make_unique<SpliceBlock>(t5, 2, t3, t4); });
+        row("delete with lines", [t2] { return std::make_unique<DeleteWithLines>(QStringList{t2}, false); });
+        row("delete several and join", [t2, t3, t5] {
+            return std::make_unique<DeleteWithLines>(QStringList{t5, t3, t2}, true);
+        });
+        row("delete and join an end block: nothing to join", [] {
+            return std::make_unique<DeleteWithLines>(QStringList{QStringLiteral("id4")}, true);
+        });
+        row("paste blocks and their line", [] {
+            return std::make_unique<PasteBlocks>(
+                std::vector<cBlock::State>{pastedBlock("id7", "STOP", 500, 40), pastedBlock("id8", "STOP", 500, 140)},
+                std::vector<PasteBlocks::Line>{{QStringLiteral("id7"), QStringLiteral("id8"), QStringLiteral("Ναι")}});
         });
     }
 
@@ -191,6 +226,14 @@ private slots:
         QTest::newRow("move to where it is") << MakeCommand([t2] { return std::make_unique<MoveBlock>(t2, 100, 100); }) << QString();
         QTest::newRow("same content again") << MakeCommand([t2] { return std::make_unique<SetBlockContent>(t2, content("DEFINITION", "x", "5")); }) << QString();
         QTest::newRow("place under a taken key") << MakeCommand([] { return std::make_unique<PlaceBlock>(QStringLiteral("END"), QStringLiteral("ID2"), 0, 0); }) << QStringLiteral("Το κλειδί \"ID2\" υπάρχει ήδη στο διάγραμμα.");
+        QTest::newRow("splice a block that has lines") << MakeCommand([t2, t3, t4] { return std::make_unique<SpliceBlock>(t2, 2, t3, t4); }) << QString();
+        QTest::newRow("splice into a line no longer there") << MakeCommand([t5, t3, t4] { return std::make_unique<SpliceBlock>(t5, 0, t3, t4); }) << QString();
+        QTest::newRow("move several by nothing") << MakeCommand([t2, t3] { return std::make_unique<MoveBlocks>(QStringList{t2, t3}, 0, 0); }) << QString();
+        QTest::newRow("delete with lines what is gone") << MakeCommand([] { return std::make_unique<DeleteWithLines>(QStringList{QStringLiteral("id9")}, true); }) << QString();
+        QTest::newRow("paste under a taken key") << MakeCommand([] {
+            return std::make_unique<PasteBlocks>(std::vector<cBlock::State>{pastedBlock("id7", "STOP", 0, 0), pastedBlock("ID1", "STOP", 0, 0)},
+                                                 std::vector<PasteBlocks::Line>{});
+        }) << QStringLiteral("Το κλειδί \"ID1\" υπάρχει ήδη στο διάγραμμα.");
         QTest::newRow("place an unknown kind") << MakeCommand([] { return std::make_unique<PlaceBlock>(QStringLiteral("CLOUD"), QStringLiteral("id7"), 0, 0); }) << QString();
     }
 

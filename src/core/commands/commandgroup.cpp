@@ -8,8 +8,12 @@ CommandGroup::~CommandGroup() = default;
 
 void CommandGroup::add(std::unique_ptr<ChartCommand> command)
 {
-    if (command)
-        m_commands.push_back(std::move(command));
+    if (!command)
+        return;
+    // The moves of a drag gathered into a group merge there as they do in the history.
+    if (!m_commands.empty() && m_commands.back()->mergeWith(*command))
+        return;
+    m_commands.push_back(std::move(command));
 }
 
 QString CommandGroup::text() const

@@ -14,7 +14,8 @@ public:
     CommandGroup();
     ~CommandGroup() override;
 
-    // Adds a command that has already been applied.
+    // Adds a command that has already been applied; one that continues the gesture of the last
+    // one (ChartCommand::mergeWith) merges into it.
     void add(std::unique_ptr<ChartCommand> command);
     bool isEmpty() const { return m_commands.empty(); }
 

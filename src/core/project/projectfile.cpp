@@ -252,6 +252,8 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
     doc.setWindowCaption(doc.sTitle());
     doc.chart().clear();
 
+    QString description;
+    ReadOutcome outcome = ReadOutcome::Failed;
     try {
         QByteArray bytes;
         {
@@ -266,17 +268,17 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
             if (file.error() != QFileDevice::NoError)
                 throw LoadError{FileErrorText::describe(file, errno)};
         }
-        const QString text = CodePage::decodeFile(bytes);
-        LineReader r(text);
-        const QString first = r.next();
-        if (!first.contains(QStringLiteral("<--SHAPES"), Qt::CaseInsensitive)) {
-            doc.showMessage(QCoreApplication::translate("ProjectFile", "Δεν είναι αρχείο του συγκεκριμένου προγράμματος!"));
-            doc.setModified(false);
-            return false;
-        }
-        readChartBody(doc, r, first);
+        outcome = readChartText(doc, CodePage::decodeFile(bytes), &description);
     } catch (const LoadError &e) {
-        doc.showMessage(QCoreApplication::translate("ProjectFile", "Πρόβλημα στο άνοιγμα: ") + sFILE + kCrLf + e.description);
+        description = e.description;
+    }
+    if (outcome == ReadOutcome::NotAChart) {
+        doc.showMessage(QCoreApplication::translate("ProjectFile", "Δεν είναι αρχείο του συγκεκριμένου προγράμματος!"));
+        doc.setModified(false);
+        return false;
+    }
+    if (outcome == ReadOutcome::Failed) {
+        doc.showMessage(QCoreApplication::translate("ProjectFile", "Πρόβλημα στο άνοιγμα: ") + sFILE + kCrLf + description);
         doc.setModified(false);
         return false;
     }
@@ -293,7 +295,28 @@ void ProjectFile::setLoadedFile(Document &doc, const QString &sFILE)
     doc.setModified(false);
 }
 
+ProjectFile::ReadOutcome ProjectFile::readChartText(Document &doc, const QString &text, QString *description)
+{
+    try {
+        LineReader r(text);
+        const QString first = r.next();
+        if (!first.contains(QStringLiteral("<--SHAPES"), Qt::CaseInsensitive))
+            return ReadOutcome::NotAChart;
+        readChartBody(doc, r, first);
+    } catch (const LoadError &e) {
+        if (description)
+            *description = e.description;
+        return ReadOutcome::Failed;
+    }
+    return ReadOutcome::Read;
+}
+
 QString ProjectFile::serialize(const Document &doc)
+{
+    return serialize(doc.theBlockCollection.blocks(), doc.theLineCollection.lines());
+}
+
+QString ProjectFile::serialize(const std::vector<cBlock *> &blockList, const std::vector<cLine *> &lineList)
 {
     const QString sep = separator();
     QString out;
@@ -304,11 +327,9 @@ QString ProjectFile::serialize(const Document &doc)
     auto labelled = [&](const QString &number, const char *label) {
         line(number + sep + QLatin1String(label));
     };
-    const Block_Collection &blocks = doc.theBlockCollection;
-    const Line_Collection &lines = doc.theLineCollection;
-    labelled(QString::number(blocks.Count()), "SHAPES");
-    labelled(QString::number(lines.Count()), "LINES");
-    for (const cBlock *b : blocks.blocks()) {
+    labelled(QString::number(blockList.size()), "SHAPES");
+    labelled(QString::number(lineList.size()), "LINES");
+    for (const cBlock *b : blockList) {
         line(b->TagID());
         labelled(QString::number(b->Shape()), "TYPE");
         labelled(singleText(b->shapeLeft()), "LEFT");
@@ -327,7 +348,7 @@ QString ProjectFile::serialize(const Document &doc)
     }
     line(QStringLiteral("  "));
     line(QStringLiteral("---- LINES ---- from,to ----"));
-    for (const cLine *l : lines.lines()) {
+    for (const cLine *l : lineList) {
         line(l->sFrom() + QLatin1Char(',') + l->sTo());
         line(QStringLiteral("reserved 1"));
         line(l->sCaption());
@@ -365,14 +386,7 @@ namespace brenvo {
 bool ProjectFile::restoreChart(Document &doc, const QString &text)
 {
     doc.chart().clear();
-    try {
-        LineReader r(text);
-        const QString first = r.next();
-        readChartBody(doc, r, first);
-        return true;
-    } catch (const LoadError &) {
-        return false;
-    }
+    return readChartText(doc, text) == ReadOutcome::Read;
 }
 
 } // namespace brenvo

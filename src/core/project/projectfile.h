@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace brenvo {
 
 class Document;
+class cBlock;
+class cLine;
 
 class ProjectFile
 {
@@ -26,6 +29,19 @@ public:
 
     // The text of the project file for doc (CR LF line ends), before encoding.
     static QString serialize(const Document &doc);
+    // The text of a project file holding just these blocks and lines, in this order.
+    static QString serialize(const std::vector<cBlock *> &blocks, const std::vector<cLine *> &lines);
+
+    // How reading a chart's text ended.
+    enum class ReadOutcome {
+        Read,      // the whole chart was read
+        NotAChart, // the first line lacks the "<--SHAPES" signature; nothing was read
+        Failed     // reading stopped at a fault, described in *description
+    };
+    // Reads a chart text (decoded, line ends CR LF or LF) into doc's chart, adding to what is
+    // there, with the same checks and limits as load_FILE; reports nothing itself. Used by
+    // load_FILE and by whatever reads charts from elsewhere (the clipboard).
+    static ReadOutcome readChartText(Document &doc, const QString &text, QString *description = nullptr);
 
     // Replaces the chart of doc by a chart text serialize() made (a run's step taken back), without
     // touching any file or the document's file state. False when the text did not read whole.

@@ -9,10 +9,13 @@
 #include "commands/moveblock.h"
 #include "commands/placeblock.h"
 #include "dialogs/blockdialogs.h"
+#include "editor/autoconnectfeedback.h"
 #include "editor/blockeditcommand.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
+#include "editor/bulkrepaint.h"
 #include "editor/blocktoolbar.h"
+#include "editor/canvasgestures.h"
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/codeexportcommand.h"
@@ -20,6 +23,9 @@
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
 #include "editor/runerrormarker.h"
+#include "editor/groupeditcommands.h"
+#include "editor/selectionframes.h"
+#include "editor/selectionset.h"
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
@@ -50,6 +56,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -135,6 +142,18 @@ frmMain::frmMain(QWidget *parent)
     m_windowDesigner->setKnownNames([this] { return m_blockDialogs->lists().functionNames(); });
     m_windowDesigner->setAddRecent([this](const QString &name) { m_blockDialogs->lists().addRecentFunc(name); });
     m_blockDialogs->setWindowDesigner([this](cBlock *block, bool placing) { m_windowDesigner->edit(block, placing); });
+
+    // Several blocks at once, the clipboard, drops onto lines and what auto-connect shows. The
+    // status bar lies below the canvas: the canvas keeps its origin.
+    statusBar()->setObjectName(QStringLiteral("staMain"));
+    m_selection = new SelectionSet(m_doc, this);
+    auto *bulk = new BulkRepaint(*m_canvas, m_doc, this);
+    m_selectionFrames = new SelectionFrames(*m_scene, m_doc, *m_selection, this);
+    m_selectionFrames->setBulkRepaint(bulk);
+    m_gestures = new CanvasGestures(*this, *m_selection, this);
+    m_groupEdit = new GroupEditCommands(*this, *m_selection, this);
+    m_groupEdit->addToMenus(m_mnuEdit, m_mnuDelete);
+    m_autoConnectFeedback = new AutoConnectFeedback(*m_scene, m_doc, *statusBar(), this);
 
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);
@@ -461,6 +480,10 @@ void frmMain::canvasPressed(const QPointF &pos)
         cancelPendingKind();
         return;
     }
+    // A press near a line splices the new block into it (unless Shift is held); the line is
+    // found before the block covers it.
+    const CanvasGestures::LineRef dropLine = m_gestures->lineForPlacement(pos);
+    bool spliced = false;
     // The block and what its dialog writes into it make one undo step.
     const QString tag = m_doc.theBlockCollection.getFreeTagID();
     m_doc.beginGroup();
@@ -476,6 +499,7 @@ void frmMain::canvasPressed(const QPointF &pos)
 
     const cBlock *block = m_doc.theBlockCollection.item(tag);
     if (block && !block->zAction.isEmpty()) {
+        spliced = m_gestures->spliceInto(tag, dropLine);
         m_doc.endGroup();
         if (BlockItem *item = m_scene->blockItem(block->elementIndex()))
             item->update();
@@ -488,7 +512,7 @@ void frmMain::canvasPressed(const QPointF &pos)
         m_doc.setSelected(-1);
         m_scene->selector()->setVisible(false);
     }
-    if (autoConnect())
+    if (autoConnect() && !spliced)
         connectBlocks(true);
 }
 
@@ -503,6 +527,7 @@ void frmMain::blockPressed(int index, const QPointF &pointInElement)
     m_pressPoint = pointInElement;
     m_scene->bringBlockToFront(index);
     m_scene->selector()->setVisible(false);
+    m_gestures->blockPressed(index);
 }
 
 void frmMain::pressedBlockMoved(int, const QPointF &canvasPos)
@@ -512,6 +537,8 @@ void frmMain::pressedBlockMoved(int, const QPointF &canvasPos)
     cBlock *block = blockAt(m_dragged);
     if (!block)
         return;
+    if (m_gestures->blockDragged(m_dragged, canvasPos, m_pressPoint, m_dragGesture))
+        return; // the selected blocks moved together
     // The press point stays under the pointer; no snapping, no bounds.
     const float x = float(canvasPos.x() - m_pressPoint.x());
     const float y = float(canvasPos.y() - m_pressPoint.y());
@@ -523,10 +550,12 @@ void frmMain::pressedBlockMoved(int, const QPointF &canvasPos)
 
 void frmMain::blockReleased(int)
 {
+    // A drop onto a line or a drag of several blocks is not followed by auto-connect.
+    const bool taken = m_dragged != -1 && m_gestures->blockReleased(m_dragged);
     if (m_dragged != -1)
         setSelector(m_doc.theBlockCollection.item(m_doc.theBlockCollection.elementTag(m_dragged)));
     m_dragged = -1;
-    if (autoConnect())
+    if (autoConnect() && !taken)
         connectBlocks(true);
 }
 
@@ -556,6 +585,8 @@ void frmMain::connectBlocks(bool silent)
     const ConnectBlocks &made = *command; // kept by the history once applied
     if (!m_doc.apply(std::move(command)))
         return;
+    if (silent) // the new line is the last one
+        m_autoConnectFeedback->lineMade(m_doc.theLineCollection.item(m_doc.theLineCollection.Count()));
     const QString targetLabel = BlockLabels::kindLabel(target->zAction);
     if (!ConnectBlocks::isDecisionSource(source->zAction))
         writeLog(QStringLiteral("Σύνδεση αντικειμένων ") + BlockLabels::kindLabel(source->zAction) + QLatin1Char('-')

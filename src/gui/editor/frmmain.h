@@ -24,11 +24,16 @@ class QPushButton;
 
 namespace brenvo {
 
+class AutoConnectFeedback;
 class BlockDialogs;
 class BlockEditCommand;
 class BlockToolBar;
+class CanvasGestures;
 class CanvasView;
 class ChartScene;
+class GroupEditCommands;
+class SelectionFrames;
+class SelectionSet;
 class RunControls;
 class RunController;
 class frmWindow;
@@ -141,6 +146,20 @@ public:
     // Frames the block a run is at and scrolls the canvas so that it shows; nullptr hides the frame.
     void showRunBlock(const cBlock *block);
 
+    // --- Several blocks at once ---
+
+    // The blocks selected together (rubber band, Ctrl+click, Ctrl+A, a paste); always holds
+    // iSelected when there is one.
+    SelectionSet *selection() const { return m_selection; }
+    // The frames of the blocks selected together beside iSelected.
+    SelectionFrames *selectionFrames() const { return m_selectionFrames; }
+    // Rubber band, Ctrl+click, dragging several blocks, dropping a block onto a line.
+    CanvasGestures *gestures() const { return m_gestures; }
+    // Select all, copy, cut, paste, duplicate, delete with lines, delete and join.
+    GroupEditCommands *groupEdit() const { return m_groupEdit; }
+    // The flash and the status bar message after auto-connect made a line.
+    AutoConnectFeedback *autoConnectFeedback() const { return m_autoConnectFeedback; }
+
 signals:
     // The window was closed (or "Έξοδος" chosen) and the unload confirmed: the program ends.
     void unloaded();
@@ -219,6 +238,11 @@ private:
     EditCommand m_editCommand;     // the edit command
     UnloadQuestion m_unloadQuestion; // asked before the window unloads
     QPointer<QMessageBox> m_badShapeBox; // the unknown-shape message while it is open
+    SelectionSet *m_selection = nullptr;          // blocks selected together (child object)
+    SelectionFrames *m_selectionFrames = nullptr; // their frames (child object)
+    CanvasGestures *m_gestures = nullptr;         // band, Ctrl+click, group drags, drops (child object)
+    GroupEditCommands *m_groupEdit = nullptr;     // clipboard and group commands (child object)
+    AutoConnectFeedback *m_autoConnectFeedback = nullptr; // flash and status message (child object)
 };
 
 } // namespace brenvo

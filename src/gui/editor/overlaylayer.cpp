@@ -1,0 +1,12 @@
+// Overlay layer.
+#include "editor/overlaylayer.h"
+
+namespace brenvo {
+
+OverlayLayer::OverlayLayer(QGraphicsItem *parent)
+    : QGraphicsObject(parent)
+{
+    setFlag(ItemHasNoContents, true);
+}
+
+} // namespace brenvo

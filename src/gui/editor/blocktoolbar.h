@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QStringList>
 
 class QCheckBox;
 class QToolButton;
@@ -19,6 +20,8 @@ public:
 
     // The button that chooses `kind` ("START", ... "WINDOW"), or nullptr.
     QToolButton *button(const QString &kind) const { return m_buttons.value(kind, nullptr); }
+    // Every kind with a button, from top to bottom (hidden buttons included).
+    const QStringList &kinds() const { return m_kinds; }
     // chkCONTINUED_CONNECTION.
     QCheckBox *autoConnect() const { return m_autoConnect; }
 
@@ -31,6 +34,7 @@ protected:
 
 private:
     QHash<QString, QToolButton *> m_buttons; // kind -> button
+    QStringList m_kinds;                     // kinds in button order
     QCheckBox *m_autoConnect;                // the auto-connect switch
 };
 

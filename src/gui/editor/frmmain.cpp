@@ -9,6 +9,11 @@
 #include "commands/moveblock.h"
 #include "commands/placeblock.h"
 #include "dialogs/blockdialogs.h"
+#include "editor/accessiblefactory.h"
+#include "editor/canvasaccessibility.h"
+#include "editor/canvaskeyboard.h"
+#include "editor/focuscycler.h"
+#include "services/tooltipnames.h"
 #include "editor/blockeditcommand.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
@@ -130,6 +135,18 @@ frmMain::frmMain(QWidget *parent)
     m_windowDesigner->setKnownNames([this] { return m_blockDialogs->lists().functionNames(); });
     m_windowDesigner->setAddRecent([this](const QString &name) { m_blockDialogs->lists().addRecentFunc(name); });
     m_blockDialogs->setWindowDesigner([this](cBlock *block, bool placing) { m_windowDesigner->edit(block, placing); });
+
+    // The chart from the keyboard alone, and read by screen readers.
+    AccessibleFactory::install();
+    m_keyboard = new CanvasKeyboard(*this);
+    m_mnuEdit->addSeparator();
+    m_mnuEdit->addActions(m_keyboard->editActions());
+    new CanvasAccessibility(m_doc, m_canvas, m_run, m_keyboard);
+    new FocusCycler(*this);
+    ToolTipNames::follow(m_toolbar);
+    ToolTipNames::follow(m_fraDebug);
+    setTabOrder(m_toolbar->autoConnect(), m_canvas);
+    m_canvas->setFocus();
 
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -111,6 +112,21 @@ void frmScreen::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
     print(text, !b_NOT_TerminateWithNewLine);
     if (!b_NOT_TerminateWithNewLine)
         ++m_lineCount;
+    emit contentChanged();
+}
+
+QString frmScreen::screenText() const
+{
+    QStringList lines;
+    for (int i = 0; i < std::min(m_lineCount, kLines); ++i)
+        lines << m_lineBuffer[size_t(i)];
+    // The line being written (or read) when there is one.
+    QString last = m_lineCount < kLines ? m_lineBuffer[size_t(m_lineCount)] : QString();
+    if (isReading())
+        last += m_inputPrompt + QStringLiteral(" >") + m_inputText;
+    if (!last.isEmpty())
+        lines << last;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString frmScreen::inputLine(const QString &prompt)
@@ -122,6 +138,7 @@ QString frmScreen::inputLine(const QString &prompt)
     m_cursorText = QStringLiteral("_");
     m_drawnInputLine.clear();
     m_timerInput.start();
+    emit contentChanged();
 
     QPointer<frmScreen> alive(this);
     QEventLoop loop;
@@ -136,6 +153,7 @@ QString frmScreen::inputLine(const QString &prompt)
     if (m_lineCount < kLines)
         m_lineBuffer[size_t(m_lineCount)] = m_drawnInputLine;
     ++m_lineCount;
+    emit contentChanged();
     return m_inputText;
 }
 
@@ -184,6 +202,7 @@ void frmScreen::processKey(QChar key)
     }
     if (isReading())
         redrawInputLine();
+    emit contentChanged();
 }
 
 void frmScreen::clearScreen()
@@ -192,6 +211,7 @@ void frmScreen::clearScreen()
     for (QString &slot : m_lineBuffer)
         slot.clear();
     m_lineCount = 0;
+    emit contentChanged();
 }
 
 void frmScreen::paintEvent(QPaintEvent *event)

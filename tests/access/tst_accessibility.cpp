@@ -7,6 +7,7 @@
 
 #include "commands/deletelines.h"
 #include "commands/setblockcontent.h"
+#include "editor/canvasaccessibility.h"
 #include "editor/canvaskeyboard.h"
 #include "model/block_collection.h"
 #include "model/line_collection.h"
@@ -68,18 +69,24 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void init()
+    // Hears what the canvas sends. Qt hands events to an update handler only while an
+    // assistive tool is active, which the offscreen platform never is, so the canvas's own
+    // observer stands in for the handler here.
+    static void listen(EditorWindow &e)
     {
-        g_heard.clear();
-        QAccessible::installUpdateHandler(&hear);
+        CanvasAccessibility *a = CanvasAccessibility::of(e.window.canvas());
+        QVERIFY(a);
+        a->setObserver(&hear);
     }
-    void cleanup() { QAccessible::installUpdateHandler(nullptr); }
+
+private slots:
+    void init() { g_heard.clear(); }
 
     void canvasChildrenNamesAndDescriptions()
     {
         EditorWindow e;
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
         SmallChart c(e.doc());
 
         // From the main window down to the canvas.
@@ -122,9 +129,11 @@ private slots:
     {
         EditorWindow e;
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
         SmallChart c(e.doc());
         QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
         QCOMPARE(canvas->childCount(), 5);
+        QTest::qWait(20); // the focus the window's activation announces
         g_heard.clear();
 
         QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
@@ -146,6 +155,7 @@ private slots:
     {
         EditorWindow e;
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
         SmallChart c(e.doc());
         Document &doc = e.doc();
         QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
@@ -186,6 +196,7 @@ private slots:
     {
         EditorWindow e;
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
         Document &doc = e.doc();
         QStringList tags;
         auto place = [&](const char *kind, float y, std::optional<BlockContent> content) {

@@ -51,11 +51,11 @@ QString BlockAccessible::text(QAccessible::Text t) const
 QRect BlockAccessible::rect() const
 {
     const CanvasView *view = m_owner.canvas();
-    const QRectF area(BlockItem::displayCoordinate(m_block->shapeLeft()), BlockItem::displayCoordinate(m_block->shapeTop()),
-                      m_block->shapeWidth(), m_block->shapeHeight());
+    const QPointF topLeft(BlockItem::displayCoordinate(m_block->shapeLeft()), BlockItem::displayCoordinate(m_block->shapeTop()));
     // Through the view's transform, so a zoomed canvas reports what the screen shows.
-    const QRect inViewport = view->mapFromScene(area).boundingRect();
-    return QRect(view->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
+    const QPoint from = view->mapFromScene(topLeft);
+    const QPoint to = view->mapFromScene(topLeft + QPointF(m_block->shapeWidth(), m_block->shapeHeight()));
+    return QRect(view->viewport()->mapToGlobal(from), QSize(to.x() - from.x(), to.y() - from.y()));
 }
 
 QAccessible::Role BlockAccessible::role() const

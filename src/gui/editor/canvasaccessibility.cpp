@@ -41,7 +41,7 @@ CanvasAccessibility::CanvasAccessibility(Document &doc, CanvasView *canvas, RunC
             if (!listening())
                 return;
             QAccessibleEvent event(m_canvas, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&event);
+            deliver(&event);
         });
     }
     m_canvas->installEventFilter(this);
@@ -93,7 +93,14 @@ BlockAccessible *CanvasAccessibility::interfaceOf(cBlock *block)
 
 bool CanvasAccessibility::listening() const
 {
-    return m_observed || QAccessible::isActive();
+    return m_observed || m_observer || QAccessible::isActive();
+}
+
+void CanvasAccessibility::deliver(QAccessibleEvent *event)
+{
+    if (m_observer)
+        m_observer(event);
+    QAccessible::updateAccessibility(event);
 }
 
 bool CanvasAccessibility::isSelected(const cBlock *block) const
@@ -115,7 +122,7 @@ void CanvasAccessibility::send(cBlock *block, QAccessible::Event type)
     if (!listening() || !block || !m_ids.contains(block))
         return;
     QAccessibleEvent event(interfaceOf(block), type);
-    QAccessible::updateAccessibility(&event);
+    deliver(&event);
 }
 
 void CanvasAccessibility::sendFocus()
@@ -131,7 +138,7 @@ void CanvasAccessibility::sendFocusTo(const cBlock *block)
     if (!iface)
         return;
     QAccessibleEvent focus(iface, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    deliver(&focus);
 }
 
 void CanvasAccessibility::orderChanged()
@@ -140,7 +147,7 @@ void CanvasAccessibility::orderChanged()
     if (!listening())
         return;
     QAccessibleEvent event(m_canvas, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    deliver(&event);
 }
 
 void CanvasAccessibility::blockAdded(cBlock *block)
@@ -149,7 +156,7 @@ void CanvasAccessibility::blockAdded(cBlock *block)
     if (!listening() || !block->hasElement())
         return;
     QAccessibleEvent event(interfaceOf(block), QAccessible::ObjectCreated);
-    QAccessible::updateAccessibility(&event);
+    deliver(&event);
 }
 
 void CanvasAccessibility::blockChanged(cBlock *block)
@@ -170,7 +177,7 @@ void CanvasAccessibility::blockAboutToBeRemoved(cBlock *block)
         m_runFramed = nullptr;
     if (m_ids.contains(block) && listening()) {
         QAccessibleEvent event(interfaceOf(block), QAccessible::ObjectDestroyed);
-        QAccessible::updateAccessibility(&event);
+        deliver(&event);
     }
     dropInterface(block);
     orderChanged();
@@ -202,11 +209,14 @@ void CanvasAccessibility::cleared()
 
 void CanvasAccessibility::selectionChanged()
 {
-    if (!listening())
+    // The previous block changes first, then the selected one: each block is told once.
+    const int selected = m_doc.iSelected();
+    if (selected == m_announcedSelection || !listening())
         return;
-    if (cBlock *selected = m_doc.theBlockCollection.blockAtElement(m_doc.iSelected())) {
-        QAccessibleEvent event(interfaceOf(selected), QAccessible::Selection);
-        QAccessible::updateAccessibility(&event);
+    m_announcedSelection = selected;
+    if (cBlock *block = m_doc.theBlockCollection.blockAtElement(selected)) {
+        QAccessibleEvent event(interfaceOf(block), QAccessible::Selection);
+        deliver(&event);
     }
     sendFocus();
 }

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QHash>
 #include <QObject>
+#include <functional>
 #include <vector>
 
 namespace brenvo {
@@ -46,6 +47,10 @@ public:
     const cBlock *focusedBlock() const;
     // Whether `block` is the selected block.
     bool isSelected(const cBlock *block) const;
+    // Also hands every event sent to `observer` (tests watch them where no assistive tool runs
+    // and Qt therefore delivers none); nullptr stops it.
+    using Observer = std::function<void(QAccessibleEvent *)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +58,8 @@ protected:
 private:
     // Whether events are worth sending: an assistive tool is active, or blocks were asked for.
     bool listening() const;
+    // Sends the event to assistive tools (and to the observer).
+    void deliver(QAccessibleEvent *event);
     void blockAdded(cBlock *block);
     void blockChanged(cBlock *block);
     void blockAboutToBeRemoved(cBlock *block);
@@ -77,6 +84,8 @@ private:
     mutable bool m_orderStale = true;  // m_order must be recomputed
     const cBlock *m_runFramed = nullptr; // the block a run framed last
     bool m_observed = false;           // a block's interface was asked for
+    int m_announcedSelection = -1;     // the selected element last announced
+    Observer m_observer;               // sees every event sent, when set
 };
 
 } // namespace brenvo

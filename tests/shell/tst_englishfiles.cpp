@@ -3,6 +3,7 @@
 // its controls (caption, labels, buttons, frames, menus and their entries, tool bars, tabs,
 // lists, grid titles, tooltips).
 #include "dialogs/blockdialogs.h"
+#include "dialogs/blockkindchooser.h"
 #include "dialogs/frmdlgaction.h"
 #include "dialogs/frmdlgfunction.h"
 #include "dialogs/frmdlggeneral.h"
@@ -225,6 +226,12 @@ private slots:
         });
         row("frmAbout", [](frmMain &main, std::unique_ptr<QObject> &holder) -> QWidget * {
             return own<frmAbout>(holder, &main);
+        });
+        row("frmNewBlock", [](frmMain &main, std::unique_ptr<QObject> &holder) -> QWidget * {
+            std::vector<BlockKindChooser::Choice> choices;
+            for (const char *label : {"Αρχή", "Ενέργεια", "Είσοδος", "Έξοδος", "Έλεγχος συνθήκης", "Ένωση γραμμών", "Τέλος"})
+                choices.push_back({QStringLiteral("ACTION"), QString::fromUtf8(label), QIcon()});
+            return own<BlockKindChooser>(holder, choices, QStringLiteral("ACTION"), &main);
         });
     }
 

@@ -73,6 +73,7 @@ BlockToolBar::BlockToolBar(QWidget *parent)
         if (!row.shown)
             b->hide();
         m_buttons.insert(kind, b);
+        m_kinds << kind;
         connect(b, &QToolButton::clicked, this, [this, kind] { emit kindChosen(kind); });
     }
     m_autoConnect->setObjectName(QStringLiteral("chkCONTINUED_CONNECTION"));

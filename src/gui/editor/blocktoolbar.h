@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QIcon>
+#include <QStringList>
 
 class QCheckBox;
 class QToolButton;
@@ -20,6 +21,8 @@ public:
 
     // The button that chooses `kind` ("START", ... "WINDOW"), or nullptr.
     QToolButton *button(const QString &kind) const { return m_buttons.value(kind, nullptr); }
+    // Every kind with a button, from top to bottom (hidden buttons included).
+    const QStringList &kinds() const { return m_kinds; }
     // chkCONTINUED_CONNECTION.
     QCheckBox *autoConnect() const { return m_autoConnect; }
     // Draws each button's picture again with the button's text as its caption (the language
@@ -38,6 +41,7 @@ private:
     QIcon picture(const QString &kind, const QString &caption) const;
 
     QHash<QString, QToolButton *> m_buttons; // kind -> button
+    QStringList m_kinds;                     // kinds in button order
     QCheckBox *m_autoConnect;                // the auto-connect switch
 };
 

@@ -10,6 +10,11 @@
 #include "commands/placeblock.h"
 #include "dialogs/blockdialogs.h"
 #include "editor/autoconnectfeedback.h"
+#include "editor/accessiblefactory.h"
+#include "editor/canvasaccessibility.h"
+#include "editor/canvaskeyboard.h"
+#include "editor/focuscycler.h"
+#include "services/tooltipnames.h"
 #include "editor/blockeditcommand.h"
 #include "editor/blockitem.h"
 #include "editor/blocklabels.h"
@@ -154,6 +159,17 @@ frmMain::frmMain(QWidget *parent)
     m_groupEdit = new GroupEditCommands(*this, *m_selection, this);
     m_groupEdit->addToMenus(m_mnuEdit, m_mnuDelete);
     m_autoConnectFeedback = new AutoConnectFeedback(*m_scene, m_doc, *statusBar(), this);
+    // The chart from the keyboard alone, and read by screen readers.
+    AccessibleFactory::install();
+    m_keyboard = new CanvasKeyboard(*this);
+    m_mnuEdit->addSeparator();
+    m_mnuEdit->addActions(m_keyboard->editActions());
+    new CanvasAccessibility(m_doc, m_canvas, m_run, m_keyboard);
+    new FocusCycler(*this);
+    ToolTipNames::follow(m_toolbar);
+    ToolTipNames::follow(m_fraDebug);
+    setTabOrder(m_toolbar->autoConnect(), m_canvas);
+    m_canvas->setFocus();
 
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);

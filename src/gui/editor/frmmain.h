@@ -29,6 +29,7 @@ class BlockDialogs;
 class BlockEditCommand;
 class BlockToolBar;
 class CanvasGestures;
+class CanvasKeyboard;
 class CanvasView;
 class ChartScene;
 class GroupEditCommands;
@@ -61,6 +62,8 @@ public:
     ChartScene *scene() const { return m_scene; }
     CanvasView *canvas() const { return m_canvas; }
     BlockToolBar *fraToolBar1() const { return m_toolbar; }
+    // The canvas's keyboard commands (walking, Insert, Ctrl+K, Ctrl+arrows).
+    CanvasKeyboard *canvasKeyboard() const { return m_keyboard; }
     QFrame *fraDebug() const { return m_fraDebug; }
     // Adds a control to the top bar, after those already there and left of the help button.
     void addToDebugBar(QWidget *control);
@@ -101,6 +104,7 @@ public:
     // edits a block: the placement and its content then make one undo step.
     using PlacementDialog = std::function<void(const QString &kind, cBlock *block)>;
     void setPlacementDialog(PlacementDialog dialog) { m_placementDialog = std::move(dialog); }
+    const PlacementDialog &placementDialog() const { return m_placementDialog; }
     // Runs the edit command on the selected block (button "Αλλαγή", double click on a block).
     using EditCommand = std::function<void()>;
     void setEditCommand(EditCommand command) { m_editCommand = std::move(command); }
@@ -210,6 +214,7 @@ private:
     QPushButton *m_cmdDeleteLine = nullptr;  // "Σβήσιμο Γραμμής"
     QPushButton *m_cmdHelp = nullptr;      // "Βοήθεια", kept at the bar's right end
     BlockToolBar *m_toolbar = nullptr;     // fraToolBar1
+    CanvasKeyboard *m_keyboard = nullptr;  // the canvas's keys (child object)
     QMenu *m_mnuFile = nullptr;    // "Αρχείο"
     QMenu *m_mnuEdit = nullptr;    // "Τροποποίηση"
     QMenu *m_mnuDelete = nullptr;  // "Διαγραφή"

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -113,6 +114,21 @@ void frmScreen::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
     print(text, !b_NOT_TerminateWithNewLine);
     if (!b_NOT_TerminateWithNewLine)
         ++m_lineCount;
+    emit contentChanged();
+}
+
+QString frmScreen::screenText() const
+{
+    QStringList lines;
+    for (int i = 0; i < std::min(m_lineCount, kLines); ++i)
+        lines << m_lineBuffer[size_t(i)];
+    // The line being written (or read) when there is one.
+    QString last = m_lineCount < kLines ? m_lineBuffer[size_t(m_lineCount)] : QString();
+    if (isReading())
+        last += m_inputPrompt + QStringLiteral(" >") + m_inputText;
+    if (!last.isEmpty())
+        lines << last;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString frmScreen::inputLine(const QString &prompt)
@@ -124,6 +140,7 @@ QString frmScreen::inputLine(const QString &prompt)
     m_cursorText = QStringLiteral("_");
     m_drawnInputLine.clear();
     m_timerInput.start();
+    emit contentChanged();
 
     QPointer<frmScreen> alive(this);
     QEventLoop loop;
@@ -138,6 +155,7 @@ QString frmScreen::inputLine(const QString &prompt)
     if (m_lineCount < kLines)
         m_lineBuffer[size_t(m_lineCount)] = m_drawnInputLine;
     ++m_lineCount;
+    emit contentChanged();
     return m_inputText;
 }
 
@@ -186,6 +204,7 @@ void frmScreen::processKey(QChar key)
     }
     if (isReading())
         redrawInputLine();
+    emit contentChanged();
 }
 
 void frmScreen::clearScreen()
@@ -194,6 +213,7 @@ void frmScreen::clearScreen()
     for (QString &slot : m_lineBuffer)
         slot.clear();
     m_lineCount = 0;
+    emit contentChanged();
 }
 
 ConsoleState frmScreen::state() const

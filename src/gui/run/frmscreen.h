@@ -56,6 +56,10 @@ public:
     const QString &lineBufferAt(int slot) const { return m_lineBuffer[size_t(slot)]; }
     int lineCount() const { return m_lineCount; }
     const QString &inputText() const { return m_inputText; }
+    // The prompt of the line being read.
+    const QString &inputPrompt() const { return m_inputPrompt; }
+    // Everything the screen shows as text, one line per line, the line being read included.
+    QString screenText() const;
     const QString &cursorText() const { return m_cursorText; }
     QPoint printPosition() const { return m_pos; }
     // The height of one line of text (the height of "A" in the window's font).
@@ -69,6 +73,8 @@ signals:
     // The window is asked to close; byUser is true for the close box. It hides (it is never
     // destroyed by a close), and the run decides what else follows.
     void closeRequested(bool byUser);
+    // What screenText() returns changed (printing, clearing, typing).
+    void contentChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,267 @@
+// What a screen reader finds in the main window: the canvas's blocks as children in chart
+// order with their names, descriptions, places and states; the focus event when the selection
+// moves and while a run steps; updates when blocks and lines change; names for every tool bar
+// button; the console as text and the variables window as a table.
+#include "editorwindow.h"
+#include "smallchart.h"
+
+#include "commands/deletelines.h"
+#include "commands/setblockcontent.h"
+#include "editor/canvasaccessibility.h"
+#include "editor/canvaskeyboard.h"
+#include "model/block_collection.h"
+#include "model/line_collection.h"
+#include "run/frmscreen.h"
+#include "run/frmvars.h"
+#include "run/runcontroller.h"
+
+#include <QAccessible>
+#include <QFrame>
+#include <QTableView>
+
+using namespace brenvo;
+
+namespace {
+
+struct Heard {
+    QAccessible::Event type;
+    QString name; // the object's name, for focus and change events
+};
+std::vector<Heard> g_heard; // what the update handler was told, in order
+
+void hear(QAccessibleEvent *event)
+{
+    const QAccessible::Event t = event->type();
+    QString name;
+    if (t == QAccessible::Focus || t == QAccessible::NameChanged || t == QAccessible::DescriptionChanged) {
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            name = iface->text(QAccessible::Name);
+    }
+    g_heard.push_back({t, name});
+}
+
+// The names of the objects that got `type`, in order.
+QStringList heard(QAccessible::Event type)
+{
+    QStringList names;
+    for (const Heard &h : g_heard)
+        if (h.type == type)
+            names << h.name;
+    return names;
+}
+
+// The first interface of `role` in the tree under `root`, depth first.
+QAccessibleInterface *findRole(QAccessibleInterface *root, QAccessible::Role role, int depth = 0)
+{
+    if (!root || depth > 30)
+        return nullptr;
+    if (root->role() == role)
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface *found = findRole(root->child(i), role, depth + 1))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+    // Hears what the canvas sends. Qt hands events to an update handler only while an
+    // assistive tool is active, which the offscreen platform never is, so the canvas's own
+    // observer stands in for the handler here.
+    static void listen(EditorWindow &e)
+    {
+        CanvasAccessibility *a = CanvasAccessibility::of(e.window.canvas());
+        QVERIFY(a);
+        a->setObserver(&hear);
+    }
+
+private slots:
+    void init() { g_heard.clear(); }
+
+    void canvasChildrenNamesAndDescriptions()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
+        SmallChart c(e.doc());
+
+        // From the main window down to the canvas.
+        QAccessibleInterface *canvas = findRole(QAccessible::queryAccessibleInterface(&e.window), QAccessible::Canvas);
+        QVERIFY(canvas);
+        QCOMPARE(canvas->object(), static_cast<QObject *>(e.window.canvas()));
+
+        struct Expected {
+            QString tag;
+            QString name;
+            QString description;
+        };
+        const std::vector<Expected> expected{
+            {c.s, "Αρχή", "Επόμενο: x < 3"},
+            {c.d, "Συνθήκη: x < 3", "Ναι: Εμφάνισε x· Όχι: Τέλος"},
+            {c.o, "Έξοδος: Εμφάνισε x", "Επόμενο: Τέλος"},
+            {c.e, "Τέλος", ""},
+            {c.a, "Ενέργεια: y ← 1", "Χωρίς επόμενο"},
+        };
+        QCOMPARE(canvas->childCount(), int(expected.size()));
+        const QRect canvasArea = canvas->rect();
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            QAccessibleInterface *child = canvas->child(i);
+            QVERIFY(child && child->isValid());
+            QCOMPARE(child->text(QAccessible::Name), expected[size_t(i)].name);
+            QCOMPARE(child->text(QAccessible::Description), expected[size_t(i)].description);
+            QCOMPARE(child->role(), QAccessible::ListItem);
+            QCOMPARE(child->parent(), canvas);
+            QCOMPARE(canvas->indexOfChild(child), i);
+            // Its place: the block's own rectangle on the screen, inside the canvas.
+            const cBlock *b = SmallChart::block(e.doc(), expected[size_t(i)].tag);
+            QCOMPARE(child->rect().size(), QSize(b->shapeWidth(), b->shapeHeight()));
+            QVERIFY(canvasArea.contains(child->rect()));
+            QCOMPARE(canvas->childAt(child->rect().center().x(), child->rect().center().y()), child);
+            QVERIFY(child->state().focusable && child->state().selectable && !child->state().selected);
+        }
+    }
+
+    void focusFollowsTheSelection()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
+        SmallChart c(e.doc());
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        QCOMPARE(canvas->childCount(), 5);
+        QTest::qWait(20); // the focus the window's activation announces
+        g_heard.clear();
+
+        QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
+        QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
+        QCOMPARE(heard(QAccessible::Focus), QStringList({"Αρχή", "Συνθήκη: x < 3"}));
+        QAccessibleInterface *decision = canvas->child(1);
+        QVERIFY(decision->state().selected && decision->state().focused);
+        QVERIFY(!canvas->child(0)->state().selected && !canvas->child(0)->state().focused);
+        QCOMPARE(canvas->focusChild(), decision);
+
+        // Ctrl+K says on the canvas what it waits for.
+        QTest::keyClick(e.window.canvas(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(canvas->text(QAccessible::Description).contains(QStringLiteral("Συνθήκη: x < 3")));
+        QTest::keyClick(e.window.canvas(), Qt::Key_Escape);
+        QVERIFY(canvas->text(QAccessible::Description).isEmpty());
+    }
+
+    void changesAreAnnounced()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
+        SmallChart c(e.doc());
+        Document &doc = e.doc();
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        for (int i = 0; i < canvas->childCount(); ++i)
+            canvas->child(i); // a reader that has met every block
+        g_heard.clear();
+
+        // A block's new content: its name changes, and the decision that leads to it says so.
+        doc.apply(std::make_unique<SetBlockContent>(c.o, BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("y"), {}}));
+        QVERIFY(heard(QAccessible::NameChanged).contains(QStringLiteral("Έξοδος: Εμφάνισε y")));
+        QVERIFY(heard(QAccessible::DescriptionChanged).contains(QStringLiteral("Συνθήκη: x < 3")));
+        QCOMPARE(canvas->child(1)->text(QAccessible::Description), QStringLiteral("Ναι: Εμφάνισε y· Όχι: Τέλος"));
+
+        // A line removed: its source's description changes, the children are reordered.
+        g_heard.clear();
+        doc.apply(std::make_unique<DeleteLines>(c.s, c.d));
+        QVERIFY(heard(QAccessible::DescriptionChanged).contains(QStringLiteral("Αρχή")));
+        QVERIFY(!heard(QAccessible::ObjectReorder).isEmpty());
+        QCOMPARE(canvas->child(0)->text(QAccessible::Description), QStringLiteral("Χωρίς επόμενο"));
+        QCOMPARE(canvas->child(1)->text(QAccessible::Name), QStringLiteral("Ενέργεια: y ← 1")); // file order now
+
+        // A block removed and one added.
+        g_heard.clear();
+        doc.undo();
+        doc.undo();
+        doc.undo(); // the last connection, O -> E
+        QVERIFY(!heard(QAccessible::ObjectReorder).isEmpty());
+        const int before = canvas->childCount();
+        doc.apply(std::make_unique<PlaceBlock>(QStringLiteral("END"), doc.theBlockCollection.getFreeTagID(), 500, 500));
+        QVERIFY(!heard(QAccessible::ObjectCreated).isEmpty());
+        QCOMPARE(canvas->childCount(), before + 1);
+        doc.undo();
+        QVERIFY(!heard(QAccessible::ObjectDestroyed).isEmpty());
+        QCOMPARE(canvas->childCount(), before);
+    }
+
+    void runStepsAreFocused()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
+        Document &doc = e.doc();
+        QStringList tags;
+        auto place = [&](const char *kind, float y, std::optional<BlockContent> content) {
+            tags << doc.theBlockCollection.getFreeTagID();
+            doc.apply(std::make_unique<PlaceBlock>(QString::fromLatin1(kind), tags.last(), 100, y, std::move(content)));
+        };
+        place("START", 20, std::nullopt);
+        place("ACTION", 80, BlockContent{QStringLiteral("DEFINITION"), QStringLiteral("x"), QStringLiteral("5"), {}});
+        place("OUTPUT", 140, BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("x"), {}});
+        place("END", 200, std::nullopt);
+        for (int i = 0; i + 1 < tags.size(); ++i)
+            doc.apply(std::make_unique<ConnectBlocks>(tags[i], tags[i + 1]));
+        doc.setModified(false);
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        QCOMPARE(canvas->childCount(), 4);
+        canvas->child(0);
+        g_heard.clear();
+
+        e.window.run()->runCommand(RunController::Source::Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.window.run()->isRunActive(), 10000);
+        QStringList focused = heard(QAccessible::Focus);
+        focused.removeAll(QString()); // the console's window taking the focus
+        focused.removeDuplicates();
+        QCOMPARE(focused.mid(0, 4), QStringList({"Αρχή", "Ενέργεια: x ← 5", "Έξοδος: Εμφάνισε x", "Τέλος"}));
+
+        // The console reads as text; the variables window as a table.
+        frmScreen *screen = e.window.run()->existingScreen();
+        QVERIFY(screen);
+        QAccessibleInterface *console = QAccessible::queryAccessibleInterface(screen);
+        QCOMPARE(console->role(), QAccessible::Terminal);
+        QVERIFY(console->textInterface());
+        QCOMPARE(console->textInterface()->text(0, console->textInterface()->characterCount()), QStringLiteral("5"));
+        e.window.run()->showVarsCommand(false);
+        frmVars *vars = e.window.run()->existingVarsWindow();
+        QVERIFY(vars);
+        vars->refresh();
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(vars->grid());
+        QVERIFY(grid && grid->tableInterface());
+        QAccessibleTableInterface *table = grid->tableInterface();
+        QVERIFY(table->rowCount() >= 1);
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("x"));
+        QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("5"));
+    }
+
+    void everyToolBarButtonHasAName()
+    {
+        EditorWindow e;
+        for (QFrame *bar : {static_cast<QFrame *>(e.window.fraToolBar1()), e.window.fraDebug()}) {
+            const QList<QAbstractButton *> buttons = bar->findChildren<QAbstractButton *>();
+            QVERIFY(!buttons.isEmpty());
+            for (QAbstractButton *b : buttons) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+                QVERIFY(iface);
+                const QString name = iface->text(QAccessible::Name);
+                QVERIFY2(!name.trimmed().isEmpty(), qPrintable(b->objectName()));
+                if (b->text().isEmpty() && !b->toolTip().isEmpty())
+                    QCOMPARE(name, b->toolTip());
+            }
+        }
+        // A tool tip changed later (the language files do that) renames the button.
+        QToolButton *start = e.window.fraToolBar1()->button(QStringLiteral("START"));
+        start->setToolTip(QStringLiteral("Start"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(start)->text(QAccessible::Name), QStringLiteral("Start"));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

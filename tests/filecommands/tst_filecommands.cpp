@@ -5,6 +5,7 @@
 #include "editor/filecommands.h"
 #include "editor/selectoritem.h"
 #include "editorwindow.h"
+#include "filedialoganswer.h"
 #include "project/projectfile.h"
 
 #include <QFileDialog>
@@ -76,29 +77,6 @@ void answerQuestion(QMessageBox::StandardButton button, QString *title = nullptr
             then();
         QTest::mouseClick(box->button(button), Qt::LeftButton);
     }, "QMessageBox");
-}
-
-// Types `path` into the next file dialog and presses Enter, or Escape when path is empty.
-// *proposed gets the folder and name the dialog offered.
-void answerFileDialog(const QString &path, QString *proposed = nullptr)
-{
-    EditorWindow::onNextModal([=](QWidget *w) {
-        auto *fd = qobject_cast<QFileDialog *>(w);
-        if (!fd) {
-            qWarning("expected a file dialog, got %s", qPrintable(w->objectName()));
-            return;
-        }
-        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (proposed)
-            *proposed = fd->directory().absolutePath() + QLatin1Char('/') + (name ? name->text() : QString());
-        if (path.isEmpty()) {
-            QTest::keyClick(fd, Qt::Key_Escape);
-            return;
-        }
-        // Set rather than typed: typing a path opens the completer's pop-up.
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    }, "QFileDialog");
 }
 
 } // namespace

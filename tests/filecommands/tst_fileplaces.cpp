@@ -4,6 +4,7 @@
 #include "editor/canvasview.h"
 #include "editor/filecommands.h"
 #include "editorwindow.h"
+#include "filedialoganswer.h"
 #include "project/fileerrortext.h"
 #include "project/projectfile.h"
 #include "project/recentfiles.h"
@@ -29,28 +30,6 @@ namespace {
 struct Files : EditorWindow {
     FileCommands &commands() { return *window.fileCommands(); }
 };
-
-// Types `path` into the next file dialog and presses Enter, or Escape when path is empty;
-// *proposed gets the folder and name the dialog offered.
-void answerFileDialog(const QString &path, QString *proposed = nullptr)
-{
-    EditorWindow::onNextModal([=](QWidget *w) {
-        auto *fd = qobject_cast<QFileDialog *>(w);
-        if (!fd) {
-            qWarning("expected a file dialog, got %s", qPrintable(w->objectName()));
-            return;
-        }
-        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (proposed)
-            *proposed = fd->directory().absolutePath() + QLatin1Char('/') + (name ? name->text() : QString());
-        if (path.isEmpty()) {
-            QTest::keyClick(fd, Qt::Key_Escape);
-            return;
-        }
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    }, "QFileDialog");
-}
 
 // The text of the next message box, which is then closed.
 void readNextBox(QString *text)

@@ -5,7 +5,7 @@
 #include "editor/filecommands.h"
 #include "editor/selectoritem.h"
 #include "editorwindow.h"
-#include "filedialoganswer.h"
+#include "filecommandkit.h"
 #include "project/projectfile.h"
 
 #include <QFileDialog>
@@ -90,16 +90,8 @@ private:
 
     QString writeChart(const QString &name, const QString &p1)
     {
-        Document doc;
-        cBlock *b = doc.theBlockCollection.AddShape(2, QStringLiteral("id1"), 50, 50);
-        b->zAction = QStringLiteral("START");
-        cBlock *d = doc.theBlockCollection.AddShape(0, QStringLiteral("id2"), 50, 120);
-        d->zAction = QStringLiteral("DEFINITION");
-        d->zParam1 = p1;
-        d->zParam2 = QStringLiteral("1");
         const QString path = m_tmp.filePath(name);
-        if (!ProjectFile::save_FILE(doc, path))
-            qWarning("cannot write %s", qPrintable(path));
+        writeSmallChart(path, p1);
         return path;
     }
 

@@ -1,7 +1,9 @@
-// Answers the next file dialog of a widget test from inside its event loop, as the user would.
+// What the file command tests share: answering the next file dialog from inside its event loop,
+// as the user would, and writing a small chart to open.
 #pragma once
 
 #include "editorwindow.h"
+#include "project/projectfile.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -29,6 +31,23 @@ inline void answerFileDialog(const QString &path, QString *proposed = nullptr)
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     }, "QFileDialog");
+}
+
+// Writes a chart of a start block and the definition p1 = 1 to path (its folder is made).
+inline bool writeSmallChart(const QString &path, const QString &p1)
+{
+    Document doc;
+    cBlock *b = doc.theBlockCollection.AddShape(2, QStringLiteral("id1"), 50, 50);
+    b->zAction = QStringLiteral("START");
+    cBlock *d = doc.theBlockCollection.AddShape(0, QStringLiteral("id2"), 50, 120);
+    d->zAction = QStringLiteral("DEFINITION");
+    d->zParam1 = p1;
+    d->zParam2 = QStringLiteral("1");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (ProjectFile::save_FILE(doc, path))
+        return true;
+    qWarning("cannot write %s", qPrintable(path));
+    return false;
 }
 
 } // namespace brenvo

@@ -4,6 +4,7 @@
 #include "editor/canvasview.h"
 #include "editor/filecommands.h"
 #include "editorwindow.h"
+#include "filecommandkit.h"
 #include "project/fileerrortext.h"
 #include "project/projectfile.h"
 #include "project/recentfiles.h"
@@ -29,28 +30,6 @@ namespace {
 struct Files : EditorWindow {
     FileCommands &commands() { return *window.fileCommands(); }
 };
-
-// Types `path` into the next file dialog and presses Enter, or Escape when path is empty;
-// *proposed gets the folder and name the dialog offered.
-void answerFileDialog(const QString &path, QString *proposed = nullptr)
-{
-    EditorWindow::onNextModal([=](QWidget *w) {
-        auto *fd = qobject_cast<QFileDialog *>(w);
-        if (!fd) {
-            qWarning("expected a file dialog, got %s", qPrintable(w->objectName()));
-            return;
-        }
-        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (proposed)
-            *proposed = fd->directory().absolutePath() + QLatin1Char('/') + (name ? name->text() : QString());
-        if (path.isEmpty()) {
-            QTest::keyClick(fd, Qt::Key_Escape);
-            return;
-        }
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    }, "QFileDialog");
-}
 
 // The text of the next message box, which is then closed.
 void readNextBox(QString *text)
@@ -81,17 +60,8 @@ private:
 
     QString writeChart(const QString &name, const QString &p1)
     {
-        Document doc;
-        cBlock *b = doc.theBlockCollection.AddShape(2, QStringLiteral("id1"), 50, 50);
-        b->zAction = QStringLiteral("START");
-        cBlock *d = doc.theBlockCollection.AddShape(0, QStringLiteral("id2"), 50, 120);
-        d->zAction = QStringLiteral("DEFINITION");
-        d->zParam1 = p1;
-        d->zParam2 = QStringLiteral("1");
         const QString path = m_tmp.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!ProjectFile::save_FILE(doc, path))
-            qWarning("cannot write %s", qPrintable(path));
+        writeSmallChart(path, p1);
         return path;
     }
 

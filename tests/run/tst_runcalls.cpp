@@ -159,8 +159,10 @@ private slots:
         if (everyLoadDrawn) {
             QVERIFY2(drawings >= loads, qPrintable(QStringLiteral("%1 drawings, %2 loads").arg(drawings).arg(loads)));
         } else {
-            const int frames = int(ms / ChartScene::kFrameMs) + 2;
-            QVERIFY2(drawings <= 2 * frames,
+            // Two a frame (dropping and drawing), and four more: the first call and return read
+            // their files (main was opened, not loaded by a run), the run's end draws once more.
+            const int frames = int(ms / ChartScene::kFrameMs) + 1;
+            QVERIFY2(drawings <= 2 * frames + 4,
                      qPrintable(QStringLiteral("%1 drawings in %2 ms, %3 loads").arg(drawings).arg(ms).arg(loads)));
         }
     }

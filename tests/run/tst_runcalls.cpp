@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -158,8 +159,10 @@ private slots:
         if (everyLoadDrawn) {
             QVERIFY2(drawings >= loads, qPrintable(QStringLiteral("%1 drawings, %2 loads").arg(drawings).arg(loads)));
         } else {
-            const int frames = int(ms / ChartScene::kFrameMs) + 2;
-            QVERIFY2(drawings <= 2 * frames,
+            // Two a frame (dropping and drawing), and four more: the first call and return read
+            // their files (main was opened, not loaded by a run), the run's end draws once more.
+            const int frames = int(ms / ChartScene::kFrameMs) + 1;
+            QVERIFY2(drawings <= 2 * frames + 4,
                      qPrintable(QStringLiteral("%1 drawings in %2 ms, %3 loads").arg(drawings).arg(ms).arg(loads)));
         }
     }
@@ -208,13 +211,18 @@ private slots:
         RunController &run = *window.run();
         run.setDelay(0);
         QSignalSpy ended(&run, &RunController::runEnded);
-        run.cmdRun_ClickP();
-        QTest::qWait(300);
-        QVERIFY(run.isRunActive());
+        // The run never returns to this function by itself: the stop comes from a timer, as a
+        // click would, while the delay-0 loop runs.
+        bool wasActive = false;
         QElapsedTimer clock;
-        clock.start();
-        run.stopCommand(RunController::Source::Button);
-        QVERIFY(ended.count() == 1 || ended.wait(5000));
+        QTimer::singleShot(300, &window, [&] {
+            wasActive = run.isRunActive();
+            clock.start();
+            run.stopCommand(RunController::Source::Button);
+        });
+        run.cmdRun_ClickP();
+        QVERIFY(ended.count() == 1 || ended.wait(30000));
+        QVERIFY(wasActive);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QTRY_VERIFY(mirrorsChart(window));
         if (frm_mBox *box = frm_mBox::current())

@@ -378,17 +378,20 @@ void ChartScene::onContentsReplaced(bool sameContents)
 {
     if (sameContents)
         return; // the very blocks and lines mirrored now
-    if (m_rebuildPending)
-        return; // dropped already, drawn at the end of the frame
     // The blocks mirrored now are kept aside or destroyed: no item may paint them any more.
-    onBlocksCleared();
-    onLinesCleared();
+    // (With a drawing pending only a load that read its file can have mirrored anything.)
+    if (!m_rebuildPending || m_liveBlocks > 0 || m_liveLines > 0) {
+        onBlocksCleared();
+        onLinesCleared();
+    }
     if (!m_redrawPerFrame) {
         rebuild();
         return;
     }
-    m_rebuildPending = true;
-    m_frameTimer.start(kFrameMs);
+    if (!m_rebuildPending) {
+        m_rebuildPending = true;
+        m_frameTimer.start(kFrameMs);
+    }
 }
 
 void ChartScene::rebuild()

@@ -246,6 +246,12 @@ private slots:
         QVERIFY(over->geometry().right() < back->geometry().left());
         QVERIFY(!over->isEnabled());
         QVERIFY(!back->isEnabled());
+        // The editor records; a stand-alone copy does not.
+        QCOMPARE(d.engine().history(), &d.history());
+        d.run().setStandAlone(true);
+        QVERIFY(!d.engine().history());
+        d.run().setStandAlone(false);
+        QCOMPARE(d.engine().history(), &d.history());
     }
 
     // A breakpoint pauses the loop before its output block in every round, at delay 0 as at a

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brenvo {
 
@@ -37,6 +39,24 @@ struct SmallChart {
     }
 
     static cBlock *block(Document &doc, const QString &tag) { return doc.theBlockCollection.item(tag); }
+
+    // A straight chain of blocks of the given kinds and contents, one below the other, each
+    // joined to the next; the chart is left as saved. Returns the tags in order.
+    using Link = std::pair<const char *, std::optional<BlockContent>>;
+    static QStringList chain(Document &doc, const std::vector<Link> &links)
+    {
+        QStringList tags;
+        float y = 20;
+        for (const Link &link : links) {
+            tags << doc.theBlockCollection.getFreeTagID();
+            doc.apply(std::make_unique<PlaceBlock>(QString::fromLatin1(link.first), tags.last(), 100, y, link.second));
+            y += 60;
+        }
+        for (int i = 0; i + 1 < tags.size(); ++i)
+            doc.apply(std::make_unique<ConnectBlocks>(tags[i], tags[i + 1]));
+        doc.setModified(false);
+        return tags;
+    }
 };
 
 } // namespace brenvo

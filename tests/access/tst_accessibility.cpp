@@ -198,18 +198,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
         listen(e);
         Document &doc = e.doc();
-        QStringList tags;
-        auto place = [&](const char *kind, float y, std::optional<BlockContent> content) {
-            tags << doc.theBlockCollection.getFreeTagID();
-            doc.apply(std::make_unique<PlaceBlock>(QString::fromLatin1(kind), tags.last(), 100, y, std::move(content)));
-        };
-        place("START", 20, std::nullopt);
-        place("ACTION", 80, BlockContent{QStringLiteral("DEFINITION"), QStringLiteral("x"), QStringLiteral("5"), {}});
-        place("OUTPUT", 140, BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("x"), {}});
-        place("END", 200, std::nullopt);
-        for (int i = 0; i + 1 < tags.size(); ++i)
-            doc.apply(std::make_unique<ConnectBlocks>(tags[i], tags[i + 1]));
-        doc.setModified(false);
+        SmallChart::chain(doc, {{"START", std::nullopt},
+                                {"ACTION", BlockContent{QStringLiteral("DEFINITION"), QStringLiteral("x"), QStringLiteral("5"), {}}},
+                                {"OUTPUT", BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("x"), {}}},
+                                {"END", std::nullopt}});
         QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
         QCOMPARE(canvas->childCount(), 4);
         canvas->child(0);

@@ -418,18 +418,10 @@ private slots:
         EditorWindow e;
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
         Document &doc = e.doc();
-        QStringList tags;
-        auto place = [&](const char *kind, float y, std::optional<BlockContent> content) {
-            tags << doc.theBlockCollection.getFreeTagID();
-            doc.apply(std::make_unique<PlaceBlock>(QString::fromLatin1(kind), tags.last(), 100, y, std::move(content)));
-        };
-        place("START", 20, std::nullopt);
-        place("INPUT", 80, BlockContent{QStringLiteral("INPUT"), QStringLiteral("Δώσε n"), QStringLiteral("n"), {}});
-        place("OUTPUT", 140, BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("n"), {}});
-        place("END", 200, std::nullopt);
-        for (int i = 0; i + 1 < tags.size(); ++i)
-            doc.apply(std::make_unique<ConnectBlocks>(tags[i], tags[i + 1]));
-        doc.setModified(false);
+        SmallChart::chain(doc, {{"START", std::nullopt},
+                                {"INPUT", BlockContent{QStringLiteral("INPUT"), QStringLiteral("Δώσε n"), QStringLiteral("n"), {}}},
+                                {"OUTPUT", BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("n"), {}}},
+                                {"END", std::nullopt}});
 
         // The reading waits in an event loop of its own: the keys are pressed from inside it.
         int stage = 0;

@@ -1,12 +1,19 @@
-// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo]
+// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo|zoom]
 //  1. loading a chart of N blocks and N lines into the main window's canvas, routing all lines,
 //     for N = 500 and 5,000 (the larger must take at most 12 times as long: linear growth);
 //  2. dragging a block joined by 200 lines: the time to handle each mouse move, repaint included
 //     (goal: under a frame, 16 ms);
 //  3. undo and redo: of such a drag, and of the deletion of 200 lines between two blocks, each
 //     with the repaint (goal: under 16 ms); 1,000 placements followed by 1,000 undos (goal:
-//     linear, the last undo costing no more than about twice the first).
+//     linear, the last undo costing no more than about twice the first);
+//  4. zoom (bench_canvas zoom): dragging a block joined by 200 lines among 5,000 blocks at 400%
+//     (goal: under 16 ms a move, repaint included), changing the zoom level with 5,000 blocks and
+//     5,000 lines on the canvas (goal: under 50 ms to the repainted view), and the PDF export of
+//     that chart (goal: under 2 s).
 #include "editor/canvasview.h"
+#include "editor/canvaszoom.h"
+#include "editor/chartimageexporter.h"
+#include "editor/zoomcontrols.h"
 #include "editor/fonttextmeasurer.h"
 #include "editor/frmmain.h"
 #include "project/document.h"
@@ -14,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,10 +127,10 @@ void benchLoading(const QTemporaryDir &dir)
 }
 
 // A hub block in the middle, joined to 200 blocks around it (100 lines in, 100 out), inside a
-// chart of 2,000 blocks so the rest of the canvas is not empty.
-QString writeHubChart(const QTemporaryDir &dir)
+// chart of `blocks` blocks (2,000 unless told) so the rest of the canvas is not empty.
+QString writeHubChart(const QTemporaryDir &dir, int blocks = 2000)
 {
-    const QString path = dir.filePath(QStringLiteral("hub.brv"));
+    const QString path = dir.filePath(QStringLiteral("hub%1.brv").arg(blocks));
     {
         FontTextMeasurer measurer;
         Document doc;
@@ -130,7 +138,7 @@ QString writeHubChart(const QTemporaryDir &dir)
         cBlock *hub = doc.theBlockCollection.AddShape(0, QStringLiteral("id1"), 400, 300);
         hub->zAction = QStringLiteral("START");
         hub->setCaptionToAction();
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < blocks; ++i) {
             const double angle = i * 2 * M_PI / 200;
             const double radius = 250 + (i / 200) * 120;
             cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i + 2),
@@ -152,9 +160,9 @@ QString writeHubChart(const QTemporaryDir &dir)
     return path;
 }
 
-void benchDragging(const QTemporaryDir &dir)
+void benchDragging(const QTemporaryDir &dir, int blocks = 2000, int percent = 100)
 {
-    const QString path = writeHubChart(dir);
+    const QString path = writeHubChart(dir, blocks);
     frmMain window;
     window.resize(1400, 1000);
     window.show();
@@ -162,6 +170,11 @@ void benchDragging(const QTemporaryDir &dir)
         std::printf("window not shown\n");
     window.load_FILE(path);
     QCoreApplication::processEvents();
+    if (percent != 100) {
+        window.zoomControls()->zoom().setFactor(percent / 100.0, QPoint(0, 0));
+        window.canvas()->centerOn(QPointF(420, 310));
+        QCoreApplication::processEvents();
+    }
     QWidget *canvas = window.canvas()->viewport();
     const QPoint start = window.canvas()->mapFromScene(QPointF(420, 310));
     PaintCounter counter;
@@ -192,7 +205,8 @@ void benchDragging(const QTemporaryDir &dir)
     double sum = 0;
     for (double v : times)
         sum += v;
-    std::printf("Dragging a block joined by 200 lines (2,001 blocks on the canvas), per mouse move with repaint:\n");
+    std::printf("Dragging a block joined by 200 lines (%d blocks on the canvas, at %d%%), per mouse move with repaint:\n",
+                blocks + 1, percent);
     std::printf("  repainted area per move: %lld pixels on average, %d paints for %zu moves\n",
                 area / qint64(times.size()), counter.paints, times.size());
     std::printf("  mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms (goal: under 16 ms)\n",
@@ -317,6 +331,52 @@ void benchPlacements()
     std::printf("  first undo %.3f ms, 1,000th undo %.3f ms\n", undos.front(), undos.back());
 }
 
+// Zoom with 5,000 blocks: dragging at 400%, changing the level, the PDF export.
+void benchZoom(const QTemporaryDir &dir)
+{
+    benchDragging(dir, 5000, 400);
+
+    const QString path = writeGridChart(dir.filePath(QStringLiteral("zoomgrid.brv")), 5000, 5000);
+    frmMain window;
+    window.resize(1400, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("window not shown\n");
+    window.load_FILE(path);
+    QCoreApplication::processEvents();
+    window.canvas()->viewport()->repaint();
+    PaintCounter counter;
+    window.canvas()->viewport()->installEventFilter(&counter);
+    CanvasZoom &zoom = window.zoomControls()->zoom();
+    std::vector<double> times;
+    // Up through every step to 400%, down to 25%, and back to 100%: each change with its repaint.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 5; ++i)
+            times.push_back(timeWithRepaint(counter, [&] { zoom.zoomIn(); }));
+        for (int i = 0; i < 9; ++i)
+            times.push_back(timeWithRepaint(counter, [&] { zoom.zoomOut(); }));
+        for (int i = 0; i < 4; ++i)
+            times.push_back(timeWithRepaint(counter, [&] { zoom.zoomIn(); }));
+    }
+    times.push_back(timeWithRepaint(counter, [&] { zoom.fitToWindow(); }));
+    std::printf("Changing the zoom level, 5,000 blocks and 5,000 lines, %zu changes with repaint:\n", times.size());
+    std::sort(times.begin(), times.end());
+    std::printf("  median %.2f ms, worst %.2f ms (goal: under 50 ms)\n", times[times.size() / 2], times.back());
+
+    std::vector<double> exports;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!window.exportImage(dir.filePath(QStringLiteral("grid.pdf"))))
+            std::printf("  PDF not written\n");
+        exports.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(exports.begin(), exports.end());
+    QFile pdf(dir.filePath(QStringLiteral("grid.pdf")));
+    std::printf("PDF export of 5,000 blocks and 5,000 lines: median of 3 %.0f ms, %lld bytes (goal: under 2 s)\n",
+                exports[1], pdf.size());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -333,6 +393,8 @@ int main(int argc, char *argv[])
         benchLoading(dir);
     if (only.isEmpty() || only == QLatin1String("drag"))
         benchDragging(dir);
+    if (only.isEmpty() || only == QLatin1String("zoom"))
+        benchZoom(dir);
     if (only.isEmpty() || only == QLatin1String("undo")) {
         benchUndoRedo(dir);
         benchPlacements();

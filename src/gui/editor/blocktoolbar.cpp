@@ -6,10 +6,12 @@
 #include "services/twips.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace brenvo {
 
@@ -58,15 +60,25 @@ BlockToolBar::BlockToolBar(QWidget *parent)
         b->setIconSize(pictureSize);
         const bool circle = k && k->shape == ShapeCircle;
         const QSize shapeSize = circle ? QSize(20, 20) : pictureSize;
-        QPixmap pix(pictureSize);
-        pix.fill(Qt::transparent);
-        {
-            QPainter p(&pix);
-            p.drawPixmap((pictureSize.width() - shapeSize.width()) / 2, (pictureSize.height() - shapeSize.height()) / 2,
-                         ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(),
-                                              QString::fromUtf8(row.picture)));
+        // One picture for ordinary screens and one for the highest pixel ratio present, each
+        // drawn at its own pixels: the icon picks the one that suits the screen.
+        QIcon icon;
+        std::vector<qreal> ratios{1};
+        if (qApp->devicePixelRatio() > 1)
+            ratios.push_back(qApp->devicePixelRatio());
+        for (const qreal ratio : ratios) {
+            QPixmap pix(pictureSize * ratio);
+            pix.setDevicePixelRatio(ratio);
+            pix.fill(Qt::transparent);
+            {
+                QPainter p(&pix);
+                p.drawPixmap((pictureSize.width() - shapeSize.width()) / 2, (pictureSize.height() - shapeSize.height()) / 2,
+                             ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(),
+                                                  QString::fromUtf8(row.picture), ratio));
+            }
+            icon.addPixmap(pix);
         }
-        b->setIcon(QIcon(pix));
+        b->setIcon(icon);
         layout->addWidget(b, 0, Qt::AlignHCenter);
         if (!row.shown)
             b->hide();

@@ -22,6 +22,8 @@
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
+#include "editor/printcommands.h"
+#include "editor/zoomcontrols.h"
 #include "dialogs/frmlists.h"
 #include "userwindows/windowdesigner.h"
 #include "model/blockkindtable.h"
@@ -44,6 +46,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -130,6 +133,13 @@ frmMain::frmMain(QWidget *parent)
     m_windowDesigner->setKnownNames([this] { return m_blockDialogs->lists().functionNames(); });
     m_windowDesigner->setAddRecent([this](const QString &name) { m_blockDialogs->lists().addRecentFunc(name); });
     m_blockDialogs->setWindowDesigner([this](cBlock *block, bool placing) { m_windowDesigner->edit(block, placing); });
+
+    // Zoom in the menu "Επισκόπηση" and the top bar; printing and PDF in the File menu.
+    m_zoomControls = new ZoomControls(*m_canvas, this);
+    m_mnuView->addSeparator();
+    m_mnuView->addActions(m_zoomControls->actions());
+    addToDebugBar(m_zoomControls->levelLabel());
+    m_printCommands = new PrintCommands(*this);
 
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);

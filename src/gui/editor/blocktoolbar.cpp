@@ -6,10 +6,12 @@
 #include "services/twips.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace brenvo {
 
@@ -91,14 +93,24 @@ QIcon BlockToolBar::picture(const QString &kind, const QString &caption) const
     const BlockKind *k = BlockKindTable::find(kind);
     const bool circle = k && k->shape == ShapeCircle;
     const QSize shapeSize = circle ? QSize(20, 20) : size;
-    QPixmap pix(size);
-    pix.fill(Qt::transparent);
-    {
-        QPainter p(&pix);
-        p.drawPixmap((size.width() - shapeSize.width()) / 2, (size.height() - shapeSize.height()) / 2,
-                     ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(), caption));
+    // One picture for ordinary screens and one for the highest pixel ratio present, each drawn at
+    // its own pixels: the icon picks the one that suits the screen.
+    QIcon icon;
+    std::vector<qreal> ratios{1};
+    if (qApp->devicePixelRatio() > 1)
+        ratios.push_back(qApp->devicePixelRatio());
+    for (const qreal ratio : ratios) {
+        QPixmap pix(size * ratio);
+        pix.setDevicePixelRatio(ratio);
+        pix.fill(Qt::transparent);
+        {
+            QPainter p(&pix);
+            p.drawPixmap((size.width() - shapeSize.width()) / 2, (size.height() - shapeSize.height()) / 2,
+                         ShapeImages::picture(k ? k->shape : 0, shapeSize.width(), shapeSize.height(), caption, ratio));
+        }
+        icon.addPixmap(pix);
     }
-    return QIcon(pix);
+    return icon;
 }
 
 void BlockToolBar::refreshPictures()

@@ -54,7 +54,9 @@ void CanvasView::updateScrollArea()
     m_updatePending = false;
     // The area always holds the window's own extent from the origin, so a small chart shows at
     // its canvas positions and scroll bars appear only for parts beyond the window.
-    QRectF area(0, 0, viewport()->width(), viewport()->height());
+    // At another zoom level than 100% the window's extent is measured in canvas pixels.
+    const qreal scale = transform().m11() > 0 ? transform().m11() : 1.0;
+    QRectF area(0, 0, viewport()->width() / scale, viewport()->height() / scale);
     const QRectF content = m_scene->contentRect();
     if (!content.isNull())
         area = area.united(content.adjusted(-kMargin, -kMargin, kMargin, kMargin));
@@ -77,6 +79,15 @@ void CanvasView::resizeEvent(QResizeEvent *event)
     scheduleScrollAreaUpdate();
 }
 
+QPointF CanvasView::canvasPoint(const QPoint &viewportPos) const
+{
+    const QPointF p = mapToScene(viewportPos);
+    if (transform().isIdentity())
+        return p;
+    // The chart pixel under the pointer: positions stay whole at every level, as at 100%.
+    return QPointF(std::floor(p.x() + 1e-6), std::floor(p.y() + 1e-6));
+}
+
 int CanvasView::elementAt(const QPoint &viewportPos, bool *onLabel) const
 {
     if (onLabel)
@@ -97,7 +108,7 @@ int CanvasView::elementAt(const QPoint &viewportPos, bool *onLabel) const
 void CanvasView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    const QPointF canvasPos = mapToScene(pos);
+    const QPointF canvasPos = canvasPoint(pos);
     bool onLabel = false;
     const int element = elementAt(pos, &onLabel);
     if (element > 0) {
@@ -118,7 +129,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressedElement > 0 && event->buttons() != Qt::NoButton) {
         m_dragPointer = event->position().toPoint();
-        emit pressedBlockMoved(m_pressedElement, mapToScene(m_dragPointer));
+        emit pressedBlockMoved(m_pressedElement, canvasPoint(m_dragPointer));
         // The scroll bars follow the block at once rather than after the drag.
         if (m_updatePending)
             updateScrollArea();
@@ -158,7 +169,7 @@ void CanvasView::autoScrollStep()
     updateScrollArea();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + delta.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() + delta.y());
-    emit pressedBlockMoved(m_pressedElement, mapToScene(m_dragPointer));
+    emit pressedBlockMoved(m_pressedElement, canvasPoint(m_dragPointer));
     updateScrollArea();
 }
 
@@ -185,7 +196,7 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
         // Where the double click arrives without its press, it still selects the block first.
         const BlockItem *item = m_scene->blockItem(element);
         const cBlock *block = item ? item->block() : nullptr;
-        QPointF inElement = mapToScene(pos);
+        QPointF inElement = canvasPoint(pos);
         if (block)
             inElement -= QPointF(block->shapeLeft(), block->shapeTop());
         m_pressedElement = element;

@@ -1,4 +1,4 @@
-// The canvas area of the main window: shows the chart scene at scale 1 with canvas pixel
+// The canvas area of the main window: shows the chart scene at the zoom level (CanvasZoom) with canvas pixel
 // (0, 0) at the top-left when nothing lies further left or up, scrolls when blocks lie beyond
 // the window (following a block dragged to its edge), and turns mouse input into presses on
 // blocks or on the canvas itself.
@@ -23,6 +23,9 @@ public:
     // The block element at canvas point p (the top-most one), 0 when none. *onLabel tells
     // whether a line's caption label is there instead, above every line and below the blocks.
     int elementAt(const QPoint &viewportPos, bool *onLabel = nullptr) const;
+    // The canvas point the chart uses for viewport point viewportPos: the chart pixel under it,
+    // whatever the zoom level.
+    QPointF canvasPoint(const QPoint &viewportPos) const;
     // Fits the scrollable area to the chart and the window now (normally done after changes).
     void updateScrollArea();
     // Margin kept around the chart inside the scrollable area.

@@ -1,6 +1,7 @@
 // Chart image export.
 #include "editor/chartimageexporter.h"
 
+#include "editor/chartprinter.h"
 #include "editor/chartscene.h"
 #include "editor/errormarkeritem.h"
 #include "editor/selectoritem.h"
@@ -24,17 +25,6 @@ namespace brenvo {
 namespace {
 
 constexpr int kMargin = 20;
-
-// The resolution texts are measured at (that of the screen, as for every font metric without a
-// device); images are drawn at it so that point-sized fonts come out as large as measured.
-int textDpi()
-{
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        return 96;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        return qRound(screen->logicalDotsPerInchY());
-    return 96;
-}
 
 // Hides what belongs to the editor and its run, not to the chart (the selection frame, the
 // error ring) while an image is made, and shows it again afterwards.
@@ -79,6 +69,15 @@ QString formatOf(const QString &path)
 }
 
 } // namespace
+
+int ChartImageExporter::textDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
 
 QRect ChartImageExporter::imageArea(const ChartScene &scene)
 {
@@ -141,8 +140,8 @@ bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QSt
             *error = reason;
         return false;
     };
-    if (format != QLatin1String("png") && format != QLatin1String("svg"))
-        return fail(QStringLiteral("Άγνωστος τύπος εικόνας \"%1\": επιτρέπονται .png και .svg.").arg(format));
+    if (format != QLatin1String("png") && format != QLatin1String("svg") && format != QLatin1String("pdf"))
+        return fail(QStringLiteral("Άγνωστος τύπος εικόνας \"%1\": επιτρέπονται .png, .svg και .pdf.").arg(format));
     const QString refused = refusal(scene, format);
     if (!refused.isEmpty())
         return fail(refused);
@@ -157,6 +156,14 @@ bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QSt
         const QImage image = renderImage(scene);
         if (image.isNull() || !image.save(&buffer, "PNG"))
             return fail(QStringLiteral("Η εικόνα δεν μπόρεσε να σχηματιστεί."));
+    } else if (format == QLatin1String("pdf")) {
+        // A file on its own, without the header of the printed pages.
+        ChartPrinter::Options options;
+        options.header = false;
+        options.title = QFileInfo(path).completeBaseName();
+        QString reason;
+        if (!ChartPrinter::writePdf(scene, buffer, options, &reason))
+            return fail(reason);
     } else {
         const RunStateHidden hidden(scene);
         SvgChartWriter::write(scene, imageArea(scene), ChartScene::canvasColour(), textDpi(),

@@ -34,6 +34,8 @@
 #include "editor/selectoritem.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
+#include "editor/printcommands.h"
+#include "editor/zoomcontrols.h"
 #include "dialogs/frmlists.h"
 #include "userwindows/windowdesigner.h"
 #include "model/blockkindtable.h"
@@ -58,6 +60,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -170,6 +173,12 @@ frmMain::frmMain(QWidget *parent)
     ToolTipNames::follow(m_fraDebug);
     setTabOrder(m_toolbar->autoConnect(), m_canvas);
     m_canvas->setFocus();
+    // Zoom in the menu "Επισκόπηση" and the top bar; printing and PDF in the File menu.
+    m_zoomControls = new ZoomControls(*m_canvas, this);
+    m_mnuView->addSeparator();
+    m_mnuView->addActions(m_zoomControls->actions());
+    addToDebugBar(m_zoomControls->levelLabel());
+    m_printCommands = new PrintCommands(*this);
 
     // Wide enough for the top bar's editing and run controls side by side.
     resize(1024, 680);

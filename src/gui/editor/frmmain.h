@@ -42,6 +42,8 @@ class frmMakeExecutable;
 class FileCommands;
 class WindowDesigner;
 class frmSize;
+class PrintCommands;
+class ZoomControls;
 
 class frmMain : public QMainWindow
 {
@@ -112,6 +114,10 @@ public:
     BlockDialogs *blockDialogs() const { return m_blockDialogs; }
     // New, Open, Examples, Save, Save As, dropped files and the unsaved-changes question.
     FileCommands *fileCommands() const { return m_fileCommands; }
+    // The zoom level of the canvas, its menu commands and its place in the top bar.
+    ZoomControls *zoomControls() const { return m_zoomControls; }
+    // Print, print preview and PDF export.
+    PrintCommands *printCommands() const { return m_printCommands; }
 
     // --- Commands ---
 
@@ -233,6 +239,8 @@ private:
     std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
     FileCommands *m_fileCommands = nullptr; // the file commands (child object)
     std::unique_ptr<WindowDesigner> m_windowDesigner; // opens the designer on window blocks
+    ZoomControls *m_zoomControls = nullptr; // zoom level and commands (child object)
+    PrintCommands *m_printCommands = nullptr; // print and PDF commands (child object)
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

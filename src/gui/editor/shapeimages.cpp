@@ -5,13 +5,18 @@
 #include "model/blockoutline.h"
 #include "services/fonts.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace brenvo {
 
-QPixmap ShapeImages::picture(int shape, int width, int height, const QString &caption)
+QPixmap ShapeImages::picture(int shape, int width, int height, const QString &caption, qreal ratio)
 {
-    QPixmap pix(width, height);
+    if (ratio <= 0)
+        ratio = 1;
+    // Drawn at the ratio's pixels, in the same logical coordinates: sharp on any screen.
+    QPixmap pix(qRound(width * ratio), qRound(height * ratio));
+    pix.setDevicePixelRatio(ratio);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -45,10 +50,12 @@ QCursor ShapeImages::placementCursor(int shape)
     const bool circle = shape == ShapeCircle;
     const int w = circle ? 12 : 32;
     const int h = circle ? 12 : 18;
-    QPixmap pix(32, 32);
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pix(qRound(32 * ratio), qRound(32 * ratio));
+    pix.setDevicePixelRatio(ratio);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
-    p.drawPixmap(0, 0, picture(shape, w, h));
+    p.drawPixmap(0, 0, picture(shape, w, h, QString(), ratio));
     p.end();
     return QCursor(pix, 0, 0);
 }

@@ -1,6 +1,7 @@
 // Console screen.
 #include "run/frmscreen.h"
 
+#include "services/backingimage.h"
 #include "services/fonts.h"
 #include "services/ownedwindow.h"
 #include "services/twips.h"
@@ -53,17 +54,9 @@ frmScreen::~frmScreen()
 
 void frmScreen::ensureImageSize(const QSize &size)
 {
-    if (m_image.width() >= size.width() && m_image.height() >= size.height())
-        return;
-    // The image only grows, so text survives the window being made smaller and larger again.
-    QImage grown(std::max(m_image.width(), size.width()), std::max(m_image.height(), size.height()),
-                 QImage::Format_RGB32);
-    grown.fill(kBack);
-    if (!m_image.isNull()) {
-        QPainter p(&grown);
-        p.drawImage(0, 0, m_image);
-    }
-    m_image = grown;
+    // The image only grows, so text survives the window being made smaller and larger again; it
+    // follows the screen's pixel ratio, so text stays sharp on high-resolution screens.
+    m_image = BackingImage::grown(m_image, size, devicePixelRatioF(), kBack);
 }
 
 void frmScreen::erase()
@@ -172,7 +165,9 @@ void frmScreen::redrawInputLine()
     QPainter p(&m_image);
     // The font has a fixed width: clearing to the right edge erases the line as last drawn.
     if (!m_drawnInputLine.isEmpty())
-        p.fillRect(QRect(m_inputAt.x(), m_inputAt.y(), m_image.width() - m_inputAt.x(), m_lineHeight), kBack);
+        p.fillRect(QRect(m_inputAt.x(), m_inputAt.y(), BackingImage::logicalSize(m_image).width() - m_inputAt.x(),
+                         m_lineHeight),
+                   kBack);
     p.setFont(m_font);
     p.setPen(kFore);
     p.drawText(m_inputAt.x(), m_inputAt.y() + m_ascent, line);
@@ -244,8 +239,7 @@ void frmScreen::restoreState(const ConsoleState &state)
 void frmScreen::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), m_image, r);
+    BackingImage::paint(p, m_image, event->rect());
 }
 
 void frmScreen::resizeEvent(QResizeEvent *event)

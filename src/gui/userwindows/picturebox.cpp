@@ -1,6 +1,8 @@
 // The picture object's persistent drawing.
 #include "userwindows/picturebox.h"
 
+#include "services/backingimage.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -19,22 +21,14 @@ PictureBox::PictureBox(QWidget *parent)
 
 void PictureBox::growTo(const QSize &size)
 {
-    const QSize want = m_image.size().expandedTo(size);
-    if (want == m_image.size())
-        return;
-    QImage grown(want, QImage::Format_RGB32);
-    grown.fill(palette().color(QPalette::Window));
-    if (!m_image.isNull()) {
-        QPainter p(&grown);
-        p.drawImage(0, 0, m_image);
-    }
-    m_image = grown;
+    // At the screen's pixel ratio: lines drawn on a high-resolution screen stay sharp.
+    m_image = BackingImage::grown(m_image, size, devicePixelRatioF(), palette().color(QPalette::Window));
 }
 
 void PictureBox::setPicture(const QImage &picture)
 {
-    m_image = QImage(m_image.size().expandedTo(picture.size()), QImage::Format_RGB32);
-    m_image.fill(palette().color(QPalette::Window));
+    m_image = BackingImage::grown(QImage(), BackingImage::logicalSize(m_image).expandedTo(picture.size()),
+                                  devicePixelRatioF(), palette().color(QPalette::Window));
     if (!picture.isNull()) {
         QPainter p(&m_image);
         p.drawImage(0, 0, picture);

@@ -20,6 +20,7 @@
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
 #include "editor/selectoritem.h"
+#include "exercise/exercisecommands.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "dialogs/frmlists.h"
@@ -124,6 +125,8 @@ frmMain::frmMain(QWidget *parent)
     m_blockEdit = std::make_unique<BlockEditCommand>(*this, *m_blockDialogs);
     setEditCommand([this] { m_blockEdit->run(); });
     m_fileCommands = new FileCommands(*this);
+    m_exerciseCommands = new ExerciseCommands(*this, m_mnuFile, m_mnuRun, m_doc, *m_run,
+                                              [this] { return m_fileCommands->confirmSaveChanges(); });
     // Window blocks are placed and edited in the window designer; its flow boxes offer the
     // recent function names.
     m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);

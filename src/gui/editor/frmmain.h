@@ -33,6 +33,7 @@ class RunControls;
 class RunController;
 class frmWindow;
 class frmMakeExecutable;
+class ExerciseCommands;
 class FileCommands;
 class WindowDesigner;
 class frmSize;
@@ -103,6 +104,8 @@ public:
     BlockDialogs *blockDialogs() const { return m_blockDialogs; }
     // New, Open, Examples, Save, Save As, dropped files and the unsaved-changes question.
     FileCommands *fileCommands() const { return m_fileCommands; }
+    // Exercise packs: "Άνοιγμα άσκησης..." and the self-check "Έλεγχος λύσης".
+    ExerciseCommands *exerciseCommands() const { return m_exerciseCommands; }
 
     // --- Commands ---
 
@@ -206,6 +209,7 @@ private:
     BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)
     std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
     FileCommands *m_fileCommands = nullptr; // the file commands (child object)
+    ExerciseCommands *m_exerciseCommands = nullptr; // the exercise commands (child object)
     std::unique_ptr<WindowDesigner> m_windowDesigner; // opens the designer on window blocks
 
     QString m_pendingKind;         // sPendingKind

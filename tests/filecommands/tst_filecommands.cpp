@@ -138,7 +138,7 @@ private slots:
         QStringList texts;
         for (QAction *a : f.window.mnuFile()->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        const QStringList head = {"Νέο", "-", "Άνοιγμα...", "-", "Παραδείγματα...", "-", "Αποθήκευση", "Αποθήκευση ως..."};
+        const QStringList head = {"Νέο", "-", "Άνοιγμα...", "-", "Παραδείγματα...", "Άνοιγμα άσκησης...", "-", "Αποθήκευση", "Αποθήκευση ως..."};
         QCOMPARE(texts.mid(0, head.size()), head);
         QCOMPARE(texts.last(), QStringLiteral("Έξοδος"));
         QCOMPARE(f.commands().mnuNew()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));

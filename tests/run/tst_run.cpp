@@ -265,7 +265,8 @@ private slots:
         for (QAction *a : e.window.mnuRun()->actions())
             run << a->text() + QLatin1Char('|') + a->shortcut().toString();
         QCOMPARE(run, QStringList({QStringLiteral("Εκκίνηση|F5"), QStringLiteral("Παύση|Ctrl+P"),
-                                   QStringLiteral("Βήμα-Βήμα|Ctrl+F5"), QStringLiteral("Διακοπή|Ctrl+B")}));
+                                   QStringLiteral("Βήμα-Βήμα|Ctrl+F5"), QStringLiteral("Διακοπή|Ctrl+B"),
+                                   QStringLiteral("|"), QStringLiteral("Έλεγχος λύσης|F7")}));
         QStringList view;
         for (QAction *a : e.controls().viewActions()) {
             QVERIFY(e.window.mnuView()->actions().contains(a));

@@ -109,7 +109,7 @@ private slots:
         for (QAction *a : f.window.mnuFile()->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         // "Δημιουργία εκτελέσιμου..." in a group of its own before Save; the exports after Save As.
-        const QStringList order = {"Νέο", "-", "Άνοιγμα...", "Πρόσφατα αρχεία", "-", "Παραδείγματα...", "-",
+        const QStringList order = {"Νέο", "-", "Άνοιγμα...", "Πρόσφατα αρχεία", "-", "Παραδείγματα...", "Άνοιγμα άσκησης...", "-",
                                    "Δημιουργία εκτελέσιμου...", "-", "Αποθήκευση", "Αποθήκευση ως...",
                                    "Εξαγωγή εικόνας...", "Εξαγωγή κώδικα Python...", "-", "Έξοδος"};
         QCOMPARE(texts, order);

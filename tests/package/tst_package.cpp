@@ -50,6 +50,8 @@ private slots:
                                  "./usr/lib/brenvo/help.html", "./usr/lib/brenvo/translations/brenvo_qt_el.qm",
                                  "./usr/lib/brenvo/LICENSE", "./usr/share/doc/brenvo/copyright",
                                  "./usr/lib/brenvo/Examples/", "./usr/share/applications/brenvo.desktop",
+                                 "./usr/lib/brenvo/brenvo-grade", "./usr/bin/brenvo-grade -> ../lib/brenvo/brenvo-grade",
+                                 "./usr/lib/brenvo/Exercises/sum_1_to_n/pack.toml",
                                  "./usr/share/mime/packages/brenvo.xml", "./usr/share/icons/hicolor/scalable/apps/brenvo.svg",
                                  "./usr/share/icons/hicolor/128x128/apps/brenvo.png"})
             QTest::newRow(path) << QString::fromLatin1(path);

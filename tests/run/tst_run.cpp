@@ -268,7 +268,9 @@ private slots:
                                    QStringLiteral("Βήμα-Βήμα|Ctrl+F5"), QStringLiteral("Διακοπή|Ctrl+B"),
                                    QStringLiteral("Σημείο διακοπής|F9"), QStringLiteral("Συνέχεια|F8"),
                                    QStringLiteral("Εκτέλεση ως εδώ|Ctrl+F9"), QStringLiteral("Βήμα χωρίς είσοδο|Ctrl+F6"),
-                                   QStringLiteral("Βήμα πίσω|Ctrl+Shift+F5")}));
+                                   QStringLiteral("Βήμα πίσω|Ctrl+Shift+F5"),
+                                   QStringLiteral("|"), QStringLiteral("Έλεγχος λύσης|F7")}));
+
         QStringList view;
         for (QAction *a : e.controls().viewActions()) {
             QVERIFY(e.window.mnuView()->actions().contains(a));

@@ -15,6 +15,8 @@
 #include "editor/frmsize.h"
 #include "engine/engine.h"
 #include "engine/variablestore.h"
+#include "exercise/exercisecommands.h"
+#include "exercise/frmexercise.h"
 #include "run/frmscreen.h"
 #include "run/frmstack.h"
 #include "run/frmvars.h"
@@ -223,6 +225,9 @@ private slots:
         });
         row("frmMakeExecutable", [](frmMain &main, std::unique_ptr<QObject> &holder) -> QWidget * {
             return own<frmMakeExecutable>(holder, &main);
+        });
+        row("frmExercise", [](frmMain &main, std::unique_ptr<QObject> &) -> QWidget * {
+            return main.exerciseCommands()->exerciseWindow();
         });
         row("frmAbout", [](frmMain &main, std::unique_ptr<QObject> &holder) -> QWidget * {
             return own<frmAbout>(holder, &main);

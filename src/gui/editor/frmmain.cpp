@@ -32,6 +32,7 @@
 #include "editor/selectionframes.h"
 #include "editor/selectionset.h"
 #include "editor/selectoritem.h"
+#include "exercise/exercisecommands.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "editor/printcommands.h"
@@ -144,6 +145,8 @@ frmMain::frmMain(QWidget *parent)
     m_fileCommands = new FileCommands(*this);
     // The block a run failed at keeps a red ring until the next edit or run.
     new RunErrorMarker(*m_scene, *m_canvas, *m_run, m_doc, this);
+    m_exerciseCommands = new ExerciseCommands(*this, m_mnuFile, m_mnuRun, m_doc, *m_run,
+                                              [this] { return m_fileCommands->confirmSaveChanges(); });
     // Window blocks are placed and edited in the window designer; its flow boxes offer the
     // recent function names.
     m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);

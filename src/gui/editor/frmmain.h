@@ -39,6 +39,7 @@ class RunControls;
 class RunController;
 class frmWindow;
 class frmMakeExecutable;
+class ExerciseCommands;
 class FileCommands;
 class WindowDesigner;
 class frmSize;
@@ -118,6 +119,8 @@ public:
     ZoomControls *zoomControls() const { return m_zoomControls; }
     // Print, print preview and PDF export.
     PrintCommands *printCommands() const { return m_printCommands; }
+    // Exercise packs: "Άνοιγμα άσκησης..." and the self-check "Έλεγχος λύσης".
+    ExerciseCommands *exerciseCommands() const { return m_exerciseCommands; }
 
     // --- Commands ---
 
@@ -238,6 +241,7 @@ private:
     BlockDialogs *m_blockDialogs = nullptr; // the block dialogs (child object)
     std::unique_ptr<BlockEditCommand> m_blockEdit; // the edit command behind "Αλλαγή"
     FileCommands *m_fileCommands = nullptr; // the file commands (child object)
+    ExerciseCommands *m_exerciseCommands = nullptr; // the exercise commands (child object)
     std::unique_ptr<WindowDesigner> m_windowDesigner; // opens the designer on window blocks
     ZoomControls *m_zoomControls = nullptr; // zoom level and commands (child object)
     PrintCommands *m_printCommands = nullptr; // print and PDF commands (child object)

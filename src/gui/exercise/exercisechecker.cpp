@@ -1,0 +1,84 @@
+// Background self-check.
+#include "exercise/exercisechecker.h"
+
+#include "grading/grader.h"
+#include "grading/submissionguard.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace brenvo {
+
+ExerciseChecker::ExerciseChecker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ExerciseChecker::~ExerciseChecker()
+{
+    if (m_thread) {
+        m_cancel = true;
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QString &mainChart)
+{
+    if (m_thread || !pack)
+        return;
+    m_pack = std::move(pack);
+    m_cancel = false;
+    m_result = SubmissionResult();
+    const ExercisePack *p = m_pack.get();
+    // Each sample test is a step, the checks together one more.
+    m_total = 1;
+    for (const PackTest &t : p->tests())
+        m_total += t.secret ? 0 : 1;
+    const int total = m_total;
+    m_thread = QThread::create([this, p, mainChart, total] {
+        const Grader grader(*p);
+        SubmissionResult r;
+        r.packId = p->id();
+        r.packSha256 = p->sha256();
+        r.brenvo = Grader::version();
+        const SubmissionGuard guard(QFileInfo(mainChart).absolutePath());
+        int done = 0;
+        for (const PackTest &t : p->tests()) {
+            if (t.secret)
+                continue;
+            if (m_cancel)
+                break;
+            r.tests.push_back(grader.runTest(t, mainChart, &guard, QString(), &m_cancel));
+            ++done;
+            QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
+        }
+        if (!m_cancel) {
+            r.checks = grader.runChecks(mainChart, &guard);
+            Grader::score(r);
+        }
+        m_result = std::move(r);
+    });
+    connect(m_thread, &QThread::finished, this, &ExerciseChecker::threadDone);
+    m_thread->start();
+}
+
+void ExerciseChecker::cancel()
+{
+    m_cancel = true;
+}
+
+void ExerciseChecker::threadDone()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    const bool cancelled = m_cancel;
+    if (!cancelled)
+        emit progress(m_total, m_total);
+    emit finished(m_result, cancelled);
+}
+
+} // namespace brenvo

@@ -1,0 +1,71 @@
+// The editor's exercise commands: "Άνοιγμα άσκησης..." (after "Παραδείγματα..." in the File
+// menu) opens a pack, shows its statement in the exercise window and its starting chart as a new
+// unsaved chart named after the exercise; "Έλεγχος λύσης" (F7, run menu) checks the chart in the
+// background; a double click on a failed test runs the chart with the test's input typed in.
+#pragma once
+
+#include "grading/exercisepack.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace brenvo {
+
+class ConsoleTyper;
+class Document;
+class ExerciseChecker;
+class frmExercise;
+class RunController;
+
+class ExerciseCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // Adds the commands to the editor's File and run menus; owned by the editor window. The
+    // chart is doc, run by run; confirmReplace asks about unsaved changes before the chart is
+    // replaced (false: keep it).
+    ExerciseCommands(QWidget &window, QMenu *fileMenu, QMenu *runMenu, Document &doc, RunController &run,
+                     std::function<bool()> confirmReplace);
+    ~ExerciseCommands() override;
+
+    // Opens the pack at path (a folder, a .bpack, or the pack.toml of a folder). False, after a
+    // message, when it is refused or the chart was kept.
+    bool openPack(const QString &path);
+    // Checks the chart in the editor against the open pack (asks for a pack when none is open).
+    void checkSolution();
+    // Runs the chart in the editor with input typed into the console.
+    void runWithInput(const QString &input);
+
+    const ExercisePack *pack() const { return m_pack.get(); }
+    frmExercise *exerciseWindow() const { return m_frm; }
+    ExerciseChecker *checker() const { return m_checker; }
+    ConsoleTyper *typer() const { return m_typer; }
+    QAction *openAction() const { return m_open; }
+    QAction *checkAction() const { return m_checkAction; }
+
+private:
+    void openPackCommand();
+    // A copy of the chart, and the charts beside its file, in a scratch folder: its main chart.
+    QString copyForCheck();
+
+    QWidget &m_window;
+    Document &m_doc;
+    RunController &m_run;
+    std::function<bool()> m_confirmReplace;
+    std::shared_ptr<ExercisePack> m_pack;
+    std::unique_ptr<QTemporaryDir> m_packCopy;  // the open pack's files (pictures, start chart)
+    std::unique_ptr<QTemporaryDir> m_checkCopy; // the chart being checked
+    frmExercise *m_frm;
+    ExerciseChecker *m_checker;
+    ConsoleTyper *m_typer;
+    QAction *m_open;
+    QAction *m_checkAction;
+};
+
+} // namespace brenvo

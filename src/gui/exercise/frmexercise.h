@@ -1,0 +1,73 @@
+// The exercise window beside the editor: the pack's statement (Markdown rendered by Qt), the
+// "Έλεγχος λύσης" button with its progress bar, and the results of the last check: a ✓ or ✗ per
+// sample test and check with its message; for the selected failed test the expected and the
+// actual output side by side (where the pack shows expected outputs), or its hint.
+#pragma once
+
+#include "grading/exercisepack.h"
+#include "grading/submissionresult.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+
+namespace brenvo {
+
+class frmExercise : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmExercise(QWidget *parent = nullptr);
+
+    // Shows the pack's statement (pictures are looked up in imageFolder) and forgets old results.
+    void setPack(std::shared_ptr<const ExercisePack> pack, const QString &imageFolder);
+    // A check started: progress shown, button disabled.
+    void checkStarted();
+    void setProgress(int done, int total);
+    // Lists the results of a finished check (a cancelled one says so).
+    void showResult(const SubmissionResult &result, bool cancelled);
+
+    QTextBrowser *statement() const { return m_statement; }
+    QListWidget *results() const { return m_results; }
+    QProgressBar *progressBar() const { return m_progress; }
+    QPushButton *checkButton() const { return m_check; }
+    QPlainTextEdit *expectedView() const { return m_expected; }
+    QPlainTextEdit *actualView() const { return m_actual; }
+    QLabel *hintLabel() const { return m_hint; }
+
+signals:
+    // The button was pressed.
+    void checkRequested();
+    // Esc while a check runs.
+    void cancelRequested();
+    // A failed test was double-clicked: run the chart with this input in the editor.
+    void runTestRequested(const QString &input);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showDetails(QListWidgetItem *item);
+    const PackTest *testNamed(const QString &name) const;
+
+    std::shared_ptr<const ExercisePack> m_pack;
+    SubmissionResult m_result;
+    QTextBrowser *m_statement;
+    QPushButton *m_check;
+    QProgressBar *m_progress;
+    QListWidget *m_results;
+    QLabel *m_lblExpected;
+    QLabel *m_lblActual;
+    QPlainTextEdit *m_expected;
+    QPlainTextEdit *m_actual;
+    QLabel *m_hint;
+};
+
+} // namespace brenvo

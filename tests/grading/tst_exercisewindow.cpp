@@ -1,0 +1,165 @@
+// The editor's exercise commands through the real widgets: the menu entries and their keys,
+// opening a pack (statement shown, start chart as a new chart named after the exercise), F7
+// checking in the background with ✓/✗ and expected beside actual output, Esc cancelling a
+// check, and a double click on a failed test running the chart with its input typed in.
+#include "../common/editorwindow.h"
+#include "charttext.h"
+
+#include "exercise/consoletyper.h"
+#include "exercise/exercisechecker.h"
+#include "exercise/exercisecommands.h"
+#include "exercise/frmexercise.h"
+#include "run/frmscreen.h"
+#include "run/runcontroller.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+using namespace brenvo;
+
+class TestExerciseWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuEntries();
+    void openPackShowsStatementAndStartChart();
+    void f7ChecksAndListsResults();
+    void escCancelsACheck();
+    void doubleClickRunsWithTheTestsInput();
+};
+
+void TestExerciseWindow::menuEntries()
+{
+    EditorWindow ed;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    const QList<QAction *> file = ed.window.mnuFile()->actions();
+    int examples = -1;
+    for (int i = 0; i < file.size(); ++i)
+        if (file[i]->menu() && file[i]->menu()->objectName() == QLatin1String("mnuExamples"))
+            examples = i;
+    QVERIFY(examples >= 0);
+    QCOMPARE(file.value(examples + 1), commands->openAction());
+    QCOMPARE(commands->openAction()->text(), QStringLiteral("Άνοιγμα άσκησης..."));
+    QVERIFY(ed.window.mnuRun()->actions().contains(commands->checkAction()));
+    QCOMPARE(commands->checkAction()->text(), QStringLiteral("Έλεγχος λύσης"));
+    QCOMPARE(commands->checkAction()->shortcut(), QKeySequence(Qt::Key_F7));
+}
+
+void TestExerciseWindow::openPackShowsStatementAndStartChart()
+{
+    EditorWindow ed;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    QVERIFY(commands->openPack(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n/pack.toml")));
+    frmExercise *frm = commands->exerciseWindow();
+    QVERIFY(frm->isVisible());
+    QVERIFY(frm->statement()->toPlainText().contains(QStringLiteral("Άθροισμα από 1 έως N")));
+    // Markdown rendered: the heading is no longer written with "#".
+    QVERIFY(!frm->statement()->toPlainText().contains(QStringLiteral("# Άθροισμα")));
+    QCOMPARE(ed.doc().theBlockCollection.blocks().size(), size_t(3));
+    QVERIFY(ed.doc().sCurrentFile().isEmpty());
+    QCOMPARE(ed.doc().sTitle(), QStringLiteral("Άθροισμα από 1 έως N"));
+    // A refused pack leaves everything as it was.
+    QTemporaryDir bad;
+    QVERIFY(testing::writeFile(bad.filePath("pack.toml"), "[pack]\n"));
+    QVERIFY(!commands->openPack(bad.path()));
+    QCOMPARE(commands->pack()->id(), QStringLiteral("sum_1_to_n"));
+}
+
+void TestExerciseWindow::f7ChecksAndListsResults()
+{
+    EditorWindow ed;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    QVERIFY(commands->openPack(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n")));
+    frmExercise *frm = commands->exerciseWindow();
+    ed.window.activateWindow();
+    QTest::keyClick(&ed.window, Qt::Key_F7);
+    QVERIFY(commands->checker()->isRunning() || frm->results()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() > 0, 20000);
+    QVERIFY(frm->checkButton()->isEnabled());
+    QVERIFY(!frm->progressBar()->isVisible());
+    QStringList texts;
+    for (int i = 0; i < frm->results()->count(); ++i)
+        texts << frm->results()->item(i)->text();
+    QCOMPARE(texts.size(), 2 + 3); // sample tests, then checks; no secret test
+    QVERIFY2(texts[0].startsWith(QStringLiteral("✗ sample/n1")), qPrintable(texts[0]));
+    QVERIFY(texts[2].startsWith(QStringLiteral("✗ UsesLoop — Το άθροισμα")));
+    QVERIFY(texts[3].startsWith(QStringLiteral("✓ UsesInput")));
+    // The failed test's outputs side by side.
+    frm->results()->setCurrentRow(1);
+    QVERIFY(frm->expectedView()->isVisible());
+    QVERIFY(frm->actualView()->isVisible());
+    QCOMPARE(frm->expectedView()->toPlainText(), QStringLiteral("Δώσε N: >5\nΆθροισμα = 15\n"));
+    QCOMPARE(frm->actualView()->toPlainText(), QStringLiteral("Δώσε N: >5\n"));
+    frm->results()->setCurrentRow(3);
+    QVERIFY(!frm->expectedView()->isVisible());
+
+    // The solution passes everything (the button does the same as F7).
+    ed.window.load_FILE(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n/solution.brv"));
+    QTest::mouseClick(frm->checkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 5, 20000);
+    for (int i = 0; i < frm->results()->count(); ++i)
+        QVERIFY2(frm->results()->item(i)->text().startsWith(QStringLiteral("✓")), qPrintable(frm->results()->item(i)->text()));
+}
+
+void TestExerciseWindow::escCancelsACheck()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
+    QVERIFY(testing::writeFile(dir.filePath("pack/pack.toml"), "[pack]\nid = \"endless\"\n[limits]\nsteps = 2000000000\ntime_ms = 600000\n"));
+    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.in"), ""));
+    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.out"), "x\n"));
+    QVERIFY(testing::writeChart(dir.filePath("loop.brv"), "START;DEFINITION,n,0;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
+    EditorWindow ed;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    QVERIFY(commands->openPack(dir.filePath("pack")));
+    ed.window.load_FILE(dir.filePath("loop.brv"));
+    commands->checkSolution();
+    frmExercise *frm = commands->exerciseWindow();
+    QVERIFY(commands->checker()->isRunning());
+    QVERIFY(frm->progressBar()->isVisible());
+    QVERIFY(!frm->checkButton()->isEnabled());
+    // The window answers while the check runs.
+    QTest::qWait(100);
+    QVERIFY(commands->checker()->isRunning());
+    frm->activateWindow();
+    QTest::keyClick(frm, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning(), 10000);
+    QCOMPARE(frm->results()->count(), 1);
+    QVERIFY(frm->results()->item(0)->text().contains(QStringLiteral("διακόπηκε")));
+    QVERIFY(frm->checkButton()->isEnabled());
+}
+
+void TestExerciseWindow::doubleClickRunsWithTheTestsInput()
+{
+    EditorWindow ed;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    QVERIFY(commands->openPack(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n")));
+    frmExercise *frm = commands->exerciseWindow();
+    commands->checkSolution();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() > 0, 20000);
+    // sample/n5 failed: a double click runs the start chart with "5" typed into the console.
+    QListWidgetItem *n5 = frm->results()->item(1);
+    QVERIFY(n5->text().startsWith(QStringLiteral("✗ sample/n5")));
+    const QRect r = frm->results()->visualItemRect(n5);
+    // As a user double-clicks: a press and release, then the second press as a double click.
+    QTest::mouseClick(frm->results()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(frm->results()->viewport(), Qt::LeftButton, {}, r.center());
+    QVERIFY(commands->typer()->isTyping() || ed.window.run()->isRunActive() || ed.window.run()->existingScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(!ed.window.run()->isRunActive() && !commands->typer()->isTyping(), 20000);
+    frmScreen *screen = ed.window.run()->existingScreen();
+    QVERIFY(screen);
+    QString console;
+    for (int i = 0; i < frmScreen::kLines; ++i)
+        console += screen->lineBufferAt(i) + QLatin1Char('\n');
+    QVERIFY2(console.contains(QStringLiteral("Δώσε N:")) && console.contains(QStringLiteral("5")), qPrintable(console));
+}
+
+QTEST_MAIN(TestExerciseWindow)
+#include "tst_exercisewindow.moc"

@@ -1,0 +1,358 @@
+// brenvo-grade end to end: the shipped packs validate; a small class with submissions of known
+// statuses graded in every format (JUnit and Gradescope read back); the same bytes over --jobs,
+// over shards merged, over shards run by GNU parallel, and after --resume; exit statuses;
+// nothing written into the submissions.
+#include "charttext.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using testing::writeChart;
+using testing::writeFile;
+
+namespace {
+
+struct Result {
+    int exit = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result grade(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(BRENVO_GRADE), args);
+    Result r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Names, sizes and modification times of everything under a folder.
+QStringList snapshot(const QString &dir)
+{
+    QStringList s;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo i = it.fileInfo();
+        s << i.filePath() + QLatin1Char(' ') + QString::number(i.size()) + QLatin1Char(' ')
+                + QString::number(i.lastModified().toMSecsSinceEpoch());
+    }
+    s.sort();
+    return s;
+}
+
+} // namespace
+
+class TestGradeCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void shippedPacksValidate_data();
+    void shippedPacksValidate();
+    void statusesOfAClass();
+    void everyFormat();
+    void sameBytesOverJobsAndShards();
+    void shardsThroughGnuParallel();
+    void resumeKeepsWhatWasGraded();
+    void exitStatuses();
+    void studentSelfCheck();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pack;
+    QStringList m_subs;     // submission paths, unsorted
+    QStringList m_ids;      // their ids, sorted
+};
+
+void TestGradeCli::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Doubling: "n? >3", "d = 6"; one secret test worth 2 points; two checks.
+    m_pack = m_dir.filePath("double");
+    QVERIFY(QDir().mkpath(m_pack + "/tests/sample"));
+    QVERIFY(QDir().mkpath(m_pack + "/tests/secret"));
+    QVERIFY(writeFile(m_pack + "/pack.toml",
+                      "[pack]\nid = \"double\"\ntitle = \"Διπλάσιο\"\n[limits]\nsteps = 2000\n"
+                      "[[check]]\nrule = \"UsesInput\"\npoints = 1\n[[check]]\nrule = \"MaxBlocks:6\"\nrequired = false\n"));
+    QVERIFY(writeFile(m_pack + "/statement.md", "# Διπλάσιο\n"));
+    QVERIFY(writeFile(m_pack + "/tests/sample/three.in", "3\n"));
+    QVERIFY(writeFile(m_pack + "/tests/sample/three.out", "n? >3\nd = 6\n"));
+    QVERIFY(writeFile(m_pack + "/tests/secret/ten.in", "10\n"));
+    QVERIFY(writeFile(m_pack + "/tests/secret/ten.out", "n? >10\nd = 20\n"));
+    QVERIFY(writeFile(m_pack + "/tests/secret/ten.toml", "points = 2\n"));
+    QVERIFY(writeChart(m_pack + "/solution.brv", "START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5"));
+
+    const QString subs = m_dir.filePath("subs");
+    QVERIFY(QDir().mkpath(subs + "/alice"));
+    QVERIFY(QDir().mkpath(subs + "/erin"));
+    // alice: a folder, right, calling a chart of her own.
+    QVERIFY(writeChart(subs + "/alice/main.brv", "START;INPUT,n?,n;DEFINITION,Param,0;FUNCTION,twice,n,d;OUTPUT,d =,d;STOP",
+                       "1>2;2>3;3>4;4>5;5>6"));
+    QVERIFY(writeChart(subs + "/alice/twice.brv", "START;DEFINITION,x,Param;ADD,x,x,RETURN;STOP", "1>2;2>3;3>4"));
+    QVERIFY(writeChart(subs + "/bob.brv", "START;INPUT,n?,n;ADD,n,n,d;OUTPUT,d=,d;STOP", "1>2;2>3;3>4;4>5"));
+    QVERIFY(writeChart(subs + "/carol.brv", "START;INPUT,n?,n;DIVIDE,n,0,d;STOP", "1>2;2>3;3>4"));
+    QVERIFY(writeFile(subs + "/dave.brv", "garbage\r\n"));
+    // erin: a folder whose chart calls one outside it.
+    QVERIFY(writeChart(subs + "/erin/main.brv", "START;INPUT,n?,n;FUNCTION,../bob,n,d;STOP", "1>2;2>3;3>4"));
+    QVERIFY(writeChart(subs + "/frank.brv", "START;INPUT,n?,n;INPUT,m?,m;STOP", "1>2;2>3;3>4"));
+    QVERIFY(writeChart(subs + "/gina.brv", "START;INPUT,n?,n;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
+    QVERIFY(writeChart(subs + "/hal.brv", "START;INPUT,n?,n;OUTPUT,x", "1>2;2>3"));
+    m_subs = QStringList{"gina.brv", "alice", "hal.brv", "bob.brv", "erin", "carol.brv", "frank.brv", "dave.brv", "ivy.brv"};
+    for (QString &s : m_subs)
+        s = subs + "/" + s;
+    m_ids = QStringList{"alice", "bob", "carol", "dave", "erin", "frank", "gina", "hal", "ivy"};
+}
+
+void TestGradeCli::shippedPacksValidate_data()
+{
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QString>("start"); // the start chart as a student hands it in unchanged
+    QTest::newRow("sum 1..N") << "sum_1_to_n" << "start.brv";
+    QTest::newRow("bigger of two") << "max_of_two" << "start.brv";
+    QTest::newRow("factorial") << "factorial_recursive" << "start.brv";
+}
+
+void TestGradeCli::shippedPacksValidate()
+{
+    QFETCH(QString, pack);
+    QFETCH(QString, start);
+    const QString path = QStringLiteral(BRENVO_EXERCISES "/") + pack;
+    const Result v = grade({"validate", path});
+    QVERIFY2(v.exit == 0, v.err.constData());
+    // The students' copy: still a pack, the start chart fails its self-check.
+    const QString bpack = m_dir.filePath(pack + ".bpack");
+    QCOMPARE(grade({"student-pack", path, bpack}).exit, 0);
+    const Result c = grade({"check", bpack, path + "/" + start});
+    QCOMPARE(c.exit, 1);
+    QVERIFY(QString::fromUtf8(c.out).contains(QStringLiteral("✗")));
+    const Result s = grade({"check", bpack, path + "/solution.brv"});
+    QVERIFY2(s.exit == 0, s.out.constData());
+}
+
+void TestGradeCli::statusesOfAClass()
+{
+    const QStringList before = snapshot(m_dir.filePath("subs"));
+    const Result r = grade(QStringList{"run", m_pack} + m_subs);
+    QVERIFY2(r.exit == 0, r.err.constData());
+    QCOMPARE(snapshot(m_dir.filePath("subs")), before); // nothing written into submissions
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), m_ids.size());
+    const QHash<QString, QString> expected{
+        {"alice", "pass"},   {"bob", "wrong-output"},    {"carol", "error"},      {"dave", "unreadable"}, {"erin", "error"},
+        {"frank", "input-exhausted"}, {"gina", "step-limit"}, {"hal", "no-end"}, {"ivy", "unreadable"},
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines[i]).object();
+        const QString id = o["submission"].toString();
+        QCOMPARE(id, m_ids[i]);
+        const QJsonArray tests = o["tests"].toArray();
+        QCOMPARE(tests.size(), 2);
+        QCOMPARE(tests[0].toObject()["name"].toString(), QStringLiteral("sample/three"));
+        QCOMPARE(tests[1].toObject()["name"].toString(), QStringLiteral("secret/ten"));
+        for (const QJsonValue &t : tests)
+            QVERIFY2(t.toObject()["status"].toString() == expected.value(id),
+                     qPrintable(id + ": " + t.toObject()["status"].toString() + " " + t.toObject()["message"].toString()));
+        QCOMPARE(o["max_score"].toDouble(), 4.0);
+        QCOMPARE(o["pack"].toObject()["id"].toString(), QStringLiteral("double"));
+        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(o["pack"].toObject()["sha256"].toString()).hasMatch());
+        QVERIFY(!o["brenvo"].toString().isEmpty());
+    }
+    const QJsonObject alice = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(alice["score"].toDouble(), 4.0);
+    QVERIFY(lines[0].contains("\"score\":4,"));
+    const QJsonObject erin = QJsonDocument::fromJson(lines[4]).object();
+    QVERIFY(erin["tests"].toArray()[0].toObject()["message"].toString().contains(QStringLiteral("..")));
+    const QJsonObject carol = QJsonDocument::fromJson(lines[2]).object();
+    QVERIFY(carol["tests"].toArray()[0].toObject()["message"].toString().contains(QStringLiteral("11")));
+}
+
+void TestGradeCli::everyFormat()
+{
+    // CSV: header and a status column per test.
+    const Result csv = grade(QStringList{"run", m_pack, "--format", "csv"} + m_subs);
+    QCOMPARE(csv.exit, 0);
+    const QList<QByteArray> rows = csv.out.trimmed().split('\n');
+    QCOMPARE(rows.size(), m_ids.size() + 1);
+    QCOMPARE(rows[0], QByteArray("submission,score,max_score,sample/three,secret/ten"));
+    QCOMPARE(rows[1], QByteArray("alice,4,4,pass,pass"));
+    QCOMPARE(rows[2], QByteArray("bob,1,4,wrong-output,wrong-output"));
+
+    // JUnit: read back, a suite per submission, a case per test and check.
+    const Result junit = grade(QStringList{"run", m_pack, "--format", "junit"} + m_subs);
+    QCOMPARE(junit.exit, 0);
+    QXmlStreamReader xml(junit.out);
+    QStringList suites;
+    int cases = 0, failures = 0, errors = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("testsuite"))
+            suites << xml.attributes().value("name").toString();
+        else if (xml.name() == QLatin1String("testcase"))
+            ++cases;
+        else if (xml.name() == QLatin1String("failure"))
+            ++failures;
+        else if (xml.name() == QLatin1String("error"))
+            ++errors;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(suites, m_ids);
+    QCOMPARE(cases, m_ids.size() * 4);
+    QCOMPARE(errors, 7 * 2);        // every status but pass and wrong-output
+    QVERIFY(failures >= 2);         // bob's wrong outputs (and failed checks)
+
+    // TAP 14.
+    const Result tap = grade(QStringList{"run", m_pack, "--format", "tap"} + m_subs);
+    QCOMPARE(tap.exit, 0);
+    QVERIFY(tap.out.startsWith("TAP version 14\n"));
+    QVERIFY(tap.out.endsWith("1..9\n"));
+    QVERIFY(tap.out.contains("ok 1 - alice # score 4/4\n"));
+    QVERIFY(tap.out.contains("not ok 2 - bob"));
+
+    // Gradescope: one submission's results.json, read back.
+    const Result gs = grade({"run", m_pack, m_subs[3], "--format", "gradescope"}); // bob
+    QCOMPARE(gs.exit, 0);
+    QJsonParseError pe;
+    const QJsonObject o = QJsonDocument::fromJson(gs.out, &pe).object();
+    QCOMPARE(pe.error, QJsonParseError::NoError);
+    QCOMPARE(o["score"].toDouble(), 1.0);
+    const QJsonArray tests = o["tests"].toArray();
+    QCOMPARE(tests.size(), 4);
+    QCOMPARE(tests[0].toObject()["name"].toString(), QStringLiteral("sample/three"));
+    QCOMPARE(tests[0].toObject()["visibility"].toString(), QStringLiteral("visible"));
+    QCOMPARE(tests[1].toObject()["visibility"].toString(), QStringLiteral("hidden"));
+    QCOMPARE(tests[1].toObject()["max_score"].toDouble(), 2.0);
+    QVERIFY(tests[0].toObject()["output"].toString().contains(QStringLiteral("wrong-output")));
+    QCOMPARE(grade(QStringList{"run", m_pack, "--format", "gradescope"} + m_subs).exit, 2);
+
+    // HTML: one page, no scripts, a cell per test with its message as title.
+    const Result html = grade(QStringList{"run", m_pack, "--format", "html"} + m_subs);
+    QCOMPARE(html.exit, 0);
+    const QString page = QString::fromUtf8(html.out);
+    QVERIFY(page.startsWith("<!DOCTYPE html>"));
+    QVERIFY(!page.contains("<script", Qt::CaseInsensitive));
+    QVERIFY(!page.contains("src=", Qt::CaseInsensitive));
+    QVERIFY(page.contains("class=\"fail\" title=\"wrong-output: "));
+    QVERIFY(page.contains(QStringLiteral("Κατανομή βαθμών")));
+    QVERIFY(page.contains(QStringLiteral("<tr><th>Πέρασαν</th><th></th><td title=\"1/9\">11%</td>")));
+    QVERIFY(page.trimmed().endsWith("</html>"));
+}
+
+void TestGradeCli::sameBytesOverJobsAndShards()
+{
+    for (const QString format : {"jsonl", "csv", "html"}) {
+        const Result one = grade(QStringList{"run", m_pack, "--jobs", "1", "--format", format} + m_subs);
+        const Result two = grade(QStringList{"run", m_pack, "--jobs", "2", "--format", format} + m_subs);
+        QCOMPARE(one.exit, 0);
+        QCOMPARE(two.out, one.out);
+        const Result again = grade(QStringList{"run", m_pack, "--jobs", "3", "--format", format} + m_subs);
+        QCOMPARE(again.out, one.out);
+        QStringList shards;
+        for (int i = 0; i < 3; ++i) {
+            const QString out = m_dir.filePath(QStringLiteral("shard%1.jsonl").arg(i));
+            QCOMPARE(grade(QStringList{"run", m_pack, "--shard", QStringLiteral("%1/3").arg(i), "--jobs", "2", "--out", out} + m_subs).exit, 0);
+            shards << out;
+        }
+        // Shard i takes positions i, i+3, ... of the sorted list.
+        QVERIFY(readAll(shards[1]).startsWith("{\"submission\":\"bob\""));
+        const Result merged = grade(QStringList{"merge", "--format", format} + shards);
+        QCOMPARE(merged.exit, 0);
+        QCOMPARE(merged.out, one.out);
+    }
+}
+
+void TestGradeCli::shardsThroughGnuParallel()
+{
+    const QString parallel = QStandardPaths::findExecutable("parallel");
+    if (parallel.isEmpty())
+        QSKIP("GNU parallel is not installed (Debian package parallel)");
+    const QString out = m_dir.filePath("par");
+    QVERIFY(QDir().mkpath(out));
+    QProcess p;
+    p.start(parallel, QStringList{"--will-cite", "--halt", "now,fail=1", QStringLiteral(BRENVO_GRADE), "run", m_pack}
+                          + m_subs + QStringList{"--shard", "{}/3", "--out", out + "/shard{}.jsonl", ":::", "0", "1", "2"});
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const Result merged = grade({"merge", out + "/shard0.jsonl", out + "/shard1.jsonl", out + "/shard2.jsonl"});
+    const Result single = grade(QStringList{"run", m_pack} + m_subs);
+    QCOMPARE(merged.exit, 0);
+    QCOMPARE(merged.out, single.out);
+}
+
+void TestGradeCli::resumeKeepsWhatWasGraded()
+{
+    const Result full = grade(QStringList{"run", m_pack} + m_subs);
+    const QList<QByteArray> lines = full.out.split('\n');
+    // A run cut short: two results written, the third cut in the middle.
+    const QString out = m_dir.filePath("resume.jsonl");
+    QVERIFY(writeFile(out, lines[0] + '\n' + lines[3] + '\n' + lines[5].left(20)));
+    const Result r = grade(QStringList{"run", m_pack, "--resume", "--out", out} + m_subs);
+    QVERIFY2(r.exit == 0, r.err.constData());
+    QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("7 υποβολές (2 από")));
+    QCOMPARE(readAll(out), full.out);
+    QCOMPARE(grade(QStringList{"run", m_pack, "--resume"} + m_subs).exit, 2);
+}
+
+void TestGradeCli::exitStatuses()
+{
+    QCOMPARE(grade({}).exit, 2);
+    QCOMPARE(grade({"frobnicate"}).exit, 2);
+    QCOMPARE(grade({"run", m_pack}).exit, 2);
+    QCOMPARE(grade({"run", m_pack, m_subs[0], "--jobs", "0"}).exit, 2);
+    QCOMPARE(grade({"run", m_pack, m_subs[0], "--shard", "3/3"}).exit, 2);
+    QCOMPARE(grade({"run", m_pack, m_subs[0], "--format", "xml"}).exit, 2);
+    // A bad pack: 3, with file, line and reason.
+    const QString bad = m_dir.filePath("bad");
+    QVERIFY(QDir().mkpath(bad));
+    QVERIFY(writeFile(bad + "/pack.toml", "[pack]\nid = \"x\"\n[limits]\nsteps = 0\n"));
+    const Result r = grade({"run", bad, m_subs[0]});
+    QCOMPARE(r.exit, 3);
+    QVERIFY2(QString::fromUtf8(r.err).contains("pack.toml:4: "), r.err.constData());
+    QCOMPARE(grade({"check", bad, m_subs[0]}).exit, 3);
+    QCOMPARE(grade({"validate", bad}).exit, 3);
+    // validate fails when the start chart passes everything too.
+    QVERIFY(QFile::copy(m_pack + "/solution.brv", m_pack + "/start.brv"));
+    const Result v = grade({"validate", m_pack});
+    QFile::remove(m_pack + "/start.brv");
+    QCOMPARE(v.exit, 1);
+    QVERIFY(QString::fromUtf8(v.err).contains("start.brv"));
+    QCOMPARE(grade({"validate", m_pack}).exit, 0);
+}
+
+void TestGradeCli::studentSelfCheck()
+{
+    const Result ok = grade({"check", m_pack, m_subs[1] + "/main.brv"}); // alice
+    QCOMPARE(ok.exit, 0);
+    QVERIFY(!ok.out.contains("secret"));
+    const Result wrong = grade({"check", m_pack, m_subs[3]}); // bob
+    QCOMPARE(wrong.exit, 1);
+    const QString report = QString::fromUtf8(wrong.out);
+    QVERIFY(report.contains(QStringLiteral("✗ Τεστ sample/three")));
+    QVERIFY(report.contains(QStringLiteral("Αναμενόμενη έξοδος")));
+    QVERIFY(report.contains(QStringLiteral("d=6")) || report.contains(QStringLiteral("d= 6")));
+}
+
+QTEST_GUILESS_MAIN(TestGradeCli)
+#include "tst_gradecli.moc"

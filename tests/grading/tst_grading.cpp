@@ -1,0 +1,487 @@
+// Grading in-process: comparison modes and structural rules as tables (both verdicts per rule),
+// the pack reader's refusals, the pack's digest, and the status of every kind of test run.
+#include "charttext.h"
+
+#include "grading/chartstructure.h"
+#include "grading/exercisepack.h"
+#include "grading/grader.h"
+#include "grading/outputcomparer.h"
+#include "grading/packfiles.h"
+#include "grading/studentpackwriter.h"
+#include "grading/submissionguard.h"
+#include "grading/teststatusname.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brenvo;
+using testing::writeChart;
+using testing::writeFile;
+
+namespace {
+
+// A pack folder with pack.toml and tests given as name -> (input, output).
+bool writePack(const QString &dir, const QByteArray &toml, const QList<QPair<QString, QPair<QByteArray, QByteArray>>> &tests)
+{
+    if (!QDir().mkpath(dir + QStringLiteral("/tests/sample")) || !QDir().mkpath(dir + QStringLiteral("/tests/secret")))
+        return false;
+    if (!writeFile(dir + QStringLiteral("/pack.toml"), toml))
+        return false;
+    for (const auto &t : tests) {
+        if (!writeFile(dir + QStringLiteral("/tests/") + t.first + QStringLiteral(".in"), t.second.first)
+            || !writeFile(dir + QStringLiteral("/tests/") + t.first + QStringLiteral(".out"), t.second.second))
+            return false;
+    }
+    return true;
+}
+
+const QByteArray kMinimalToml = "[pack]\nid = \"p\"\n";
+
+} // namespace
+
+class TestGrading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void compareModes_data();
+    void compareModes();
+    void structureRules_data();
+    void structureRules();
+    void ruleSyntax_data();
+    void ruleSyntax();
+    void packRefusals_data();
+    void packRefusals();
+    void zipRefusals();
+    void digestSameForFolderAndZip();
+    void statuses_data();
+    void statuses();
+    void callsLeavingTheSubmission_data();
+    void callsLeavingTheSubmission();
+    void scoreAndRequiredChecks();
+    void studentPackLeavesOutTeacherFiles();
+};
+
+void TestGrading::compareModes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("options"); // letters: c ignore_case, a ignore_accents
+    QTest::addColumn<double>("absTol");
+    QTest::addColumn<double>("relTol");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("exact same") << "exact" << "" << 0.0 << 0.0 << "a\nb\n" << "a\nb\n" << true;
+    QTest::newRow("exact trailing blank") << "exact" << "" << 0.0 << 0.0 << "a\n" << "a \n" << false;
+    QTest::newRow("exact crlf") << "exact" << "" << 0.0 << 0.0 << "a\n" << "a\r\n" << false;
+    QTest::newRow("lines crlf") << "lines" << "" << 0.0 << 0.0 << "a\nb\n" << "a\r\nb\r\n" << true;
+    QTest::newRow("lines trailing blanks") << "lines" << "" << 0.0 << 0.0 << "a\nb" << "a  \nb\t\n\n\n" << true;
+    QTest::newRow("lines leading blank differs") << "lines" << "" << 0.0 << 0.0 << "a" << " a" << false;
+    QTest::newRow("lines inner empty line differs") << "lines" << "" << 0.0 << 0.0 << "a\nb" << "a\n\nb" << false;
+    QTest::newRow("tokens spacing") << "tokens" << "" << 0.0 << 0.0 << "x = 5\n" << "x   =\n5" << true;
+    QTest::newRow("tokens case differs") << "tokens" << "" << 0.0 << 0.0 << "Άθροισμα" << "άθροισμα" << false;
+    QTest::newRow("tokens ignore_case") << "tokens" << "c" << 0.0 << 0.0 << "ΆΘΡΟΙΣΜΑ" << "άθροισμα" << true;
+    QTest::newRow("tokens accents differ") << "tokens" << "" << 0.0 << 0.0 << "Άθροισμα" << "Αθροισμα" << false;
+    QTest::newRow("tokens ignore_accents tonos") << "tokens" << "a" << 0.0 << 0.0 << "Άθροισμα" << "Αθροισμα" << true;
+    QTest::newRow("tokens ignore_accents dialytika") << "tokens" << "a" << 0.0 << 0.0 << "προϊόν" << "προιον" << true;
+    QTest::newRow("tokens ignore_accents final sigma") << "tokens" << "a" << 0.0 << 0.0 << "αριθμός" << "αριθμοσ" << true;
+    QTest::newRow("tokens accents still need case") << "tokens" << "a" << 0.0 << 0.0 << "ΆΘΡΟΙΣΜΑ" << "αθροισμα" << false;
+    QTest::newRow("tokens both") << "tokens" << "ca" << 0.0 << 0.0 << "ΆΘΡΟΙΣΜΑ ΌΛΩΝ" << "αθροισμα ολων" << true;
+    QTest::newRow("tokens count differs") << "tokens" << "" << 0.0 << 0.0 << "a b" << "a b c" << false;
+    QTest::newRow("number equal writing") << "number" << "" << 0.0 << 0.0 << "x = 2.50" << "x = 2.5" << true;
+    QTest::newRow("number comma") << "number" << "" << 0.0 << 0.0 << "x = 2,5" << "x = 2.5" << true;
+    QTest::newRow("number outside abs_tol") << "number" << "" << 0.01 << 0.0 << "3.14159" << "3.2" << false;
+    QTest::newRow("number inside abs_tol") << "number" << "" << 0.01 << 0.0 << "3.14159" << "3.14" << true;
+    QTest::newRow("number inside rel_tol") << "number" << "" << 0.0 << 0.001 << "1000000" << "1000500" << true;
+    QTest::newRow("number outside rel_tol") << "number" << "" << 0.0 << 0.001 << "1000000" << "1002000" << false;
+    QTest::newRow("number words exact") << "number" << "" << 1.0 << 0.0 << "Sum 5" << "sum 5" << false;
+    QTest::newRow("number word against number") << "number" << "" << 1.0 << 0.0 << "5" << "five" << false;
+    QTest::newRow("regex whole") << "regex" << "" << 0.0 << 0.0 << "Άθροισμα = \\d+\\n" << "Άθροισμα = 15\n" << true;
+    QTest::newRow("regex part only") << "regex" << "" << 0.0 << 0.0 << "\\d+" << "x 15" << false;
+    QTest::newRow("regex multi-line") << "regex" << "" << 0.0 << 0.0 << "(?s)Δώσε.*= 15\\s*" << "Δώσε N: >5\nΆθροισμα = 15\n" << true;
+}
+
+void TestGrading::compareModes()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, options);
+    QFETCH(double, absTol);
+    QFETCH(double, relTol);
+    QFETCH(QString, expected);
+    QFETCH(QString, actual);
+    QFETCH(bool, matches);
+    CompareOptions o;
+    QVERIFY(CompareOptions::modeOf(mode, o.mode));
+    o.ignoreCase = options.contains(QLatin1Char('c'));
+    o.ignoreAccents = options.contains(QLatin1Char('a'));
+    o.absTol = absTol;
+    o.relTol = relTol;
+    QCOMPARE(OutputComparer::matches(expected, actual, o), matches);
+}
+
+void TestGrading::structureRules_data()
+{
+    QTest::addColumn<QString>("blocks");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("calleeBlocks"); // sub.brv beside the chart (empty: none)
+    QTest::addColumn<QString>("calleeLines");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("message"); // a part of the failure message
+
+    const QString straight = "START;INPUT,Δώσε:,n;OUTPUT,x,n;STOP";
+    const QString straightLines = "1>2;2>3;3>4";
+    const QString loop = "START;DEFINITION,i,0;INTERSECTION;IF_LESS,i,3;ADD,i,1,i;STOP";
+    const QString loopLines = "1>2;2>3;3>4;4>5:Ναι;5>3;4>6:Όχι";
+    const QString decision = "START;INPUT,a,a;IF_GREATER,a,0;OUTPUT,p;OUTPUT,n;STOP";
+    const QString decisionLines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
+    const QString call = "START;FUNCTION,sub,1,r;STOP";
+    const QString callLines = "1>2;2>3";
+    const QString sub = "START;STOP";
+    const QString subLines = "1>2";
+    const QString recursive = "START;IF_GREATER,Param,0;SUBTRACT,Param,1,m;FUNCTION,sub,m,r;STOP";
+    const QString recursiveLines = "1>2;2>3:Ναι;3>4;4>5;2>5:Όχι";
+    const QString unreachable = "START;OUTPUT,a;STOP;ADD,x,1,x";
+    const QString unreachableLines = "1>2;2>3";
+    const QString deadEnd = "START;IF_LESS,1,2;STOP;OUTPUT,stuck";
+    const QString deadEndLines = "1>2;2>3:Όχι;2>4:Ναι";
+
+    QTest::newRow("UsesLoop yes") << loop << loopLines << "" << "" << "UsesLoop" << true << "";
+    QTest::newRow("UsesLoop no") << straight << straightLines << "" << "" << "UsesLoop" << false << "δεν έχει βρόχο";
+    QTest::newRow("UsesLoop in a called chart") << call << callLines << loop << loopLines << "UsesLoop" << true << "";
+    QTest::newRow("Not:UsesLoop with loop") << loop << loopLines << "" << "" << "Not:UsesLoop" << false << "έχει βρόχο";
+    QTest::newRow("Not:UsesLoop straight") << straight << straightLines << "" << "" << "Not:UsesLoop" << true << "";
+    QTest::newRow("UsesDecision yes") << decision << decisionLines << "" << "" << "UsesDecision" << true << "";
+    QTest::newRow("UsesDecision no") << straight << straightLines << "" << "" << "UsesDecision" << false << "απόφασης";
+    QTest::newRow("UsesDecision unreachable only") << unreachable << unreachableLines << "" << "" << "UsesDecision" << false << "απόφασης";
+    QTest::newRow("UsesInput yes") << straight << straightLines << "" << "" << "UsesInput" << true << "";
+    QTest::newRow("UsesInput no") << loop << loopLines << "" << "" << "UsesInput" << false << "εισόδου";
+    QTest::newRow("UsesOutput yes") << straight << straightLines << "" << "" << "UsesOutput" << true << "";
+    QTest::newRow("UsesOutput no") << loop << loopLines << "" << "" << "UsesOutput" << false << "εξόδου";
+    QTest::newRow("Calls yes") << call << callLines << sub << subLines << "Calls" << true << "";
+    QTest::newRow("Calls no") << straight << straightLines << "" << "" << "Calls" << false << "δεν καλεί";
+    QTest::newRow("Calls:NAME yes") << call << callLines << sub << subLines << "Calls:sub" << true << "";
+    QTest::newRow("Calls:NAME other") << call << callLines << sub << subLines << "Calls:fact" << false << "\"fact\"";
+    QTest::newRow("Not:Calls:NAME") << call << callLines << sub << subLines << "Not:Calls:sub" << false << "\"sub\"";
+    QTest::newRow("Recursively yes") << call << callLines << recursive << recursiveLines << "Recursively" << true << "";
+    QTest::newRow("Recursively no") << call << callLines << sub << subLines << "Recursively" << false << "αναδρομή";
+    QTest::newRow("MaxBlocks within") << straight << straightLines << "" << "" << "MaxBlocks:4" << true << "";
+    QTest::newRow("MaxBlocks over") << loop << loopLines << "" << "" << "MaxBlocks:5" << false << "έως 5 αντικείμενα, αλλά το διάγραμμα έχει 6";
+    QTest::newRow("NoUnreachable yes") << loop << loopLines << "" << "" << "NoUnreachable" << true << "";
+    QTest::newRow("NoUnreachable no") << unreachable << unreachableLines << "" << "" << "NoUnreachable" << false
+                                      << "Το αντικείμενο \"x ← x + 1\" δεν είναι προσβάσιμο από την Αρχή.";
+    QTest::newRow("NoDeadEnd yes") << decision << decisionLines << "" << "" << "NoDeadEnd" << true << "";
+    QTest::newRow("NoDeadEnd no") << deadEnd << deadEndLines << "" << "" << "NoDeadEnd" << false << "δεν υπάρχει δρόμος προς το Τέλος";
+    QTest::newRow("NoDeadEnd endless loop") << "START;INTERSECTION;OUTPUT,a" << "1>2;2>3;3>2" << "" << "" << "NoDeadEnd" << false << "Τέλος";
+}
+
+void TestGrading::structureRules()
+{
+    QFETCH(QString, blocks);
+    QFETCH(QString, lines);
+    QFETCH(QString, calleeBlocks);
+    QFETCH(QString, calleeLines);
+    QFETCH(QString, rule);
+    QFETCH(bool, passes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(writeChart(dir.filePath("main.brv"), blocks, lines));
+    if (!calleeBlocks.isEmpty())
+        QVERIFY(writeChart(dir.filePath("sub.brv"), calleeBlocks, calleeLines));
+    const SubmissionGuard guard(dir.path());
+    ChartStructure s;
+    QVERIFY(s.load(dir.filePath("main.brv"), &guard));
+    StructureRule r;
+    QVERIFY(StructureRule::parse(rule, r));
+    QString why;
+    QCOMPARE(s.evaluate(r, &why), passes);
+    QVERIFY2(why.contains(message), qPrintable(why));
+    QCOMPARE(why.isEmpty(), passes);
+}
+
+void TestGrading::ruleSyntax_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "UsesLoop" << true;
+    QTest::newRow("negated") << "Not:NoDeadEnd" << true;
+    QTest::newRow("calls named") << "Calls:fact" << true;
+    QTest::newRow("calls empty name") << "Calls:" << false;
+    QTest::newRow("max blocks") << "MaxBlocks:8" << true;
+    QTest::newRow("max blocks no number") << "MaxBlocks:x" << false;
+    QTest::newRow("max blocks none") << "MaxBlocks" << false;
+    QTest::newRow("argument on plain rule") << "UsesLoop:3" << false;
+    QTest::newRow("unknown") << "UsesMagic" << false;
+    QTest::newRow("lower case") << "usesloop" << false;
+}
+
+void TestGrading::ruleSyntax()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    StructureRule r;
+    QCOMPARE(StructureRule::parse(text, r), valid);
+}
+
+void TestGrading::packRefusals_data()
+{
+    QTest::addColumn<QByteArray>("toml");
+    QTest::addColumn<QString>("where"); // "file:line"
+    QTest::addColumn<QString>("reason"); // a part of it
+
+    QTest::newRow("syntax") << QByteArray("[pack]\nid = \"p\"\ntitle = \n") << "pack.toml:3" << "";
+    QTest::newRow("no pack table") << QByteArray("[limits]\nsteps = 5\n") << "pack.toml" << "[pack]";
+    QTest::newRow("no id") << QByteArray("[pack]\ntitle = \"x\"\n") << "pack.toml:1" << "id";
+    QTest::newRow("bad id") << QByteArray("[pack]\nid = \"a b/c\"\n") << "pack.toml:2" << "id";
+    QTest::newRow("steps text") << QByteArray("[pack]\nid = \"p\"\n[limits]\nsteps = \"many\"\n") << "pack.toml:4" << "steps";
+    QTest::newRow("steps negative") << QByteArray("[pack]\nid = \"p\"\n[limits]\nsteps = -1\n") << "pack.toml:4" << "steps";
+    QTest::newRow("unknown key") << QByteArray("[pack]\nid = \"p\"\n[limits]\nstep = 5\n") << "pack.toml:4" << "step";
+    QTest::newRow("unknown table") << QByteArray("[pack]\nid = \"p\"\n[grade]\nx = 1\n") << "pack.toml:3" << "grade";
+    QTest::newRow("compare mode") << QByteArray("[pack]\nid = \"p\"\n[grading]\ncompare = \"fuzzy\"\n") << "pack.toml:4" << "fuzzy";
+    QTest::newRow("show_expected") << QByteArray("[pack]\nid = \"p\"\n[grading]\nshow_expected = \"all\"\n") << "pack.toml:4" << "show_expected";
+    QTest::newRow("main with folder") << QByteArray("[pack]\nid = \"p\"\n[grading]\nmain = \"../x.brv\"\n") << "pack.toml:4" << "main";
+    QTest::newRow("check rule unknown") << QByteArray("[pack]\nid = \"p\"\n[[check]]\nrule = \"UsesMagic\"\n") << "pack.toml:4" << "UsesMagic";
+    QTest::newRow("check without rule") << QByteArray("[pack]\nid = \"p\"\n[[check]]\npoints = 2\n") << "pack.toml:3" << "rule";
+    QTest::newRow("check points negative") << QByteArray("[pack]\nid = \"p\"\n[[check]]\nrule = \"UsesLoop\"\npoints = -2\n") << "pack.toml:5" << "points";
+    QTest::newRow("check required text") << QByteArray("[pack]\nid = \"p\"\n[[check]]\nrule = \"UsesLoop\"\nrequired = \"yes\"\n") << "pack.toml:5" << "required";
+}
+
+void TestGrading::packRefusals()
+{
+    QFETCH(QByteArray, toml);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(writePack(dir.path(), toml, {}));
+    ExercisePack pack;
+    PackError error;
+    QVERIFY(!pack.load(dir.path(), &error));
+    const QString text = error.text();
+    QVERIFY2(text.startsWith(where + QLatin1Char(':')), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+}
+
+void TestGrading::zipRefusals()
+{
+    QTemporaryDir dir;
+    auto refusedWith = [&](const std::map<QByteArray, QByteArray> &files, const QString &reason) {
+        const QString zip = dir.filePath("p.bpack");
+        QString error;
+        if (!StudentPackWriter::writeZip(zip, files, &error))
+            return QStringLiteral("cannot write: ") + error;
+        ExercisePack pack;
+        PackError e;
+        if (pack.load(zip, &e))
+            return QStringLiteral("accepted");
+        return e.text().contains(reason) ? QString() : e.text();
+    };
+    std::map<QByteArray, QByteArray> ok{{"pack.toml", kMinimalToml}};
+    QCOMPARE(refusedWith(ok, QString()), QStringLiteral("accepted"));
+
+    auto leaving = ok;
+    leaving["../evil.brv"] = "x";
+    QCOMPARE(refusedWith(leaving, QStringLiteral("βγαίνει έξω")), QString());
+    auto absolute = ok;
+    absolute["/tmp/evil.brv"] = "x";
+    QCOMPARE(refusedWith(absolute, QStringLiteral("βγαίνει έξω")), QString());
+    auto inner = ok;
+    inner["tests/../../evil"] = "x";
+    QCOMPARE(refusedWith(inner, QStringLiteral("βγαίνει έξω")), QString());
+
+    auto many = ok;
+    for (int i = 0; i < PackFiles::kMaxEntries; ++i)
+        many[QByteArray("f") + QByteArray::number(i)] = "";
+    QCOMPARE(refusedWith(many, QStringLiteral("1000 αρχεία")), QString());
+
+    // Compressed small, unpacked beyond the limit.
+    auto big = ok;
+    big["big.bin"] = QByteArray(int(PackFiles::kMaxBytes) + 1, '\0');
+    QCOMPARE(refusedWith(big, QStringLiteral("64 MB")), QString());
+
+    auto notUtf8 = ok;
+    notUtf8["tests/sample/a.in"] = QByteArray("\xc1\xf1\xe9\xe8\xec\xfc\xf2\n"); // windows-1253
+    notUtf8["tests/sample/a.out"] = "x\n";
+    QCOMPARE(refusedWith(notUtf8, QStringLiteral("UTF-8")), QString());
+
+    QVERIFY(writeFile(dir.filePath("garbage.bpack"), "not a zip at all"));
+    ExercisePack pack;
+    PackError e;
+    QVERIFY(!pack.load(dir.filePath("garbage.bpack"), &e));
+    QVERIFY(e.text().contains(QStringLiteral("zip")));
+}
+
+void TestGrading::digestSameForFolderAndZip()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("pack");
+    QVERIFY(writePack(folder, kMinimalToml, {{"sample/a", {"1\n", "x\n"}}, {"secret/b", {"2\n", "y\n"}}}));
+    QVERIFY(writeFile(folder + "/statement.md", "# Άσκηση\n"));
+    ExercisePack fromFolder;
+    PackError e;
+    QVERIFY2(fromFolder.load(folder, &e), qPrintable(e.text()));
+    QCOMPARE(fromFolder.sha256().size(), 64);
+    QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(fromFolder.sha256()).hasMatch());
+
+    // The same files zipped, also under one top folder as "zip -r NAME.bpack NAME" makes it.
+    QString error;
+    QVERIFY(StudentPackWriter::writeZip(dir.filePath("flat.bpack"), fromFolder.files().files(), &error));
+    std::map<QByteArray, QByteArray> nested;
+    for (const auto &f : fromFolder.files().files())
+        nested["pack/" + f.first] = f.second;
+    QVERIFY(StudentPackWriter::writeZip(dir.filePath("nested.bpack"), nested, &error));
+    for (const char *zip : {"flat.bpack", "nested.bpack"}) {
+        ExercisePack fromZip;
+        QVERIFY2(fromZip.load(dir.filePath(zip), &e), qPrintable(e.text()));
+        QCOMPARE(fromZip.sha256(), fromFolder.sha256());
+        QCOMPARE(int(fromZip.tests().size()), 2);
+    }
+    // Any change of a byte changes it.
+    QVERIFY(writeFile(folder + "/tests/secret/b.out", "z\n"));
+    ExercisePack changed;
+    QVERIFY(changed.load(folder, &e));
+    QVERIFY(changed.sha256() != fromFolder.sha256());
+}
+
+void TestGrading::statuses_data()
+{
+    QTest::addColumn<QString>("blocks");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QByteArray>("limits");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray none;
+    QTest::newRow("pass") << "START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP" << "1>2;2>3;3>4;4>5" << none << "pass" << "";
+    QTest::newRow("wrong-output") << "START;INPUT,n?,n;OUTPUT,d =,n;STOP" << "1>2;2>3;3>4" << none << "wrong-output" << "διαφέρει";
+    QTest::newRow("error") << "START;INPUT,n?,n;DIVIDE,n,0,d;STOP" << "1>2;2>3;3>4" << none << "error" << "11";
+    QTest::newRow("no-end") << "START;INPUT,n?,n;OUTPUT,x;STOP" << "1>2;2>3" << none << "no-end" << "δεν είναι συνδεδεμένο";
+    QTest::newRow("input-exhausted") << "START;INPUT,n?,n;INPUT,m?,m;STOP" << "1>2;2>3;3>4" << none << "input-exhausted" << "είσοδο";
+    QTest::newRow("step-limit") << "START;INPUT,n?,n;INTERSECTION;ADD,n,1,n" << "1>2;2>3;3>4;4>3"
+                                << QByteArray("[limits]\nsteps = 500\n") << "step-limit" << "500";
+    QTest::newRow("time-limit") << "START;INPUT,n?,n;INTERSECTION;ADD,n,1,n" << "1>2;2>3;3>4;4>3"
+                                << QByteArray("[limits]\nsteps = 1000000000\ntime_ms = 1\n") << "time-limit" << "ms";
+    QTest::newRow("output-limit") << "START;INPUT,n?,n;INTERSECTION;OUTPUT,0123456789012345678901234567890123456789" << "1>2;2>3;3>4;4>3"
+                                  << QByteArray("[limits]\noutput_kb = 1\n") << "output-limit" << "1 KB";
+    QTest::newRow("unreadable") << "" << "" << none << "unreadable" << "";
+}
+
+void TestGrading::statuses()
+{
+    QFETCH(QString, blocks);
+    QFETCH(QString, lines);
+    QFETCH(QByteArray, limits);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString packDir = dir.filePath("pack");
+    QVERIFY(writePack(packDir, kMinimalToml + limits, {{"sample/three", {"3\n", "n? >3\nd = 6\n"}}}));
+    ExercisePack pack;
+    PackError e;
+    QVERIFY2(pack.load(packDir, &e), qPrintable(e.text()));
+    QVERIFY(QDir().mkpath(dir.filePath("subs")));
+    const QString chart = dir.filePath("subs/s.brv");
+    if (blocks.isEmpty())
+        QVERIFY(writeFile(chart, "this is not a chart\r\n"));
+    else
+        QVERIFY(writeChart(chart, blocks, lines));
+    const SubmissionResult r = Grader(pack).grade(chart, QStringLiteral("s"));
+    QCOMPARE(int(r.tests.size()), 1);
+    QCOMPARE(TestStatusName::of(r.tests[0].status), status);
+    QVERIFY2(r.tests[0].message.contains(message), qPrintable(r.tests[0].message));
+    QCOMPARE(r.score, status == QLatin1String("pass") ? 1.0 : 0.0);
+}
+
+void TestGrading::callsLeavingTheSubmission_data()
+{
+    QTest::addColumn<QString>("callee");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("inside") << "inner" << true;
+    QTest::newRow("dot-dot") << "../outside" << false;
+    QTest::newRow("absolute") << "@OUT@/outside" << false;
+    QTest::newRow("link out") << "link" << false;
+    QTest::newRow("link to folder out") << "linkdir/outside" << false;
+}
+
+void TestGrading::callsLeavingTheSubmission()
+{
+    QFETCH(QString, callee);
+    QFETCH(bool, allowed);
+    QTemporaryDir dir;
+    const QString root = dir.filePath("sub1");
+    const QString outside = dir.filePath("out");
+    QVERIFY(QDir().mkpath(root + "/sub"));
+    QVERIFY(QDir().mkpath(outside));
+    // The outside chart would print a secret: a refused call must never run it.
+    const QString retBlocks = "START;DEFINITION,RETURN,7;OUTPUT,SECRET;STOP";
+    QVERIFY(writeChart(outside + "/outside.brv", retBlocks, "1>2;2>3;3>4"));
+    QVERIFY(writeChart(root + "/inner.brv", "START;DEFINITION,RETURN,7;STOP", "1>2;2>3"));
+    QVERIFY(writeChart(root + "/sub/inner.brv", "START;DEFINITION,RETURN,7;STOP", "1>2;2>3"));
+    QVERIFY(QFile::link(outside + "/outside.brv", root + "/link.brv"));
+    QVERIFY(QFile::link(outside, root + "/linkdir"));
+    callee.replace("@OUT@", outside);
+    QVERIFY(writeChart(root + "/main.brv", "START;FUNCTION," + callee + ",1,r;OUTPUT,r =,r;STOP", "1>2;2>3;3>4"));
+
+    QTemporaryDir packDir;
+    QVERIFY(writePack(packDir.path(), kMinimalToml + "[[check]]\nrule = \"Calls\"\n[[check]]\nrule = \"UsesOutput\"\n",
+                      {{"sample/a", {"", "r = 7\n"}}}));
+    ExercisePack pack;
+    PackError e;
+    QVERIFY2(pack.load(packDir.path(), &e), qPrintable(e.text()));
+    const SubmissionResult r = Grader(pack).grade(root, QStringLiteral("sub1"));
+    QCOMPARE(int(r.tests.size()), 1);
+    if (allowed) {
+        QCOMPARE(r.tests[0].status, TestStatus::Pass);
+    } else {
+        QCOMPARE(r.tests[0].status, TestStatus::Error);
+        QVERIFY2(r.tests[0].message.contains(QStringLiteral("απορρίφθηκε")), qPrintable(r.tests[0].message));
+        QVERIFY(!r.tests[0].output.contains(QStringLiteral("SECRET")));
+    }
+}
+
+void TestGrading::scoreAndRequiredChecks()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePack(dir.filePath("pack"),
+                      kMinimalToml + "[[check]]\nrule = \"UsesOutput\"\npoints = 0.5\nrequired = false\n"
+                                     "[[check]]\nrule = \"MaxBlocks:3\"\nrequired = false\npoints = 2\n",
+                      {{"sample/a", {"", "x\n"}}, {"secret/b", {"", "x\n"}}}));
+    QVERIFY(writeFile(dir.filePath("pack/tests/secret/b.toml"), "points = 3\n"));
+    ExercisePack pack;
+    PackError e;
+    QVERIFY2(pack.load(dir.filePath("pack"), &e), qPrintable(e.text()));
+    QVERIFY(writeChart(dir.filePath("s.brv"), "START;OUTPUT,x;STOP", "1>2;2>3"));
+    SubmissionResult r = Grader(pack).grade(dir.filePath("s.brv"), "s");
+    QCOMPARE(r.score, 6.5);
+    QCOMPARE(r.maxScore, 6.5);
+    // A required check that fails takes everything.
+    QVERIFY(writeFile(dir.filePath("pack/pack.toml"), kMinimalToml + "[[check]]\nrule = \"UsesLoop\"\n"));
+    QVERIFY(pack.load(dir.filePath("pack"), &e));
+    r = Grader(pack).grade(dir.filePath("s.brv"), "s");
+    QCOMPARE(r.tests[0].status, TestStatus::Pass);
+    QCOMPARE(r.score, 0.0);
+    QCOMPARE(r.maxScore, 4.0);
+}
+
+void TestGrading::studentPackLeavesOutTeacherFiles()
+{
+    ExercisePack pack;
+    PackError e;
+    QVERIFY2(pack.load(QStringLiteral(BRENVO_EXERCISES "/factorial_recursive"), &e), qPrintable(e.text()));
+    const auto files = StudentPackWriter::studentFiles(pack);
+    QStringList names;
+    for (const auto &f : files)
+        names << QString::fromUtf8(f.first);
+    QVERIFY(names.contains("pack.toml"));
+    QVERIFY(names.contains("statement.md"));
+    QVERIFY(names.contains("start.brv"));
+    QVERIFY(names.contains("tests/sample/n5.in"));
+    QVERIFY(!names.contains("solution.brv"));
+    QVERIFY(!names.contains("fact.brv")); // only the solution calls it
+    for (const QString &n : names)
+        QVERIFY2(!n.startsWith("tests/secret/"), qPrintable(n));
+}
+
+QTEST_GUILESS_MAIN(TestGrading)
+#include "tst_grading.moc"

@@ -2,7 +2,7 @@
 """Checks the include layering of the sources: the core never includes the gui, and a gui
 folder includes only from folders below it:
 
-    services  <  dialogs, run  <  userwindows  <  editor  <  startup
+    services  <  dialogs, run  <  userwindows, exercise  <  editor  <  startup
 
 (dialogs and run do not include each other; the student's window takes its run host from run/).
 Folder names are unique across core and gui, so that an include prefix names one layer.
@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-GUI_RANK = {"services": 0, "dialogs": 1, "run": 1, "userwindows": 2, "editor": 3, "startup": 4}
+GUI_RANK = {"services": 0, "dialogs": 1, "run": 1, "userwindows": 2, "exercise": 2, "editor": 3, "startup": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/')
 QT_GUI_MODULE = re.compile(r'^\s*#\s*include\s*<(QtWidgets|QtGui|QtSvg|QtPrintSupport)\b')
 

@@ -110,7 +110,7 @@ private slots:
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         // "Δημιουργία εκτελέσιμου..." in a group of its own before Save; the exports after Save As.
         const QStringList order = {"Νέο", "-", "Άνοιγμα...", "Πρόσφατα αρχεία", "-", "Παραδείγματα...", "Άνοιγμα άσκησης...", "-",
-                                   "Δημιουργία εκτελέσιμου...", "-", "Αποθήκευση", "Αποθήκευση ως...",
+                                   "Δημιουργία εκτελέσιμου...", "-", "Αποθήκευση", "Αποθήκευση ως...", "Εκτύπωση...", "Προεπισκόπηση εκτύπωσης...", "Εξαγωγή σε PDF...",
                                    "Εξαγωγή εικόνας...", "Εξαγωγή κώδικα Python...", "-", "Έξοδος"};
         QCOMPARE(texts, order);
         QCOMPARE(f.commands().mnuNew()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QEvent>
+#include <QToolButton>
 #include <QWidget>
 
 namespace brenvo {
@@ -29,7 +30,11 @@ void ToolTipNames::follow(QWidget *root)
 void ToolTipNames::name(QWidget *w)
 {
     const auto *button = qobject_cast<QAbstractButton *>(w);
-    if (button && !button->text().isEmpty())
+    // A tool button that shows only its picture keeps its text for the picture's caption: the
+    // tool tip is what a user reads about it.
+    const auto *tool = qobject_cast<const QToolButton *>(w);
+    const bool pictureOnly = tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+    if (button && !button->text().isEmpty() && !pictureOnly)
         return; // its caption names it
     w->setAccessibleName(w->toolTip());
 }

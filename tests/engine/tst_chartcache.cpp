@@ -54,18 +54,18 @@ struct ChartSpec {
     QList<LineSpec> lines;
 };
 
-QByteArray chartBytes(const ChartSpec &spec)
+QByteArray chartBytes(const ChartSpec &shape)
 {
     Document doc;
     doc.setLoadGUI(false);
-    for (const BlockSpec &b : spec.blocks) {
+    for (const BlockSpec &b : shape.blocks) {
         cBlock *block = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(b.n), 0, 0);
         block->zAction = QString::fromLatin1(b.action);
         block->zParam1 = b.p1;
         block->zParam2 = b.p2;
         block->zParam3 = b.p3;
     }
-    for (const LineSpec &l : spec.lines)
+    for (const LineSpec &l : shape.lines)
         doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(l.from), QStringLiteral("id%1").arg(l.to), l.caption);
     return CodePage::encodeFile(ProjectFile::serialize(doc));
 }
@@ -161,9 +161,9 @@ struct Rig {
     }
     QString path(const QString &name) const { return dir.filePath(name + QStringLiteral(".brv")); }
     // Writes a chart file and dates it `past` plus offsetNs.
-    void write(const QString &name, const ChartSpec &spec, Write how = Write::Replaced, qint64 offsetNs = 0)
+    void write(const QString &name, const ChartSpec &shape, Write how = Write::Replaced, qint64 offsetNs = 0)
     {
-        writeFile(path(name), chartBytes(spec), how);
+        writeFile(path(name), chartBytes(shape), how);
         QVERIFY(setMtimeNs(path(name), past + offsetNs));
     }
     void run()

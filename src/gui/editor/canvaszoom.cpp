@@ -142,7 +142,9 @@ void CanvasZoom::fitToWindow()
 
 bool CanvasZoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view.viewport() && event->type() == QEvent::Wheel) {
+    // The event type first: the view's destruction still sends events here, when it is no longer
+    // a scroll area whose viewport could be asked for.
+    if (event->type() == QEvent::Wheel && watched == m_view.viewport()) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (!(wheel->modifiers() & Qt::ControlModifier))
             return false;

@@ -198,6 +198,18 @@ void CanvasGestures::finishBand(const QRect &band, bool additive)
 
 bool CanvasGestures::eventFilter(QObject *watched, QEvent *event)
 {
+    // Mouse events only, and the viewport asked for only then: the view's destruction still
+    // sends other events here, when it is no longer a scroll area.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+        break;
+    default:
+        return false;
+    }
     if (watched != m_canvas.viewport())
         return false;
     switch (event->type()) {

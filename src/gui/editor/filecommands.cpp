@@ -391,6 +391,11 @@ bool FileCommands::eventFilter(QObject *watched, QEvent *event)
     // A graphics view refuses drags its scene does not take: files dragged over the drawing
     // area are taken here as over the rest of the window. The canvas goes before this object
     // when the window closes.
+    // Only drag and drop events are taken, and the viewport is asked for only then: the view's
+    // destruction still sends other events here, when it is no longer a scroll area.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
     const CanvasView *canvas = m_window.canvas();
     const bool onCanvas = canvas && watched == canvas->viewport();
     if (!onCanvas && watched != &m_window)

@@ -3,12 +3,15 @@
 // case are different folders, and the copy carries the compiled translations of Qt's texts.
 #include "shell/standalonecopy.h"
 
+#include "project/fileerrortext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace brenvo;
@@ -141,6 +144,19 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(at(chart)), QByteArray("the student's chart"));
         QCOMPARE(QDir(QFileInfo(at(chart)).path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // A copy that cannot be written says why in the interface's language, not in Qt's English.
+    void failureReasonInGreek()
+    {
+        writeFile(at(QStringLiteral("g/calc.brv")), "chart");
+        writeFile(at(QStringLiteral("g/plain")), "a file where a folder should be");
+        QString error;
+        QVERIFY(!StandAloneCopy::make(m_exe, at(QStringLiteral("g/calc.brv")), at(QStringLiteral("g/plain/Prog")), &error));
+        QCOMPARE(error, FileErrorText::forErrno(ENOTDIR));
+        QVERIFY(!StandAloneCopy::make(at(QStringLiteral("g/missing")), at(QStringLiteral("g/calc.brv")),
+                                      at(QStringLiteral("g/out/Prog")), &error));
+        QVERIFY2(!error.contains(QStringLiteral("No such")), qPrintable(error));
     }
 
     // A destination is replaced by a new file renamed over it, never rewritten in place: a

@@ -1,5 +1,6 @@
 // The Java source made from a window definition: the exact text against an expected file, the
 // spelled-out cases, names and texts made valid Java, and a compile with javac where one exists.
+#include "project/fileerrortext.h"
 #include "windows/javasourcewriter.h"
 
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace brenvo;
 
@@ -149,7 +152,8 @@ void tst_JavaSource::unwritableFileReported()
 {
     QString error;
     QVERIFY(!JavaSourceWriter::writeFile(QStringLiteral("/nonexistent-folder/GuiTest.java"), QStringLiteral("x"), &error));
-    QVERIFY(!error.isEmpty());
+    // In the interface's language, not Qt's English.
+    QCOMPARE(error, FileErrorText::forErrno(ENOENT));
 }
 
 QTEST_APPLESS_MAIN(tst_JavaSource)

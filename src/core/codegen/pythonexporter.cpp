@@ -4,12 +4,14 @@
 #include "codegen/pythonruntime.h"
 #include "engine/builtins.h"
 #include "model/cblock.h"
+#include "project/fileerrortext.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <cerrno>
 
 namespace brenvo {
 
@@ -668,8 +670,9 @@ bool PythonExporter::exportToFile(const QString &chartPath, const QString &outPa
     QSaveFile file(outPath);
     const QByteArray bytes = program.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int reason = errno;
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText::describe(file, reason);
         return false;
     }
     // A program: let it be started directly, as its first line allows.

@@ -2,11 +2,13 @@
 #include "shell/clang.h"
 
 #include "project/pathutil.h"
+#include "project/fileerrortext.h"
 #include "shell/langtarget.h"
 #include "text/codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace brenvo {
 
@@ -29,7 +31,7 @@ public:
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("Το αρχείο ") + path + QStringLiteral(" δεν ανοίγει: ") + file.errorString();
+            *error = QStringLiteral("Το αρχείο ") + path + QStringLiteral(" δεν ανοίγει: ") + FileErrorText::describe(file, errno);
             return false;
         }
         QString text = CodePage::decodeFile(file.readAll());

@@ -2,6 +2,7 @@
 #include "shell/standalonecopy.h"
 
 #include "project/pathutil.h"
+#include "project/fileerrortext.h"
 #include "shell/settings.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace brenvo {
 
@@ -24,29 +26,29 @@ bool copyReplacing(const QString &from, const QString &to, QString *error)
         return false;
     }
     if (!source.open(QIODevice::ReadOnly)) {
-        *error = source.errorString();
+        *error = FileErrorText::describe(source, errno);
         return false;
     }
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly)) {
-        *error = target.errorString();
+        *error = FileErrorText::describe(target, errno);
         return false;
     }
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         if (target.write(chunk) != chunk.size()) {
-            *error = target.errorString();
+            *error = FileErrorText::describe(target, errno);
             target.cancelWriting();
             return false;
         }
     }
     if (source.error() != QFileDevice::NoError) {
-        *error = source.errorString();
+        *error = FileErrorText::describe(source, errno);
         target.cancelWriting();
         return false;
     }
     if (!target.commit()) {
-        *error = target.errorString();
+        *error = FileErrorText::describe(target, errno);
         return false;
     }
     return true;

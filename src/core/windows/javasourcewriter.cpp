@@ -1,12 +1,14 @@
 // Writing "GuiTest.java" from a window definition.
 #include "windows/javasourcewriter.h"
 
+#include "project/fileerrortext.h"
 #include "windows/windowdefinition.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
 
 namespace brenvo {
@@ -260,8 +262,9 @@ bool JavaSourceWriter::writeFile(const QString &path, const QString &source, QSt
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(source.toLatin1()) < 0 || !f.commit()) {
+        const int reason = errno;
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText::describe(f, reason);
         return false;
     }
     return true;

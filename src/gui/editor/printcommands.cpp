@@ -5,6 +5,7 @@
 #include "editor/chartprinter.h"
 #include "editor/filecommands.h"
 #include "editor/frmmain.h"
+#include "project/fileerrortext.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -21,6 +22,7 @@
 #include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cerrno>
 
 namespace brenvo {
 
@@ -135,7 +137,7 @@ bool PrintCommands::writePdf(const QString &path, QString *error)
     buffer.close();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+        return fail(FileErrorText::describe(file, errno));
     return true;
 }
 

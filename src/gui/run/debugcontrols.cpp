@@ -4,6 +4,7 @@
 #include "project/document.h"
 #include "run/rundebugger.h"
 #include "run/runcontroller.h"
+#include "run/runcontrols.h"
 
 #include <QAction>
 #include <QEvent>
@@ -62,15 +63,6 @@ QPushButton *makeButton(const char *name, bool back, const QString &tip)
     return b;
 }
 
-QAction *makeAction(QObject *parent, const char *name, const QString &text, const QKeySequence &keys)
-{
-    auto *a = new QAction(text, parent);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    return a;
-}
-
 } // namespace
 
 DebugControls::DebugControls(RunController &run, Document &doc, QObject *parent)
@@ -78,14 +70,15 @@ DebugControls::DebugControls(RunController &run, Document &doc, QObject *parent)
     , m_run(run)
     , m_cmdStepOver(makeButton("cmdStepOver", false, QStringLiteral("Βήμα χωρίς είσοδο")))
     , m_cmdStepBack(makeButton("cmdStepBack", true, QStringLiteral("Βήμα πίσω")))
-    , m_mnuBreakpoint(makeAction(this, "mnuBreakpoint", QStringLiteral("Σημείο διακοπής"), QKeySequence(Qt::Key_F9)))
-    , m_mnuContinue(makeAction(this, "mnuContinue", QStringLiteral("Συνέχεια"), QKeySequence(Qt::Key_F8)))
-    , m_mnuRunToHere(makeAction(this, "mnuRunToHere", QStringLiteral("Εκτέλεση ως εδώ"),
-                                QKeySequence(Qt::CTRL | Qt::Key_F9)))
-    , m_mnuStepOver(makeAction(this, "mnuStepOver", QStringLiteral("Βήμα χωρίς είσοδο"),
-                               QKeySequence(Qt::CTRL | Qt::Key_F6)))
-    , m_mnuStepBack(makeAction(this, "mnuStepBack", QStringLiteral("Βήμα πίσω"),
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)))
+    , m_mnuBreakpoint(RunControls::makeAction(this, "mnuBreakpoint", QStringLiteral("Σημείο διακοπής"),
+                                              QKeySequence(Qt::Key_F9)))
+    , m_mnuContinue(RunControls::makeAction(this, "mnuContinue", QStringLiteral("Συνέχεια"), QKeySequence(Qt::Key_F8)))
+    , m_mnuRunToHere(RunControls::makeAction(this, "mnuRunToHere", QStringLiteral("Εκτέλεση ως εδώ"),
+                                             QKeySequence(Qt::CTRL | Qt::Key_F9)))
+    , m_mnuStepOver(RunControls::makeAction(this, "mnuStepOver", QStringLiteral("Βήμα χωρίς είσοδο"),
+                                            QKeySequence(Qt::CTRL | Qt::Key_F6)))
+    , m_mnuStepBack(RunControls::makeAction(this, "mnuStepBack", QStringLiteral("Βήμα πίσω"),
+                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)))
 {
     RunDebugger &debugger = run.debugger();
     connect(m_cmdStepOver, &QPushButton::clicked, this, [&debugger] { debugger.stepOverCommand(); });

@@ -83,7 +83,9 @@ QPushButton *makeGlyphButton(const char *name, Glyph glyph, const QString &tip)
     return b;
 }
 
-QAction *makeAction(QObject *parent, const char *name, const QString &text, const QKeySequence &keys)
+} // namespace
+
+QAction *RunControls::makeAction(QObject *parent, const char *name, const QString &text, const QKeySequence &keys)
 {
     auto *a = new QAction(text, parent);
     a->setObjectName(QString::fromLatin1(name));
@@ -91,8 +93,6 @@ QAction *makeAction(QObject *parent, const char *name, const QString &text, cons
     a->setShortcutContext(Qt::WindowShortcut);
     return a;
 }
-
-} // namespace
 
 RunControls::RunControls(RunController &run, QObject *parent)
     : QObject(parent)

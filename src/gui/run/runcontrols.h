@@ -4,6 +4,7 @@
 // controls lives in RunController; this class only mirrors it).
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 
@@ -23,6 +24,10 @@ class RunControls : public QObject
 public:
     // The widgets are made without a parent; the main window places them in its top bar.
     RunControls(RunController &run, QObject *parent = nullptr);
+
+    // A run menu command named `name` whose keys work anywhere in the main window (also while the
+    // console or a watch window of the editor has the focus).
+    static QAction *makeAction(QObject *parent, const char *name, const QString &text, const QKeySequence &keys);
 
     // The top bar's run controls, left to right.
     QList<QWidget *> barWidgets() const;

@@ -149,6 +149,18 @@ private slots:
             const int outerRight = e.window.frameGeometry().x() + e.window.frameGeometry().width() - e.window.geometry().x();
             QCOMPARE(help->x(), outerRight - Twips::toPixels(970));
             QVERIFY(e.window.fraDebug()->rect().contains(help->geometry()));
+            // However narrow the window, the bar's controls never lie over each other (a narrow
+            // window cuts them off on the right).
+            const QList<QWidget *> controls = e.window.fraDebug()->findChild<QWidget *>(QStringLiteral("barContents"))
+                                                  ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(controls.size() > 10);
+            for (int i = 0; i < controls.size(); ++i) {
+                for (int j = i + 1; j < controls.size(); ++j) {
+                    if (!controls[i]->isHidden() && !controls[j]->isHidden())
+                        QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                                 qPrintable(controls[i]->objectName() + QLatin1Char(' ') + controls[j]->objectName()));
+                }
+            }
         }
         auto *connectButton = e.window.findChild<QPushButton *>(QStringLiteral("cmdConnect"));
         QCOMPARE(connectButton->text(), QStringLiteral("Σύνδεση"));

@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(scroll->maximum(), 2001);
         QCOMPARE(scroll->value(), 100);
         for (QWidget *w : c.barWidgets())
-            QCOMPARE(w->parentWidget(), e.window.fraDebug());
+            QVERIFY(e.window.fraDebug()->isAncestorOf(w));
         // Every control of the bar is visible beside the editing buttons and the help button.
         QWidget *help = e.window.fraDebug()->findChild<QWidget *>(QStringLiteral("cmdHelp"));
         QVERIFY(help);

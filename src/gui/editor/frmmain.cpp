@@ -65,6 +65,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
@@ -183,8 +184,13 @@ frmMain::frmMain(QWidget *parent)
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
 
-    // Wide enough for the top bar's editing and run controls side by side.
-    resize(1024, 680);
+    // Wide enough for the top bar's editing and run controls side by side, as far as the screen
+    // allows.
+    int width = 1024;
+    if (const QScreen *shown = screen())
+        width = qMax(width, qMin(m_debugLayout->minimumSize().width() + 2 * m_fraDebug->frameWidth(),
+                                 shown->availableGeometry().width()));
+    resize(width, 680);
     m_log.create();
 }
 
@@ -215,17 +221,21 @@ void frmMain::buildDebugBar()
     m_fraDebug = new QFrame;
     m_fraDebug->setObjectName(QStringLiteral("fraDebug"));
     m_fraDebug->setFrameShape(QFrame::StyledPanel);
-    m_debugLayout = new QHBoxLayout(m_fraDebug);
+    // The controls sit on a panel of their own that keeps at least the width they need: a
+    // window narrower than the bar cuts the controls off on the right instead of squeezing fixed
+    // width buttons over each other.
+    m_barContents = new QWidget(m_fraDebug);
+    m_barContents->setObjectName(QStringLiteral("barContents"));
+    m_debugLayout = new QHBoxLayout(m_barContents);
     m_debugLayout->setContentsMargins(4, 2, 4, 2);
-    m_debugLayout->setSpacing(4);
+    m_debugLayout->setSpacing(2);
     auto button = [this](QPushButton *&b, const char *name, const char *text, const char *tip) {
-        b = new QPushButton(QString::fromUtf8(text), m_fraDebug);
+        b = new QPushButton(QString::fromUtf8(text), m_barContents);
         b->setObjectName(QString::fromLatin1(name));
         if (tip)
             b->setToolTip(QString::fromUtf8(tip));
         b->setFocusPolicy(Qt::NoFocus);
-        // As narrow as the caption allows: the bar also holds the run controls.
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        RunControls::fitToCaption(b);
     };
     button(m_cmdConnect, "cmdConnect", "Σύνδεση", "Σύνδεση αντικειμένων");
     button(m_cmdEdit, "cmdEdit", "Αλλαγή", "Τροποποίηση ιδιοτήτων αντικειμένου");
@@ -243,6 +253,8 @@ void frmMain::buildDebugBar()
     // A narrow window cuts the bar's controls off on the right rather than refusing to shrink.
     m_fraDebug->setMinimumWidth(1);
     m_fraDebug->installEventFilter(this);
+    m_barContents->installEventFilter(this);
+    m_cmdHelp->setParent(m_fraDebug);
 
     connect(m_cmdConnect, &QPushButton::clicked, this, [this] { connectBlocks(false); });
     connect(m_cmdEdit, &QPushButton::clicked, this, &frmMain::cmdEdit_Click);
@@ -253,13 +265,15 @@ void frmMain::buildDebugBar()
 
 void frmMain::addToDebugBar(QWidget *control)
 {
-    control->setParent(m_fraDebug);
+    control->setParent(m_barContents);
     // Before the stretch and the help button's room.
     m_debugLayout->insertWidget(m_debugLayout->count() - 2, control);
 }
 
 void frmMain::layoutDebugBar()
 {
+    const int contentsWidth = qMax(m_fraDebug->width(), m_debugLayout->minimumSize().width());
+    m_barContents->setGeometry(0, 0, contentsWidth, m_fraDebug->height());
     // 970 twips left of the window's outer right edge, whatever the window's width.
     const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
     const int x = width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
@@ -290,7 +304,7 @@ void frmMain::changeEvent(QEvent *event)
     const QList<QPushButton *> buttons = m_fraDebug->findChildren<QPushButton *>();
     for (QPushButton *b : buttons) {
         if (b != m_cmdHelp && !b->text().isEmpty())
-            b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+            RunControls::fitToCaption(b);
     }
     m_runControls->retranslate();
     m_toolbar->refreshPictures();
@@ -306,6 +320,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The bar gets its final size from the window's layout after the window's own resize.
     if (watched == m_fraDebug && event->type() == QEvent::Resize)
+        layoutDebugBar();
+    // A control added or a caption changed: the panel may need more room.
+    if (watched == m_barContents && event->type() == QEvent::LayoutRequest)
         layoutDebugBar();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -407,7 +424,7 @@ void frmMain::buildDebugControls()
     // Beside the step button.
     int at = m_debugLayout->indexOf(m_runControls->cmdNextStep());
     for (QWidget *control : debug->barWidgets()) {
-        control->setParent(m_fraDebug);
+        control->setParent(m_barContents);
         m_debugLayout->insertWidget(++at, control);
     }
     m_mnuRun->addActions(debug->runActions());

@@ -216,6 +216,7 @@ private:
     ChartScene *m_scene;           // canvas contents
     CanvasView *m_canvas;          // the canvas area
     QFrame *m_fraDebug = nullptr;          // top button bar
+    QWidget *m_barContents = nullptr;      // the bar's controls, never narrower than they need
     QHBoxLayout *m_debugLayout = nullptr;  // the bar's controls, left to right
     QPushButton *m_cmdConnect = nullptr;   // "Σύνδεση"
     QPushButton *m_cmdEdit = nullptr;      // "Αλλαγή"

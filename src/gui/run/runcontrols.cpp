@@ -69,9 +69,8 @@ QPushButton *makeButton(const char *name, const QString &text, const QString &ti
     b->setToolTip(tip);
     // The top bar's buttons never take the keyboard focus from the canvas.
     b->setFocusPolicy(Qt::NoFocus);
-    // As narrow as the caption allows: the top bar is shared with the editing buttons.
     if (!text.isEmpty())
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 16);
+        RunControls::fitToCaption(b);
     return b;
 }
 
@@ -84,6 +83,12 @@ QPushButton *makeGlyphButton(const char *name, Glyph glyph, const QString &tip)
 }
 
 } // namespace
+
+void RunControls::fitToCaption(QPushButton *button)
+{
+    // The caption and the style's frame around it.
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 12);
+}
 
 QAction *RunControls::makeAction(QObject *parent, const char *name, const QString &text, const QKeySequence &keys)
 {

@@ -28,6 +28,9 @@ public:
     // A run menu command named `name` whose keys work anywhere in the main window (also while the
     // console or a watch window of the editor has the focus).
     static QAction *makeAction(QObject *parent, const char *name, const QString &text, const QKeySequence &keys);
+    // Makes a top bar button with a caption as narrow as the caption allows: the bar holds the
+    // editing buttons, the run controls and the zoom level side by side, within 1024 pixels.
+    static void fitToCaption(QPushButton *button);
 
     // The top bar's run controls, left to right.
     QList<QWidget *> barWidgets() const;

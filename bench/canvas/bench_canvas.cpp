@@ -1,4 +1,4 @@
-// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo|group]
+// Canvas benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_canvas [load|drag|undo|group|zoom]
 //  1. loading a chart of N blocks and N lines into the main window's canvas, routing all lines,
 //     for N = 500 and 5,000 (the larger must take at most 12 times as long: linear growth);
 //  2. dragging a block joined by 200 lines: the time to handle each mouse move, repaint included
@@ -8,10 +8,17 @@
 //     linear, the last undo costing no more than about twice the first);
 //  4. several blocks at once (bench_canvas group): selecting 1,000 of 5,000 blocks with a rubber
 //     band, dragging them, copying them, pasting them and undoing the paste (goal: each under
-//     100 ms, repaint included).
+//     100 ms, repaint included);
+//  5. zoom (bench_canvas zoom): dragging a block joined by 200 lines among 5,000 blocks at 400%
+//     (goal: under 16 ms a move, repaint included), changing the zoom level with 5,000 blocks and
+//     5,000 lines on the canvas (goal: under 50 ms to the repainted view), and the PDF export of
+//     that chart (goal: under 2 s).
 #include "editor/canvasview.h"
+#include "editor/canvaszoom.h"
+#include "editor/chartimageexporter.h"
 #include "editor/groupeditcommands.h"
 #include "editor/selectionset.h"
+#include "editor/zoomcontrols.h"
 #include "editor/fonttextmeasurer.h"
 #include "editor/frmmain.h"
 #include "project/document.h"
@@ -20,6 +27,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +56,15 @@ public:
         return false;
     }
 };
+
+// Processor time of this thread so far, in milliseconds: on a build machine shared with other
+// work the wall-clock times below include waiting for a processor, this does not.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 // Writes a chart of `blocks` blocks on a grid and `lines` lines joining neighbours (i to i + 1,
 // wrapping), with captions on every tenth line.
@@ -126,10 +143,10 @@ void benchLoading(const QTemporaryDir &dir)
 }
 
 // A hub block in the middle, joined to 200 blocks around it (100 lines in, 100 out), inside a
-// chart of 2,000 blocks so the rest of the canvas is not empty.
-QString writeHubChart(const QTemporaryDir &dir)
+// chart of `blocks` blocks (2,000 unless told) so the rest of the canvas is not empty.
+QString writeHubChart(const QTemporaryDir &dir, int blocks = 2000)
 {
-    const QString path = dir.filePath(QStringLiteral("hub.brv"));
+    const QString path = dir.filePath(QStringLiteral("hub%1.brv").arg(blocks));
     {
         FontTextMeasurer measurer;
         Document doc;
@@ -137,7 +154,7 @@ QString writeHubChart(const QTemporaryDir &dir)
         cBlock *hub = doc.theBlockCollection.AddShape(0, QStringLiteral("id1"), 400, 300);
         hub->zAction = QStringLiteral("START");
         hub->setCaptionToAction();
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < blocks; ++i) {
             const double angle = i * 2 * M_PI / 200;
             const double radius = 250 + (i / 200) * 120;
             cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i + 2),
@@ -159,9 +176,9 @@ QString writeHubChart(const QTemporaryDir &dir)
     return path;
 }
 
-void benchDragging(const QTemporaryDir &dir)
+void benchDragging(const QTemporaryDir &dir, int blocks = 2000, int percent = 100)
 {
-    const QString path = writeHubChart(dir);
+    const QString path = writeHubChart(dir, blocks);
     frmMain window;
     window.resize(1400, 1000);
     window.show();
@@ -169,6 +186,11 @@ void benchDragging(const QTemporaryDir &dir)
         std::printf("window not shown\n");
     window.load_FILE(path);
     QCoreApplication::processEvents();
+    if (percent != 100) {
+        window.zoomControls()->zoom().setFactor(percent / 100.0, QPoint(0, 0));
+        window.canvas()->centerOn(QPointF(420, 310));
+        QCoreApplication::processEvents();
+    }
     QWidget *canvas = window.canvas()->viewport();
     const QPoint start = window.canvas()->mapFromScene(QPointF(420, 310));
     PaintCounter counter;
@@ -176,14 +198,17 @@ void benchDragging(const QTemporaryDir &dir)
     QTest::mousePress(canvas, Qt::LeftButton, {}, start);
     QCoreApplication::processEvents();
     counter.paints = 0;
-    std::vector<double> times;
+    std::vector<double> times, cpus;
     qint64 area = 0;
-    QPoint last = start;
+    QPointF last = window.canvas()->canvasPoint(start);
     for (int i = 1; i <= 300; ++i) {
         const QPoint at = start + QPoint(int(80 * std::sin(i / 20.0)), int(60 * std::cos(i / 15.0)) - 60);
-        if (at == last)
+        // Zoomed in, several screen pixels make one chart pixel: a move within it changes nothing.
+        const QPointF chartPoint = window.canvas()->canvasPoint(at);
+        if (chartPoint == last)
             continue; // no movement, nothing to handle
-        last = at;
+        last = chartPoint;
+        const double cpu = threadCpuMs();
         QElapsedTimer t;
         t.start();
         // The move is handled and the canvas repainted, as the event loop would do it.
@@ -192,18 +217,22 @@ void benchDragging(const QTemporaryDir &dir)
         while (counter.paints == before && t.elapsed() < 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         times.push_back(t.nsecsElapsed() / 1e6);
+        cpus.push_back(threadCpuMs() - cpu);
         area += qint64(counter.lastRect.width()) * counter.lastRect.height();
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, start);
     std::sort(times.begin(), times.end());
+    std::sort(cpus.begin(), cpus.end());
     double sum = 0;
     for (double v : times)
         sum += v;
-    std::printf("Dragging a block joined by 200 lines (2,001 blocks on the canvas), per mouse move with repaint:\n");
+    std::printf("Dragging a block joined by 200 lines (%d blocks on the canvas, at %d%%), per mouse move with repaint:\n",
+                blocks + 1, percent);
     std::printf("  repainted area per move: %lld pixels on average, %d paints for %zu moves\n",
                 area / qint64(times.size()), counter.paints, times.size());
     std::printf("  mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms (goal: under 16 ms)\n",
                 sum / times.size(), times[times.size() / 2], times[times.size() * 95 / 100], times.back());
+    std::printf("  this thread's processor time: median %.2f ms, worst %.2f ms\n", cpus[cpus.size() / 2], cpus.back());
 }
 
 // Runs `step` and lets the event loop deliver what it causes, the canvas repaint included (a
@@ -349,15 +378,6 @@ QString writeGroupChart(const QTemporaryDir &dir)
     return path;
 }
 
-// Processor time of this thread so far, in milliseconds: on a build machine shared with other
-// work the wall-clock times below include waiting for a processor, this does not.
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void benchGroup(const QTemporaryDir &dir)
 {
     std::printf("Several blocks at once (5,000 blocks, 1,000 selected), each with its repaint\n"
@@ -415,6 +435,63 @@ void benchGroup(const QTemporaryDir &dir)
     std::printf("  blocks now: %d\n", window.document().theBlockCollection.Count());
 }
 
+// Zoom with 5,000 blocks: dragging at 400%, changing the level, the PDF export.
+void benchZoom(const QTemporaryDir &dir)
+{
+    benchDragging(dir, 5000, 400);
+
+    const QString path = writeGridChart(dir.filePath(QStringLiteral("zoomgrid.brv")), 5000, 5000);
+    frmMain window;
+    window.resize(1400, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("window not shown\n");
+    window.load_FILE(path);
+    QCoreApplication::processEvents();
+    window.canvas()->viewport()->repaint();
+    PaintCounter counter;
+    window.canvas()->viewport()->installEventFilter(&counter);
+    CanvasZoom &zoom = window.zoomControls()->zoom();
+    std::vector<double> times, cpus;
+    auto change = [&](const std::function<void()> &step) {
+        const double cpu = threadCpuMs();
+        times.push_back(timeWithRepaint(counter, step));
+        cpus.push_back(threadCpuMs() - cpu);
+    };
+    // Up through every step to 400%, down to 25%, and back to 100%: each change with its repaint.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 5; ++i)
+            change([&] { zoom.zoomIn(); });
+        for (int i = 0; i < 9; ++i)
+            change([&] { zoom.zoomOut(); });
+        for (int i = 0; i < 4; ++i)
+            change([&] { zoom.zoomIn(); });
+    }
+    change([&] { zoom.fitToWindow(); });
+    std::printf("Changing the zoom level, 5,000 blocks and 5,000 lines, %zu changes with repaint:\n", times.size());
+    std::printf("  each in order (wall ms): 125 150 200 300 400 | 300 ... 25 | 50 67 80 100, twice, then fit:\n ");
+    for (double v : times)
+        std::printf(" %.0f", v);
+    std::printf("\n");
+    std::sort(times.begin(), times.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("  median %.2f ms (%.2f ms), worst %.2f ms (%.2f ms) (goal: under 50 ms)\n", times[times.size() / 2],
+                cpus[cpus.size() / 2], times.back(), cpus.back());
+
+    std::vector<double> exports;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!window.exportImage(dir.filePath(QStringLiteral("grid.pdf"))))
+            std::printf("  PDF not written\n");
+        exports.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(exports.begin(), exports.end());
+    QFile pdf(dir.filePath(QStringLiteral("grid.pdf")));
+    std::printf("PDF export of 5,000 blocks and 5,000 lines: median of 3 %.0f ms, %lld bytes (goal: under 2 s)\n",
+                exports[1], pdf.size());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -437,5 +514,7 @@ int main(int argc, char *argv[])
     }
     if (only.isEmpty() || only == QLatin1String("group"))
         benchGroup(dir);
+    if (only.isEmpty() || only == QLatin1String("zoom"))
+        benchZoom(dir);
     return 0;
 }

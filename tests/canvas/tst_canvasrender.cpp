@@ -2,6 +2,8 @@
 // colour, lines hidden under blocks, arrow heads, dots and labels; the unknown shape code; the
 // image export (area, PNG, SVG as vectors and text, refusals, the command line) and that it shows
 // what the canvas shows.
+#include "commands/deletewithlines.h"
+#include "commands/moveblocks.h"
 #include "editor/blockitem.h"
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
@@ -590,6 +592,36 @@ private slots:
             QVERIFY2(error.contains(piece), qPrintable(error));
         if (!written && format == QLatin1String("png"))
             QVERIFY(ChartImageExporter::renderImage(scene).isNull());
+    }
+
+    void itemsOfRemovedBlocksAndLinesShowTheNextOnes()
+    {
+        // The canvas keeps the items of removed blocks and lines and shows later ones with them;
+        // each step must look exactly as a canvas made afresh for the chart as it then is.
+        Chart c(QStringLiteral("b 2 40 40 70 30 START; b 92 40 140 112 50 IF_LESS; b 0 300 150 70 30 DEFINITION; "
+                               "b 0 40 300 70 30 DEFINITION; b 3 400 330 10 10; l 1 2; l 2 3 Ναι; l 2 4 Όχι; l 3 5"));
+        ChartScene live(c.doc);
+        auto same = [&](const char *step) {
+            ChartScene fresh(c.doc);
+            const QImage shown = ChartImageExporter::renderImage(live);
+            const QImage expected = ChartImageExporter::renderImage(fresh);
+            if (shown != expected)
+                qWarning("%s: %d pixels differ", step, shown.size() == expected.size() ? differingPixels(shown, expected) : -1);
+            return shown == expected;
+        };
+        QVERIFY(same("loaded"));
+        QVERIFY(c.doc.apply(std::make_unique<DeleteWithLines>(QStringList{QStringLiteral("id2")}, false)));
+        QVERIFY(same("block deleted with its three lines"));
+        c.doc.undo();
+        QVERIFY(same("deletion undone"));
+        QVERIFY(c.doc.apply(std::make_unique<MoveBlocks>(QStringList{QStringLiteral("id3"), QStringLiteral("id5")}, 40, 25)));
+        QVERIFY(same("two blocks moved"));
+        QVERIFY(c.doc.apply(std::make_unique<DeleteWithLines>(QStringList{QStringLiteral("id4"), QStringLiteral("id5")}, false)));
+        QVERIFY(same("two blocks deleted with their lines"));
+        c.doc.undo();
+        c.doc.redo();
+        c.doc.undo();
+        QVERIFY(same("deleted, undone, redone and undone"));
     }
 
     void exportShowsWhatTheCanvasShows()

@@ -53,6 +53,14 @@ void BlockItem::detach()
 {
     m_block = nullptr;
     setVisible(false);
+    // A hidden item keeps no picture of a block that is gone.
+    setCacheMode(NoCache);
+}
+
+void BlockItem::attach(cBlock *block)
+{
+    m_block = block;
+    m_drawnRevision = ~quint64(0);
 }
 
 void BlockItem::draw(ItemSink &sink) const

@@ -27,6 +27,8 @@ public:
     void sync();
     // The block is about to go away; the item stops reading it.
     void detach();
+    // A detached item shows `block` from now on (the canvas reuses the items of removed blocks).
+    void attach(cBlock *block);
 
     QRectF boundingRect() const override { return m_bounds; }
     // The outline in the block's colours on the canvas colour, then its captions, all cut at

@@ -166,6 +166,9 @@ void CanvasAccessibility::blockChanged(cBlock *block)
     send(block, QAccessible::NameChanged);
     send(block, QAccessible::DescriptionChanged);
     send(block, QAccessible::LocationChanged);
+    // Nobody listens: spare the walk over every line (a group drag moves a thousand blocks).
+    if (!listening())
+        return;
     // Blocks whose lines lead here name this block in their descriptions.
     for (const cLine *line : ChartWalk::incoming(m_doc.theLineCollection, block->TagID()))
         send(m_doc.theBlockCollection.item(line->sFrom()), QAccessible::DescriptionChanged);

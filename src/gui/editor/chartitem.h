@@ -17,6 +17,11 @@ public:
 
     // Draws through a PainterSink, without smoothing; painter's state is kept.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) final;
+
+protected:
+    // Whether draw() may cut its drawing with ItemSink::clip; an item that never does is painted
+    // without saving the painter's whole state (an allocation per item and paint).
+    virtual bool mayClip() const { return true; }
 };
 
 } // namespace brenvo

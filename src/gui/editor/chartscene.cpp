@@ -122,32 +122,25 @@ void ChartScene::reportBadShape(int code)
     emit badShapePainted(code);
 }
 
-void ChartScene::deleteItem(QGraphicsItem *item)
+void ChartScene::retire(BlockItem *item)
 {
     if (!item)
         return;
-    removeItem(item);
-    delete item;
+    item->detach();
+    m_spareBlocks.push_back(item);
 }
 
-void ChartScene::bury(QGraphicsItem *item)
+BlockItem *ChartScene::blockItemFor(cBlock *block)
 {
-    if (!item)
-        return;
-    item->setVisible(false);
-    m_buried.push_back(item);
-    if (!m_purgeQueued) {
-        m_purgeQueued = true;
-        QTimer::singleShot(0, this, &ChartScene::purgeBuried);
+    if (m_spareBlocks.empty()) {
+        auto *item = new BlockItem(block);
+        addItem(item);
+        return item;
     }
-}
-
-void ChartScene::purgeBuried()
-{
-    m_purgeQueued = false;
-    for (QGraphicsItem *item : m_buried)
-        deleteItem(item);
-    m_buried.clear();
+    BlockItem *item = m_spareBlocks.back();
+    m_spareBlocks.pop_back();
+    item->attach(block);
+    return item;
 }
 
 void ChartScene::clearAllIfEmpty()
@@ -160,7 +153,8 @@ void ChartScene::clearAllIfEmpty()
     clear();
     addItem(m_selector);
     addItem(m_errorMarker);
-    m_buried.clear();
+    m_spareBlocks.clear();
+    m_spareLines.clear();
     m_blocks.clear();
     m_lines.clear();
 }
@@ -220,14 +214,12 @@ void ChartScene::onBlockAdded(cBlock *block)
     if (m_blocks.size() <= size_t(index))
         m_blocks.resize(size_t(index) + 1, nullptr);
     if (BlockItem *old = m_blocks[size_t(index)]) {
-        old->detach();
-        bury(old);
+        retire(old);
         --m_liveBlocks;
     }
-    auto *item = new BlockItem(block);
+    BlockItem *item = blockItemFor(block);
     ++m_liveBlocks;
     item->setZValue(nextBlockZ());
-    addItem(item);
     m_blocks[size_t(index)] = item;
     item->sync();
     grow(item);
@@ -248,10 +240,9 @@ void ChartScene::onBlockAboutToBeRemoved(cBlock *block)
     BlockItem *item = blockItem(index);
     if (!item || item->block() != block)
         return;
-    item->detach();
+    retire(item);
     m_blocks[size_t(index)] = nullptr;
     --m_liveBlocks;
-    bury(item);
     markContentStale();
 }
 
@@ -259,8 +250,7 @@ void ChartScene::onBlocksCleared()
 {
     for (BlockItem *&item : m_blocks) {
         if (item) {
-            item->detach();
-            bury(item);
+            retire(item);
             --m_liveBlocks;
         }
         item = nullptr;
@@ -288,11 +278,20 @@ void ChartScene::onLineAdded(cLine *line)
     // Stacking as the line is made: the line, then the arrow head brought to the front barb,
     // barb, dot, and finally the caption label.
     const LinePart order[] = {LinePart::Line, LinePart::BarbUp, LinePart::BarbDown, LinePart::Dot, LinePart::Label};
+    const bool spare = !m_spareLines.empty();
+    if (spare) {
+        slot.parts = m_spareLines.back();
+        m_spareLines.pop_back();
+    }
     for (LinePart part : order) {
-        auto *item = new LinePartItem(line, part);
+        LinePartItem *&item = slot.parts[size_t(part)];
+        if (spare) {
+            item->attach(line);
+        } else {
+            item = new LinePartItem(line, part);
+            addItem(item);
+        }
         item->setZValue(nextLineZ());
-        addItem(item);
-        slot.parts[size_t(part)] = item;
         item->sync();
         grow(item);
     }
@@ -309,13 +308,12 @@ ChartScene::LineItems *ChartScene::mirrorOf(const cLine *line)
 
 void ChartScene::releaseParts(LineItems &slot)
 {
-    for (LinePartItem *&p : slot.parts) {
-        if (p) {
-            p->detach();
-            bury(p);
-        }
-        p = nullptr;
-    }
+    if (!slot.parts[0])
+        return; // no items yet
+    for (LinePartItem *p : slot.parts)
+        p->detach();
+    m_spareLines.push_back(slot.parts);
+    slot.parts = {};
 }
 
 void ChartScene::onLineChanged(cLine *line)
@@ -352,13 +350,7 @@ void ChartScene::onLinesCleared()
     for (LineItems &slot : m_lines) {
         if (slot.line)
             --m_liveLines;
-        for (LinePartItem *&p : slot.parts) {
-            if (p) {
-                p->detach();
-                bury(p);
-            }
-            p = nullptr;
-        }
+        releaseParts(slot);
         slot.line = nullptr;
     }
     m_lines.clear();

@@ -1,6 +1,9 @@
 // The canvas contents: one item per block element and five per line, kept in step with the
 // chart's collections through their signals. Items read the model when they paint; the scene
-// only keeps what the canvas itself owns (stacking order, the selection frame).
+// only keeps what the canvas itself owns (stacking order, the selection frame). The items of
+// removed blocks and lines stay hidden on the canvas and show the next blocks and lines added:
+// taking an item out of the scene costs time in proportion to all the items, so removing
+// thousands one by one (undoing a paste) would take quadratic time.
 #pragma once
 
 #include "editor/linelabellayout.h"
@@ -94,7 +97,7 @@ private:
     void onLineChanged(cLine *line);
     // The item set mirroring the line, or nullptr when it is not mirrored.
     LineItems *mirrorOf(const cLine *line);
-    // Removes a set's items from the scene.
+    // Hides a set's items and keeps them for a later line.
     void releaseParts(LineItems &slot);
     void onLineAboutToBeRemoved(cLine *line);
     void onLinesCleared();
@@ -103,11 +106,10 @@ private:
     // Mirrors the chart as it is now, from scratch.
     void rebuild();
 
-    void deleteItem(QGraphicsItem *item);
-    // Items of removed blocks and lines are hidden at once and deleted later: one by one after
-    // an edit, all together when the whole chart goes (one at a time would take quadratic time).
-    void bury(QGraphicsItem *item);
-    void purgeBuried();
+    // Hides the item of a removed block and keeps it for a later block.
+    void retire(BlockItem *item);
+    // An item for `block`: a kept one when there is one, else a new one on the canvas.
+    BlockItem *blockItemFor(cBlock *block);
     void clearAllIfEmpty();
     void grow(const QGraphicsItem *item);
     void markContentStale();
@@ -131,8 +133,8 @@ private:
     qreal m_blockZ = 0;                  // last stacking number given to a block
     mutable QRectF m_content;            // union of the items' areas
     mutable bool m_contentStale = false; // m_content must be recomputed
-    std::vector<QGraphicsItem *> m_buried; // hidden items of removed blocks and lines
-    bool m_purgeQueued = false;          // purgeBuried is queued
+    std::vector<BlockItem *> m_spareBlocks; // hidden items of removed blocks, to show new ones
+    std::vector<std::array<LinePartItem *, LinePartItem::kPartCount>> m_spareLines; // likewise, sets of line items
     int m_liveBlocks = 0;                // block items mirroring a block
     int m_liveLines = 0;                 // lines mirrored
     bool m_redrawPerFrame = false;       // swapped-in charts wait for the end of the frame

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/chartitem.h"
+#include "editor/itemsink.h"
 
 namespace brenvo {
 
@@ -33,9 +34,15 @@ public:
     void sync();
     // The line is about to go away; the item stops reading it.
     void detach();
+    // A detached item shows the same part of `line` from now on (the canvas reuses the items of
+    // removed lines).
+    void attach(cLine *line);
 
     QRectF boundingRect() const override { return m_bounds; }
     void draw(ItemSink &sink) const override;
+
+protected:
+    bool mayClip() const override { return false; }
 
 private:
     QRectF computeBounds() const;
@@ -44,6 +51,7 @@ private:
     LinePart m_part;  // which of the five items this is
     QRectF m_bounds;  // area painted (the label's in its own coordinates), kept for the scene's index
     quint64 m_drawnRevision = ~quint64(0); // arrow or label revision last drawn
+    mutable LineOutline m_outline; // the stroke's area, kept between paints (line and barbs)
 };
 
 } // namespace brenvo

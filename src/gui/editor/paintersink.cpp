@@ -1,7 +1,12 @@
 // Painter sink.
 #include "editor/paintersink.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brenvo {
 
@@ -73,6 +78,31 @@ void PainterSink::line(const QLineF &line, const Stroke &stroke)
 {
     m_painter.setPen(penOf(stroke));
     m_painter.drawLine(line);
+}
+
+void PainterSink::keptLine(const QLineF &line, const Stroke &stroke, LineOutline &kept)
+{
+    // A point has no direction to build an outline along; the pen knows how to draw it. Only
+    // pixels are filled from the outline: a PDF or a printer keeps the real stroke. A pen at
+    // most one device pixel wide is drawn by the rasteriser's own thin-line code, which is fast
+    // and sets other pixels than the outline would.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    const QTransform &m = m_painter.deviceTransform();
+    const qreal scale = std::sqrt(std::max(m.m11() * m.m11() + m.m21() * m.m21(), m.m12() * m.m12() + m.m22() * m.m22()));
+    if (!stroke.colour.isValid() || line.p1() == line.p2() || !engine || engine->type() != QPaintEngine::Raster
+        || stroke.width * scale <= 1) {
+        this->line(line, stroke);
+        return;
+    }
+    if (kept.line != line || kept.width != stroke.width || kept.roundCap != stroke.roundCap || kept.area.isEmpty()) {
+        QPainterPath path(line.p1());
+        path.lineTo(line.p2());
+        kept.area = QPainterPathStroker(penOf(stroke)).createStroke(path);
+        kept.line = line;
+        kept.width = stroke.width;
+        kept.roundCap = stroke.roundCap;
+    }
+    m_painter.fillPath(kept.area, stroke.colour);
 }
 
 void PainterSink::text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour)

@@ -19,6 +19,8 @@ public:
     void ellipse(const QRectF &rect, const Stroke &stroke, const QColor &fill) override;
     void polygon(const std::vector<QPoint> &vertices, const Stroke &stroke, const QColor &fill) override;
     void line(const QLineF &line, const Stroke &stroke) override;
+    // Fills the kept outline: the very pixels the pen would set, without stroking again.
+    void keptLine(const QLineF &line, const Stroke &stroke, LineOutline &kept) override;
     void text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour) override;
 
 private:

@@ -71,7 +71,8 @@ void SelectionFrames::update()
             ++it;
             continue;
         }
-        delete it.value();
+        it.value()->setVisible(false);
+        m_spare.push_back(it.value());
         it = m_frames.erase(it);
         ++changed;
     }
@@ -80,7 +81,10 @@ void SelectionFrames::update()
         m_layer->setZValue(m_scene.selector()->zValue());
         m_scene.addItem(m_layer);
         // Emptying the scene (loading a chart) deletes the layer and the frames in it.
-        connect(m_layer, &QObject::destroyed, this, [this] { m_frames.clear(); });
+        connect(m_layer, &QObject::destroyed, this, [this] {
+            m_frames.clear();
+            m_spare.clear();
+        });
     }
     for (int element : m_selection.elements()) {
         if (m_selection.count() <= 1 || element == selected || m_frames.contains(element))
@@ -88,10 +92,16 @@ void SelectionFrames::update()
         const cBlock *block = m_doc.theBlockCollection.blockAtElement(element);
         if (!block)
             continue;
-        auto *frame = new SelectorItem;
+        SelectorItem *frame = nullptr;
+        if (m_spare.empty()) {
+            frame = new SelectorItem;
+            frame->setParentItem(m_layer);
+        } else {
+            frame = m_spare.back();
+            m_spare.pop_back();
+        }
         frame->setFrame(frameRect(*block));
         frame->setVisible(true);
-        frame->setParentItem(m_layer);
         m_frames.insert(element, frame);
         ++changed;
     }

@@ -1,11 +1,14 @@
 // The selection frames of the blocks selected together beside the selected block (whose frame
 // is shp_Selector and keeps its own rules): one frame item per block, placed as shp_Selector
-// frames a block and following the block as it moves.
+// frames a block and following the block as it moves. Frames no longer needed stay hidden and
+// frame the next blocks selected: taking thousands of items out of the canvas one by one costs
+// quadratic time.
 #pragma once
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 namespace brenvo {
 
@@ -45,6 +48,7 @@ private:
     Document &m_doc;              // iSelected, the blocks
     SelectionSet &m_selection;    // the blocks to frame
     QHash<int, SelectorItem *> m_frames; // element -> its frame
+    std::vector<SelectorItem *> m_spare; // hidden frames in the layer, for the next selection
     bool m_updateQueued = false;  // update() is queued
     BulkRepaint *m_bulk = nullptr; // told of the frames made and dropped
 };

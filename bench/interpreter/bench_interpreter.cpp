@@ -2,8 +2,9 @@
 // processes, side by side), the speed of recursive chart calls that reload their files, and
 // the time and memory of a 10,000-block chart, and the time to export that chart as a Python
 // program; then the cost of a call and its return against the loop's blocks (fib(20), goal: at
-// most 200 blocks a call, under 0.1 s in all) and the peak memory of a 10,000-block chart that
-// calls itself 100 times against one load of it (goal: at most twice). Prints its figures; run by hand:
+// most 200 blocks a call, under 0.1 s in all; the two stats of its loads timed apart) and the
+// peak memory of a 10,000-block chart that calls itself 100 times against one load of it (goal:
+// at most twice). Prints its figures; run by hand:
 //   build/bench/bench_interpreter [runs]
 #include "../benchcharts.h"
 #include "codegen/pythonexporter.h"
@@ -13,6 +14,7 @@
 #include "project/document.h"
 #include "project/projectfile.h"
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,7 +24,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <ctime>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +103,19 @@ struct NetTime {
 NetTime net(const ProcessResult &loop, const ProcessResult &startUp)
 {
     return {std::max(1e-6, loop.seconds - startUp.seconds), std::max(1e-6, loop.cpuSeconds - startUp.cpuSeconds)};
+}
+
+// Processor time one stat of the file takes, in seconds: the mean of `count` of them.
+double statCpuSeconds(const QByteArray &path, int count)
+{
+    timespec t0{};
+    timespec t1{};
+    struct stat st {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    for (int i = 0; i < count; ++i)
+        ::stat(path.constData(), &st);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    return (double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9) / count;
 }
 
 // i = 0; while i < n: i = i + 1 -- a decision, an addition and a junction per iteration.
@@ -316,6 +333,12 @@ int main(int argc, char *argv[])
     std::printf("  one call and its return, its blocks included: %.2f us of cpu = %.0f blocks of the counting loop "
                 "(goal: at most 200)\n",
                 callCpu * 1e6, callCpu / blockCpu);
+    // The loads' one stat each (a call and its return: two), timed in process on the same file:
+    // the part of a call the file system and this machine's system calls take.
+    const double statCpu = statCpuSeconds(QFile::encodeName(fibDir.path() + QStringLiteral("/fib.brv")), 200000);
+    std::printf("  of which the two stats of its loads: %.2f us = %.0f blocks; the rest: %.2f us = %.0f blocks\n",
+                2 * statCpu * 1e6, 2 * statCpu / blockCpu, (callCpu - 2 * statCpu) * 1e6,
+                (callCpu - 2 * statCpu) / blockCpu);
 
     // 6. A 10,000-block chart that calls itself 100 times against the same chart loaded once.
     QTemporaryDir selfDir;

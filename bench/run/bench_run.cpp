@@ -8,8 +8,8 @@
 //  3. how often the windows show the run's state during the fast run (goal: at least every 50 ms);
 //  4. fib(18) (8,361 calls of a chart's own file, each call and return a load) at delay 0 in the
 //     editor against brenvo-run (goal: no less than 1/5 of brenvo-run's rate).
-//  5. the step history: the delay-0 rate with and without recording (goal: recording costs at most
-//     10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
+//  5. the step history: the delay-0 rate with and without recording, in wall and processor time
+//     (goal: recording costs at most 10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
 //     1 s), the history's bytes against its budget and the run's memory with and without it.
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -135,19 +136,33 @@ qint64 longestGap(const std::vector<qint64> &at, qint64 from, qint64 to)
     return std::max(gap, to - last);
 }
 
-// Runs the editor at delay 0 until the run ends; returns seconds.
-double timeEditor(frmMain &window, const QString &chart, QElapsedTimer &clock, qint64 *started, qint64 *ended)
+// Processor time the whole program has used so far (all its threads), in seconds: on a shared
+// machine the fair measure beside the wall time.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Runs the editor at delay 0 until the run ends; returns seconds (wall), and in *cpu the
+// processor seconds, when asked.
+double timeEditor(frmMain &window, const QString &chart, QElapsedTimer &clock, qint64 *started, qint64 *ended,
+                  double *cpu = nullptr)
 {
     window.load_FILE(chart);
     RunController &run = *window.run();
     QEventLoop loop;
     QObject::connect(&run, &RunController::runEnded, &loop, &QEventLoop::quit);
     *started = clock.elapsed();
+    const double cpu0 = cpuSeconds();
     QElapsedTimer t;
     t.start();
     run.cmdRun_ClickP();
     loop.exec();
     *ended = clock.elapsed();
+    if (cpu)
+        *cpu = cpuSeconds() - cpu0;
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -190,22 +205,32 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
 {
     RunController &run = *window.run();
     RunDebugger &debugger = run.debugger();
-    // 4a. The delay-0 rate with and without recording, best of three each, alternating.
+    // 4a. The delay-0 rate with and without recording, best of five each, alternating; wall
+    // time and processor time (the fair one on a shared machine) each taken at its best.
     double with = 1e9;
     double without = 1e9;
+    double withCpu = 1e9;
+    double withoutCpu = 1e9;
     qint64 started = 0;
     qint64 ended = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
+        double cpu = 0;
         debugger.setRecording(false);
-        without = std::min(without, timeEditor(window, counting, clock, &started, &ended));
+        without = std::min(without, timeEditor(window, counting, clock, &started, &ended, &cpu));
+        withoutCpu = std::min(withoutCpu, cpu);
         debugger.setRecording(true);
-        with = std::min(with, timeEditor(window, counting, clock, &started, &ended));
+        with = std::min(with, timeEditor(window, counting, clock, &started, &ended, &cpu));
+        withCpu = std::min(withCpu, cpu);
     }
     std::printf("history: delay 0, %d iterations: without recording %.2f M steps/s, recording %.2f M steps/s: "
-                "recording costs %.1f%% of the rate (goal <= 10%%)\n",
+                "recording costs %.1f%% of the rate (wall time; goal <= 10%%)\n",
                 n, steps / without / 1e6, steps / with / 1e6, 100.0 * (1.0 - without / with));
+    std::printf("history: the same in processor time: without recording %.3f s (%.2f M steps/s), recording %.3f s "
+                "(%.2f M steps/s): recording costs %.1f%% of the rate (goal <= 10%%)\n",
+                withoutCpu, steps / withoutCpu / 1e6, withCpu, steps / withCpu / 1e6,
+                100.0 * (1.0 - withoutCpu / withCpu));
 
     // 4b. 1,000,000 steps, then steps back.
     const double rssBefore = residentMB();
@@ -333,11 +358,17 @@ int main(int argc, char *argv[])
     const long calls = benchcharts::fibonacciCalls(fibN);
     const double fibRunner = timeRunner(fibMain, 3);
     double fibEditor = 1e9;
-    for (int i = 0; i < 3; ++i)
-        fibEditor = std::min(fibEditor, timeEditor(window, fibMain, clock, &started, &ended));
+    double fibEditorCpu = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        double cpu = 0;
+        fibEditor = std::min(fibEditor, timeEditor(window, fibMain, clock, &started, &ended, &cpu));
+        fibEditorCpu = std::min(fibEditorCpu, cpu);
+    }
     std::printf("fib(%d), %ld calls: brenvo-run %.3f s (%.0f calls/s), editor at delay 0 %.3f s (%.0f calls/s): "
                 "ratio 1/%.2f (goal: no worse than 1/5)\n",
                 fibN, calls, fibRunner, calls / fibRunner, fibEditor, calls / fibEditor, fibEditor / fibRunner);
+    std::printf("fib(%d) in the editor at delay 0: %.3f s of processor time (%.1f us a call)\n", fibN, fibEditorCpu,
+                fibEditorCpu / double(calls) * 1e6);
     const QString r = run.engine().store().getVar(QStringLiteral("r"));
     if (r != QString::number(benchcharts::fibonacci(fibN)))
         std::fprintf(stderr, "wrong result: r = %s\n", qPrintable(r));

@@ -3,6 +3,7 @@
 // store finds its names again after variables were taken back, and the budget holds.
 #include "recordinghost.h"
 
+#include "engine/chunkring.h"
 #include "engine/engine.h"
 #include "engine/stephistory.h"
 #include "model/block_collection.h"
@@ -187,6 +188,108 @@ private slots:
         }
         QCOMPARE(rig.history.barrier(), StepHistory::Barrier::Budget);
         QVERIFY(rig.engine.isRunActive());
+    }
+
+    // A long recursive run under a small budget: the oldest steps (their records, kept texts and
+    // charts, and the tags of steps whose chart was replaced) go while new ones come, in storage
+    // that wraps around many times; every kept step still goes back exactly, the newest first.
+    void budgetWithCallsKeepsNewestExact()
+    {
+        Rig rig;
+        const QString main = rig.dir.filePath(QStringLiteral("main.brv"));
+        writeChart(main,
+                   {{"START"},
+                    {"DEFINITION", QStringLiteral("Param"), QStringLiteral("0")},
+                    {"DEFINITION", QStringLiteral("k"), QStringLiteral("0")},
+                    {"FUNCTION", QStringLiteral("down"), QStringLiteral("9"), QStringLiteral("r")},
+                    {"JOIN", QStringLiteral("r"), QStringLiteral("x"), QStringLiteral("t")},
+                    {"ADD", QStringLiteral("k"), QStringLiteral("1"), QStringLiteral("k")}},
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 4}});
+        writeChart(rig.dir.filePath(QStringLiteral("down.brv")),
+                   {{"START", QStringLiteral("n")},
+                    {"DEFINITION", QStringLiteral("n"), QStringLiteral("Param")},
+                    {"IF_GREATER", QStringLiteral("n"), QStringLiteral("3")},
+                    {"DEFINITION", QStringLiteral("RETURN"), QStringLiteral("n")},
+                    {"STOP"},
+                    {"SUBTRACT", QStringLiteral("n"), QStringLiteral("4"), QStringLiteral("m")},
+                    {"FUNCTION", QStringLiteral("down"), QStringLiteral("m"), QStringLiteral("RETURN")}},
+                   {{1, 2}, {2, 3}, {3, 6}, {3, 4}, {4, 5}, {6, 7}, {7, 5}},
+                   {QString(), QString(), QStringLiteral("Ναι"), QStringLiteral("Όχι")});
+        QVERIFY(ProjectFile::load_FILE(rig.doc, main));
+        rig.history.setBudget(2 * 1024 * 1024);
+        rig.engine.startRun();
+        QStringList before;
+        for (int k = 0; k < 5000 && rig.engine.isRunActive(); ++k) {
+            before << rig.state();
+            rig.engine.step();
+            QVERIFY(rig.history.bytes() <= rig.history.budget());
+        }
+        QVERIFY(rig.engine.isRunActive());
+        QVERIFY(rig.history.droppedSteps() > 0);
+        QVERIFY(rig.history.stepCount() > 600); // more than a storage chunk of steps is kept
+        QCOMPARE(rig.history.droppedSteps() + rig.history.stepCount(), quint64(before.size()));
+        int back = 0;
+        while (rig.engine.stepBack()) {
+            ++back;
+            QCOMPARE(rig.state(), before.at(before.size() - back));
+        }
+        QCOMPARE(size_t(back), size_t(before.size()) - size_t(rig.history.droppedSteps()));
+        QCOMPARE(rig.history.bytes(), size_t(0));
+        QCOMPARE(rig.history.barrier(), StepHistory::Barrier::Budget);
+    }
+
+    // The history's storage: items taken from both ends across chunk boundaries, many times
+    // round, come out in order, and what a taken item held is let go at once.
+    void chunkRingWrapsAround_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<int>("fromBack");
+        QTest::newRow("one item") << 1 << 0;
+        QTest::newRow("less than a chunk") << 5 << 2;
+        QTest::newRow("a chunk exactly") << 8 << 8;
+        QTest::newRow("several chunks") << 27 << 13;
+    }
+    void chunkRingWrapsAround()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, fromBack);
+        ChunkRing<QString, 8> ring;
+        std::deque<QString> model;
+        const QString shared = QStringLiteral("kept text");
+        int next = 0;
+        for (int round = 0; round < 40; ++round) {
+            while (int(model.size()) < keep + fromBack) {
+                const QString item = round % 2 ? QString::number(next) : shared + QString::number(next);
+                ++next;
+                ring.push_back(item);
+                model.push_back(item);
+            }
+            for (int k = 0; k < fromBack; ++k) {
+                QCOMPARE(ring.back(), model.back());
+                ring.pop_back();
+                model.pop_back();
+            }
+            QCOMPARE(ring.size(), model.size());
+            for (size_t i = 0; i < model.size(); ++i)
+                QCOMPARE(ring[i], model[i]);
+            // Forget the oldest, as the budget does.
+            while (int(model.size()) > keep / 2) {
+                QCOMPARE(ring.front(), model.front());
+                ring.pop_front();
+                model.pop_front();
+            }
+        }
+        QString probe = QStringLiteral("released");
+        probe.detach();
+        ring.push_back(probe);
+        QVERIFY(!probe.isDetached()); // shared with the ring
+        ring.pop_back();
+        QVERIFY(probe.isDetached()); // the ring let it go
+        ring.clear();
+        QVERIFY(ring.empty());
+        ring.push_back(QStringLiteral("again"));
+        QCOMPARE(ring.front(), QStringLiteral("again"));
+        QCOMPARE(ring.size(), size_t(1));
     }
 };
 

@@ -190,7 +190,7 @@ void Engine::startRun()
     PUSH(QStringLiteral("RET-OS"));
     PUSH(QStringLiteral("CS-OS"));
     PUSH(QStringLiteral("IP-OS"));
-    setCurrent(findBlockByAction(QStringLiteral("START")));
+    setCurrent(startBlock());
     frame(m_current);
     m_host.runStarted();
     StartExecution();
@@ -254,6 +254,14 @@ void Engine::step()
     if (m_current)
         frame(m_current);
     --m_stepDepth;
+}
+
+cBlock *Engine::startBlock()
+{
+    if (cBlock *b = m_cache.startBlock())
+        return b;
+    showMessage(missingObjectMessage(QStringLiteral("START")));
+    return nullptr;
 }
 
 cBlock *Engine::findBlockByAction(const QString &text)
@@ -339,6 +347,67 @@ int Engine::findParamRow(Node *n, int i)
     slot.storeRevision = m_store.revision();
     slot.row = row;
     return row;
+}
+
+int Engine::namedRow(NamedRow &slot, const QString &name)
+{
+    if (slot.storeRevision == m_store.revision())
+        return slot.row;
+    const int row = m_store.findVarRow(name, &m_error);
+    if (row == VariableStore::kLookupFailed)
+        return row;
+    slot.storeRevision = m_store.revision();
+    slot.row = row;
+    return row;
+}
+
+bool Engine::namedValue(NamedRow &slot, const QString &name, QString &out, const QString &whenNone)
+{
+    const int row = namedRow(slot, name);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    out = row > 0 ? m_store.value(row) : whenNone;
+    return true;
+}
+
+bool Engine::setNamed(NamedRow &slot, const QString &name, const QString &value)
+{
+    const int row = namedRow(slot, name);
+    if (row == VariableStore::kLookupFailed)
+        return false;
+    if (row > 0)
+        m_store.setValueAt(row, value);
+    else
+        m_store.addVar(name, value);
+    return true;
+}
+
+std::shared_ptr<const std::vector<QString>> Engine::localNames(const QString &list)
+{
+    const auto it = m_localLists.constFind(list);
+    if (it != m_localLists.constEnd())
+        return it.value();
+    if (m_localLists.size() >= 256)
+        m_localLists.clear();
+    auto names = std::make_shared<std::vector<QString>>();
+    for (int k = 0;; ++k) {
+        QString name = Builtins::getListItem(k, list);
+        if (name.isEmpty())
+            break;
+        names->push_back(std::move(name));
+    }
+    m_localLists.insert(list, names);
+    return names;
+}
+
+const QString &Engine::currentFileName()
+{
+    const QString file = m_doc.sCurrentFile();
+    if (file != m_fileNameOf || m_fileNameOf.isNull()) {
+        m_fileName = PathUtil::getFileNamePart(file);
+        m_fileNameOf = file;
+    }
+    return m_fileName;
 }
 
 bool Engine::lookupParam(Node *n, int i, QString &out, bool textWhenNoVariable)
@@ -503,7 +572,7 @@ void Engine::doStart(Node *n)
     const QString locals = n->block->zParam1;
     QString argument;
     if (m_stack.peekValue(3, argument)) {
-        if (!m_store.setVar(QStringLiteral("PARAM"), argument, &m_error))
+        if (!setNamed(m_paramRow, QStringLiteral("PARAM"), argument))
             return;
     } else {
         showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
@@ -778,31 +847,25 @@ bool Engine::loadChart(const QString &folder, const QString &fileName)
 
 bool Engine::pushLocals(const QString &list)
 {
-    for (int k = 0;; ++k) {
-        const QString name = Builtins::getListItem(k, list);
-        if (name.isEmpty())
-            return true;
+    // Held while pushing: whatever a push that ends the run sets off cannot take it away.
+    const std::shared_ptr<const std::vector<QString>> names = localNames(list);
+    for (const QString &name : *names) {
         const QString value = m_store.ifVarGetValue(name, &m_error);
         if (m_error.isSet())
             return false;
         PUSH(value);
     }
+    return true;
 }
 
 bool Engine::popLocals(const QString &list)
 {
-    QStringList names;
-    for (int k = 0;; ++k) {
-        const QString name = Builtins::getListItem(k, list);
-        if (name.isEmpty())
-            break;
-        names.append(name);
-    }
-    for (int k = int(names.size()) - 1; k >= 0; --k) {
+    const std::shared_ptr<const std::vector<QString>> names = localNames(list);
+    for (int k = int(names->size()) - 1; k >= 0; --k) {
         const QString value = POP();
         if (m_error.isSet())
             return false;
-        if (!m_store.setVar(names.at(k), value, &m_error))
+        if (!m_store.setVar((*names)[size_t(k)], value, &m_error))
             return false;
     }
     return true;
@@ -810,8 +873,9 @@ bool Engine::popLocals(const QString &list)
 
 void Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
 {
-    const QString savedParam = m_store.ifVarGetValue(QStringLiteral("PARAM"), &m_error);
-    if (m_error.isSet())
+    const QString paramName = QStringLiteral("PARAM");
+    QString savedParam;
+    if (!namedValue(m_paramRow, paramName, savedParam, paramName))
         return;
     PUSH(savedParam);
     const QString value = m_store.ifVarGetValue(argument, &m_error);
@@ -819,7 +883,7 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
         return;
     PUSH(value);
     PUSH(resultVar);
-    PUSH(PathUtil::getFileNamePart(m_doc.sCurrentFile()));
+    PUSH(currentFileName());
     if (!m_current)
         return;
     cBlock *next = getNextBlock(m_current, QString());
@@ -832,9 +896,9 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
-    if (m_host.mayOpenChart(m_doc.sBaseFolder(), name + QStringLiteral(".brv"))
-        && loadChart(m_doc.sBaseFolder(), name + QStringLiteral(".brv"))) {
-        setCurrent(findBlockByAction(QStringLiteral("START")));
+    const QString fileName = name + QStringLiteral(".brv");
+    if (m_host.mayOpenChart(m_doc.sBaseFolder(), fileName) && loadChart(m_doc.sBaseFolder(), fileName)) {
+        setCurrent(startBlock());
         frame(m_current);
     } else {
         frame(m_current);
@@ -875,7 +939,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     if (!m_current)
         return;
     if (loadChart(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv"))) {
-        setCurrent(findBlockByAction(QStringLiteral("START")));
+        setCurrent(startBlock());
         frame(m_current);
         if (m_history)
             m_history->clear(StepHistory::Barrier::EventFlow); // the event cannot be taken back
@@ -890,7 +954,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
 
 void Engine::returnFromChart()
 {
-    const cBlock *start = findBlockByAction(QStringLiteral("START"));
+    const cBlock *start = startBlock();
     if (!popLocals(start ? start->zParam1 : QString()))
         return;
     const QString returnEntry = POP();
@@ -906,8 +970,9 @@ void Engine::returnFromChart()
     if (m_error.isSet())
         return;
     if (!resultVar.isEmpty()) {
-        const QString result = m_store.getVar(QStringLiteral("RETURN"), &m_error);
-        if (m_error.isSet() || !m_store.setVar(resultVar, result, &m_error))
+        QString result;
+        if (!namedValue(m_returnRow, QStringLiteral("RETURN"), result, QStringLiteral("0"))
+            || !m_store.setVar(resultVar, result, &m_error))
             return;
     }
     if (chartEntry == QLatin1String("CS-OS")) {
@@ -934,7 +999,7 @@ void Engine::returnFromChart()
     const QString savedParam = POP();
     if (m_error.isSet())
         return;
-    m_store.setVar(QStringLiteral("PARAM"), savedParam, &m_error);
+    setNamed(m_paramRow, QStringLiteral("PARAM"), savedParam);
 }
 
 } // namespace brenvo

@@ -11,8 +11,11 @@
 #include "engine/variablestore.h"
 
 #include <QChar>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace brenvo {
 
@@ -62,6 +65,8 @@ public:
 
     // The first block whose action code equals the text exactly; none, after a message.
     cBlock *findBlockByAction(const QString &text);
+    // findBlockByAction("START"), remembered for the chart as long as it is unchanged.
+    cBlock *startBlock();
     // The block at the end of the block's first outgoing line whose caption matches (any line
     // for the empty caption); none, after a message, when no line matches.
     cBlock *getNextBlock(cBlock *block, const QString &caption);
@@ -151,6 +156,22 @@ private:
         return slot.storeRevision == m_store.revision() ? slot.row : findParamRow(n, i);
     }
     int findParamRow(Node *n, int i);
+    // A store row found by a name the engine itself uses (PARAM, RETURN), kept while the store's
+    // revision is unchanged: calls and returns look these up every time.
+    struct NamedRow {
+        quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
+        int row = -1;                         // the row, or -1 when no variable has the name
+    };
+    // The row as findVarRow gives it (kLookupFailed after an error).
+    int namedRow(NamedRow &slot, const QString &name);
+    // ifVarGetValue and setVar of such a name, through its row; false after an error.
+    bool namedValue(NamedRow &slot, const QString &name, QString &out, const QString &whenNone);
+    bool setNamed(NamedRow &slot, const QString &name, const QString &value);
+    // The names of a START block's list of local variables, as the items of the list up to the
+    // first empty one; read once per list text.
+    std::shared_ptr<const std::vector<QString>> localNames(const QString &list);
+    // The file name part of the current file, made again only when the file changed.
+    const QString &currentFileName();
 
     bool readStrict(const QString &text, double &value);
     // Parameter i of the node's block resolved like ifVarGetValue and read as a number (strict
@@ -198,6 +219,11 @@ private:
     double m_lastScreenRaise = 0; // time of day (s) the console was last brought forward
     StepHistory *m_history = nullptr; // records the steps for stepping back, when set
     bool m_ownLoad = false;       // the engine itself is replacing the chart
+    NamedRow m_paramRow;          // row of PARAM
+    NamedRow m_returnRow;         // row of RETURN
+    QHash<QString, std::shared_ptr<const std::vector<QString>>> m_localLists; // list text -> its names
+    QString m_fileNameOf;         // the current file whose name part m_fileName holds
+    QString m_fileName;           // its name part
 };
 
 } // namespace brenvo

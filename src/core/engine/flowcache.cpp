@@ -5,6 +5,7 @@
 #include "model/cblock.h"
 #include "model/cline.h"
 #include "model/line_collection.h"
+#include "project/chartcache.h"
 #include "project/document.h"
 
 namespace brenvo {
@@ -27,6 +28,7 @@ bool FlowCache::isObjectCommand(const cBlock &b)
 FlowCache::FlowCache(const Document &doc)
     : m_blocks(doc.theBlockCollection)
     , m_lines(doc.theLineCollection)
+    , m_charts(doc.chartCache())
 {
 }
 
@@ -42,23 +44,51 @@ QString FlowCache::routeCaption(int route)
     }
 }
 
-void FlowCache::invalidate()
+void FlowCache::markFilled()
 {
-    m_nodes.clear();
-    m_outgoing.clear();
-    m_outgoingBuilt = false;
     m_blockRevision = m_blocks.revision();
     m_lineRevision = m_lines.revision();
     m_filled = true;
     ++m_generation;
 }
 
+void FlowCache::invalidate()
+{
+    m_now = Learnt();
+    m_kept.clear();
+    m_serial = m_charts.liveSerial();
+    markFilled();
+}
+
+void FlowCache::chartReplaced()
+{
+    const quint64 serial = m_charts.liveSerial();
+    // The same serial is the very same blocks and lines, unchanged: what was learnt holds.
+    if (serial == 0 || serial != m_serial) {
+        if (m_serial != 0 && m_filled) {
+            if (m_kept.size() >= kMaxKept)
+                m_kept.clear();
+            m_kept[m_serial] = std::move(m_now);
+        }
+        m_now = Learnt();
+        if (serial != 0) {
+            const auto it = m_kept.find(serial);
+            if (it != m_kept.end()) {
+                m_now = std::move(it->second);
+                m_kept.erase(it);
+            }
+        }
+        m_serial = serial;
+    }
+    markFilled();
+}
+
 FlowCache::Node *FlowCache::node(cBlock *block)
 {
-    auto it = m_nodes.find(block);
-    if (it != m_nodes.end())
+    auto it = m_now.nodes.find(block);
+    if (it != m_now.nodes.end())
         return &it->second;
-    Node &n = m_nodes[block];
+    Node &n = m_now.nodes[block];
     n.block = block;
     n.kind = ActionTable::kindOf(block->zAction);
     n.objectCommand = n.kind == ActionKind::Definition && isObjectCommand(*block);
@@ -67,13 +97,13 @@ FlowCache::Node *FlowCache::node(cBlock *block)
 
 const std::vector<const cLine *> *FlowCache::outgoing(const QString &tag)
 {
-    if (!m_outgoingBuilt) {
+    if (!m_now.outgoingBuilt) {
         for (const cLine *line : m_lines.lines())
-            m_outgoing[line->sFrom()].push_back(line);
-        m_outgoingBuilt = true;
+            m_now.outgoing[line->sFrom()].push_back(line);
+        m_now.outgoingBuilt = true;
     }
-    const auto it = m_outgoing.constFind(tag);
-    return it == m_outgoing.constEnd() ? nullptr : &it.value();
+    const auto it = m_now.outgoing.constFind(tag);
+    return it == m_now.outgoing.constEnd() ? nullptr : &it.value();
 }
 
 cBlock *FlowCache::nextBlock(const cBlock *block, const QString &caption, bool &connected)
@@ -89,6 +119,20 @@ cBlock *FlowCache::nextBlock(const cBlock *block, const QString &caption, bool &
         }
     }
     return nullptr;
+}
+
+cBlock *FlowCache::startBlock()
+{
+    validate();
+    if (!m_now.start) {
+        for (cBlock *b : m_blocks.blocks()) {
+            if (b->zAction == QLatin1String("START")) {
+                m_now.start = b;
+                break;
+            }
+        }
+    }
+    return m_now.start;
 }
 
 FlowCache::Node *FlowCache::lookUpNext(Node *n, int route, bool &connected)

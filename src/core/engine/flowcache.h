@@ -1,7 +1,9 @@
 // What the interpreter remembers about the loaded chart between steps: per block its action
 // kind, the block each outgoing route leads to, and the store rows its parameters name. Every
 // entry gives exactly what the walks over the lines and the variables would give; the cache is
-// emptied whenever the chart changes (the collections' revision counters).
+// emptied whenever the chart changes (the collections' revision counters). What it learnt about
+// a chart the document's chart cache keeps aside unchanged is kept with it, so that the calls
+// and returns of a run between charts do not learn it again at every load.
 #pragma once
 
 #include "model/actiontable.h"
@@ -15,6 +17,7 @@
 
 namespace brenvo {
 
+class ChartCache;
 class cBlock;
 class cLine;
 class Document;
@@ -64,7 +67,7 @@ public:
     {
         if (m_filled && m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision())
             return false;
-        invalidate();
+        chartReplaced();
         return true;
     }
     // Empties the cache unconditionally (blocks may have been edited in place).
@@ -86,8 +89,27 @@ public:
     // getNextBlock's walk for any caption: the target of the first outgoing line (in line order)
     // whose caption matches ignoring case (any line for the empty caption).
     cBlock *nextBlock(const cBlock *block, const QString &caption, bool &connected);
+    // The first block (in the collection's order) whose action code is exactly "START"; none
+    // when there is no such block.
+    cBlock *startBlock();
+
+    // The most charts whose entries are kept aside.
+    static constexpr size_t kMaxKept = 64;
 
 private:
+    // What the cache learnt about one chart.
+    struct Learnt {
+        std::unordered_map<const cBlock *, Node> nodes;        // entries (stable addresses)
+        QHash<QString, std::vector<const cLine *>> outgoing;   // source tag -> lines, in order
+        bool outgoingBuilt = false;                            // outgoing is filled
+        cBlock *start = nullptr;                               // startBlock, once found
+    };
+
+    // validate() found the chart changed: the entries of the chart shown before go aside when
+    // the chart cache keeps that chart unchanged, and those of the chart now shown come back.
+    void chartReplaced();
+    // Starts a new generation for the contents now in the collections.
+    void markFilled();
     const std::vector<const cLine *> *outgoing(const QString &tag);
     // next() for a route not followed yet (or not connected).
     Node *lookUpNext(Node *n, int route, bool &connected);
@@ -98,9 +120,10 @@ private:
     quint64 m_lineRevision = 0;                  // line collection revision of the contents
     bool m_filled = false;                       // whether the revisions above mean anything
     quint64 m_generation = 0;                    // number of emptyings
-    std::unordered_map<const cBlock *, Node> m_nodes;           // entries (stable addresses)
-    QHash<QString, std::vector<const cLine *>> m_outgoing;       // source tag -> lines, in order
-    bool m_outgoingBuilt = false;                // m_outgoing is filled
+    const ChartCache &m_charts;                  // the document's kept charts
+    Learnt m_now;                                // about the chart shown
+    quint64 m_serial = 0;                        // its ChartCache::liveSerial (0: not kept)
+    std::unordered_map<quint64, Learnt> m_kept;  // about charts kept aside, by their serial
 };
 
 } // namespace brenvo

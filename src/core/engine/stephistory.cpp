@@ -25,6 +25,8 @@ size_t textBytes(const QString &text)
 // What a change keeps beyond its numbers: the console or the chart as they were.
 struct StepHistory::Payload {
     virtual ~Payload() = default;
+    // Bytes it holds (for the budget).
+    virtual size_t bytes() const = 0;
 };
 
 struct StepHistory::ConsolePayload : Payload {
@@ -32,31 +34,21 @@ struct StepHistory::ConsolePayload : Payload {
         : state(std::move(s))
     {
     }
+    size_t bytes() const override { return state.approximateBytes(); }
     ConsoleState state;
 };
 
 struct StepHistory::ChartPayload : Payload {
+    size_t bytes() const override
+    {
+        return sizeof(ChartPayload) + textBytes(text) + textBytes(currentFile) + textBytes(baseFolder)
+            + textBytes(caption);
+    }
     QString text;        // the chart as its project file would hold it
     QString currentFile; // the document's file state around it
     QString baseFolder;
     QString caption;
     bool modified = false;
-};
-
-struct StepHistory::Change {
-    enum class Kind : quint8 {
-        Variable,      // a: row; value: its old value
-        VariableCount, // a: the number of variables before one was added
-        StackPointer,  // a: old SP; b: old mark row
-        StackCell,     // a: slot; value.text: its old text
-        Console,       // payload: ConsolePayload
-        Chart          // payload: ChartPayload
-    };
-    Kind kind = Kind::Variable;
-    int a = 0;
-    int b = 0;
-    VariableStore::SavedValue value;
-    std::shared_ptr<const Payload> payload;
 };
 
 StepHistory::StepHistory() = default;
@@ -68,61 +60,91 @@ void StepHistory::setBudget(size_t bytes)
     enforceBudget();
 }
 
+void StepHistory::resetCounts()
+{
+    m_taggedUpTo = 0;
+    m_bytes = 0;
+    // Tags are kept for the life of the history's steps: with none left they can go.
+    m_tags.clear();
+    m_tagIndex.clear();
+}
+
 void StepHistory::clear(Barrier reason)
 {
     m_steps.clear();
     m_changes.clear();
-    m_stepBase = 0;
-    m_changeBase = 0;
-    m_changeEnd = 0;
-    m_taggedUpTo = 0;
-    m_bytes = 0;
+    m_texts.clear();
+    m_payloads.clear();
+    resetCounts();
     m_dropped = 0;
     m_barrier = reason;
     m_open = false;
+    m_openStep = nullptr;
     m_consoleRecorded = false;
 }
 
-void StepHistory::add(Change &&change, size_t extraBytes)
+size_t StepHistory::keptTextBytes(const QString &text)
 {
-    m_changes.push_back(std::move(change));
-    ++m_changeEnd;
-    m_bytes += sizeof(Change) + extraBytes;
+    return sizeof(QString) + textBytes(text);
 }
 
-void StepHistory::addValue(int kind, int a, int b, VariableStore::SavedValue &&value)
+void StepHistory::add(const ChangeRecord &change, const QString *text)
 {
-    if (!m_open)
-        return;
-    Change c;
-    c.kind = Change::Kind(kind);
-    c.a = a;
-    c.b = b;
-    const size_t extra = textBytes(value.text);
-    c.value = std::move(value);
-    add(std::move(c), extra);
+    ChangeRecord &c = m_changes.push_back(change);
+    if (!(*m_openStep & StepChanged)) {
+        *m_openStep |= StepChanged;
+        c.flags |= FirstOfStep;
+    }
+    m_bytes += sizeof(ChangeRecord);
+    if (text) {
+        m_texts.push_back(*text);
+        m_bytes += keptTextBytes(*text);
+    }
 }
 
 void StepHistory::variableChanging(int row, const VariableStore::SavedValue &saved)
 {
-    addValue(int(Change::Kind::Variable), row, 0, VariableStore::SavedValue(saved));
+    if (!m_open)
+        return;
+    ChangeRecord c;
+    c.kind = Variable;
+    c.a = row;
+    c.number = saved.number;
+    c.flags = quint8((saved.numberKnown ? NumberKnown : 0) | (saved.numberChecked ? NumberChecked : 0)
+                     | (saved.textPending ? TextPending : 0) | (saved.text.isNull() ? 0 : HasText));
+    add(c, saved.text.isNull() ? nullptr : &saved.text);
 }
 
 void StepHistory::variableAdding(int rows)
 {
-    addValue(int(Change::Kind::VariableCount), rows, 0, {});
+    if (!m_open)
+        return;
+    ChangeRecord c;
+    c.kind = VariableCount;
+    c.a = rows;
+    add(c, nullptr);
 }
 
 void StepHistory::stackPointerChanging(int sp, int markRow)
 {
-    addValue(int(Change::Kind::StackPointer), sp, markRow, {});
+    if (!m_open)
+        return;
+    ChangeRecord c;
+    c.kind = StackPointer;
+    c.a = sp;
+    c.b = markRow;
+    add(c, nullptr);
 }
 
 void StepHistory::stackCellChanging(int row, const QString &text)
 {
-    VariableStore::SavedValue value;
-    value.text = text;
-    addValue(int(Change::Kind::StackCell), row, 0, std::move(value));
+    if (!m_open)
+        return;
+    ChangeRecord c;
+    c.kind = StackCell;
+    c.a = row;
+    c.flags = text.isNull() ? 0 : HasText;
+    add(c, text.isNull() ? nullptr : &text);
 }
 
 void StepHistory::recordConsole(ConsoleState &&state)
@@ -130,11 +152,12 @@ void StepHistory::recordConsole(ConsoleState &&state)
     if (!m_open || m_consoleRecorded)
         return;
     m_consoleRecorded = true;
-    const size_t extra = state.approximateBytes();
-    Change c;
-    c.kind = Change::Kind::Console;
-    c.payload = std::make_shared<const ConsolePayload>(std::move(state));
-    add(std::move(c), extra);
+    auto payload = std::make_unique<const ConsolePayload>(std::move(state));
+    m_bytes += sizeof(payload) + payload->bytes();
+    m_payloads.push_back(std::move(payload));
+    ChangeRecord c;
+    c.kind = Console;
+    add(c, nullptr);
 }
 
 void StepHistory::recordChart(const Document &doc)
@@ -143,59 +166,71 @@ void StepHistory::recordChart(const Document &doc)
         return;
     // The blocks of this chart are about to go: every step names its block by tag from now on.
     tagSteps();
-    auto chart = std::make_shared<ChartPayload>();
+    auto chart = std::make_unique<ChartPayload>();
     chart->text = ProjectFile::serialize(doc);
     chart->currentFile = doc.sCurrentFile();
     chart->baseFolder = doc.sBaseFolder();
     chart->caption = doc.windowCaption();
     chart->modified = doc.bModified();
-    const size_t extra = sizeof(ChartPayload) + textBytes(chart->text) + textBytes(chart->currentFile)
-        + textBytes(chart->baseFolder) + textBytes(chart->caption);
-    Change c;
-    c.kind = Change::Kind::Chart;
-    c.payload = std::move(chart);
-    add(std::move(c), extra);
+    m_bytes += sizeof(chart) + chart->bytes();
+    m_payloads.push_back(std::move(chart));
+    ChangeRecord c;
+    c.kind = Chart;
+    add(c, nullptr);
+}
+
+quint32 StepHistory::internTag(const QString &tag)
+{
+    const auto it = m_tagIndex.constFind(tag);
+    if (it != m_tagIndex.constEnd())
+        return it.value();
+    m_tags.push_back(tag);
+    const quint32 index = quint32(m_tags.size());
+    m_tagIndex.insert(tag, index);
+    // The text, its place in the list and in the index.
+    m_bytes += keptTextBytes(tag) + sizeof(QString) + 16;
+    return index;
 }
 
 void StepHistory::tagSteps()
 {
-    for (size_t i = m_taggedUpTo > m_stepBase ? m_taggedUpTo - m_stepBase : 0; i < m_steps.size(); ++i) {
-        Step &s = m_steps[i];
-        if (s.block) {
-            s.tag = s.block->TagID();
-            s.block = nullptr;
-            m_bytes += textBytes(s.tag);
+    for (size_t i = m_taggedUpTo; i < m_steps.size(); ++i) {
+        StepRecord &s = m_steps[i];
+        if (!(s & StepTag)) {
+            const auto *block = reinterpret_cast<const cBlock *>(s & ~(StepChanged | StepTag));
+            s = (StepRecord(internTag(block->TagID())) << kStepShift) | StepTag | (s & StepChanged);
         }
     }
-    m_taggedUpTo = m_stepBase + m_steps.size();
+    m_taggedUpTo = m_steps.size();
 }
 
 void StepHistory::dropOldest()
 {
-    const Step &s = m_steps.front();
-    const size_t end = m_steps.size() > 1 ? m_steps[1].firstChange : m_changeEnd;
-    m_bytes -= sizeof(Step) + textBytes(s.tag);
-    while (m_changeBase < end) {
-        const Change &c = m_changes.front();
-        size_t extra = textBytes(c.value.text);
-        if (c.payload) {
-            if (c.kind == Change::Kind::Console) {
-                extra = static_cast<const ConsolePayload &>(*c.payload).state.approximateBytes();
-            } else {
-                const auto &chart = static_cast<const ChartPayload &>(*c.payload);
-                extra = sizeof(ChartPayload) + textBytes(chart.text) + textBytes(chart.currentFile)
-                    + textBytes(chart.baseFolder) + textBytes(chart.caption);
+    if (m_steps.front() & StepChanged) {
+        do {
+            const ChangeRecord &c = m_changes.front();
+            if (c.flags & HasText) {
+                m_bytes -= keptTextBytes(m_texts.front());
+                m_texts.pop_front();
             }
-        }
-        m_bytes -= sizeof(Change) + extra;
-        m_changes.pop_front();
-        ++m_changeBase;
+            if (c.kind == Console || c.kind == Chart) {
+                m_bytes -= sizeof(m_payloads.front()) + m_payloads.front()->bytes();
+                m_payloads.pop_front();
+            }
+            m_bytes -= sizeof(ChangeRecord);
+            m_changes.pop_front();
+        } while (!m_changes.empty() && !(m_changes.front().flags & FirstOfStep));
     }
     m_steps.pop_front();
-    ++m_stepBase;
+    m_bytes -= sizeof(StepRecord);
+    if (m_taggedUpTo > 0)
+        --m_taggedUpTo;
     ++m_dropped;
-    if (m_steps.empty())
+    if (m_steps.empty()) {
         m_open = false;
+        m_openStep = nullptr;
+        resetCounts();
+    }
 }
 
 void StepHistory::enforceBudget()
@@ -209,37 +244,46 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
     if (m_steps.empty())
         return nullptr;
     m_open = false;
-    const Step step = m_steps.back();
-    const size_t first = changeIndex(step.firstChange);
-    while (m_changes.size() > first) {
-        const Change &c = m_changes.back();
+    m_openStep = nullptr;
+    const StepRecord step = m_steps.back();
+    for (bool more = step & StepChanged; more;) {
+        const ChangeRecord c = m_changes.back();
+        more = !(c.flags & FirstOfStep);
+        QString text;
+        if (c.flags & HasText) {
+            text = std::move(m_texts.back());
+            m_bytes -= keptTextBytes(text);
+            m_texts.pop_back();
+        }
         switch (c.kind) {
-        case Change::Kind::Variable:
-            m_bytes -= textBytes(c.value.text);
-            if (c.a >= 1 && c.a <= store.count())
-                store.restoreValue(c.a, c.value);
+        case Variable:
+            if (c.a >= 1 && c.a <= store.count()) {
+                VariableStore::SavedValue saved;
+                saved.text = std::move(text);
+                saved.number = c.number;
+                saved.numberKnown = c.flags & NumberKnown;
+                saved.numberChecked = c.flags & NumberChecked;
+                saved.textPending = c.flags & TextPending;
+                store.restoreValue(c.a, saved);
+            }
             break;
-        case Change::Kind::VariableCount:
+        case VariableCount:
             store.truncate(c.a);
             break;
-        case Change::Kind::StackPointer:
+        case StackPointer:
             stack.restorePointer(c.a, c.b);
             break;
-        case Change::Kind::StackCell:
-            m_bytes -= textBytes(c.value.text);
+        case StackCell:
             if (c.a >= 0 && c.a < ValueStack::kRows)
-                stack.restoreCell(c.a, c.value.text);
+                stack.restoreCell(c.a, text);
             break;
-        case Change::Kind::Console: {
-            const auto &console = static_cast<const ConsolePayload &>(*c.payload);
-            m_bytes -= console.state.approximateBytes();
+        case Console: {
+            const auto &console = static_cast<const ConsolePayload &>(*m_payloads.back());
             host.restoreConsole(console.state);
             break;
         }
-        case Change::Kind::Chart: {
-            const auto &chart = static_cast<const ChartPayload &>(*c.payload);
-            m_bytes -= sizeof(ChartPayload) + textBytes(chart.text) + textBytes(chart.currentFile)
-                + textBytes(chart.baseFolder) + textBytes(chart.caption);
+        case Chart: {
+            const auto &chart = static_cast<const ChartPayload &>(*m_payloads.back());
             ProjectFile::restoreChart(doc, chart.text);
             doc.setCurrentFile(chart.currentFile);
             doc.setBaseFolder(chart.baseFolder);
@@ -248,27 +292,32 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
             break;
         }
         }
-        m_bytes -= sizeof(Change);
+        if (c.kind == Console || c.kind == Chart) {
+            m_bytes -= sizeof(m_payloads.back()) + m_payloads.back()->bytes();
+            m_payloads.pop_back();
+        }
+        m_bytes -= sizeof(ChangeRecord);
         m_changes.pop_back();
-        --m_changeEnd;
     }
     m_steps.pop_back();
-    m_bytes -= sizeof(Step) + textBytes(step.tag);
-    if (m_taggedUpTo > m_stepBase + m_steps.size())
-        m_taggedUpTo = m_stepBase + m_steps.size();
-    if (m_steps.empty() && m_changes.empty()) {
+    m_bytes -= sizeof(StepRecord);
+    if (m_taggedUpTo > m_steps.size())
+        m_taggedUpTo = m_steps.size();
+    cBlock *block = stepBlock(step, doc);
+    if (m_steps.empty()) {
         // Nothing left: start counting afresh (the barrier reason stays).
-        m_stepBase = 0;
-        m_changeBase = 0;
-        m_changeEnd = 0;
-        m_taggedUpTo = 0;
-        m_bytes = 0;
+        resetCounts();
     }
+    return block;
+}
+
+cBlock *StepHistory::stepBlock(StepRecord step, Document &doc) const
+{
     // A step that replaced the chart, and every step before it, names its block by tag; any
     // later step ran in the chart that is loaded now.
-    if (step.block)
-        return const_cast<cBlock *>(step.block);
-    return doc.theBlockCollection.item(step.tag);
+    if (step & StepTag)
+        return doc.theBlockCollection.item(m_tags[size_t(step >> kStepShift) - 1]);
+    return reinterpret_cast<cBlock *>(step & ~(StepChanged | StepTag));
 }
 
 } // namespace brenvo

@@ -8,10 +8,13 @@
 #pragma once
 
 #include "engine/changejournal.h"
+#include "engine/chunkring.h"
 
+#include <QHash>
 #include <QString>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace brenvo {
 
@@ -65,14 +68,15 @@ public:
     {
         if (m_open)
             endStep();
-        m_steps.push_back(Step{block, QString(), m_changeEnd});
-        m_bytes += sizeof(Step);
+        m_openStep = &m_steps.push_back(StepRecord(reinterpret_cast<quintptr>(block)));
+        m_bytes += sizeof(StepRecord);
         m_open = true;
         m_consoleRecorded = false;
     }
     void endStep()
     {
         m_open = false;
+        m_openStep = nullptr;
         if (m_bytes > m_budget)
             enforceBudget();
     }
@@ -100,28 +104,59 @@ private:
     struct Payload;
     struct ConsolePayload;
     struct ChartPayload;
-    struct Change;
-    struct Step {
-        const cBlock *block = nullptr; // the block executed, while its chart is loaded
-        QString tag;                   // its tag, once the chart it lives in was replaced
-        size_t firstChange = 0;        // absolute number of its first change
+    // One executed step, 8 bytes since a fast run records millions of them: the address of the
+    // block it executed while its chart is loaded, or (StepTag) 1 + the index of the block's
+    // tag in m_tags shifted left by kStepShift once that chart was replaced; StepChanged says
+    // whether it has changes (the first of them is marked FirstOfStep).
+    using StepRecord = quintptr;
+    static constexpr StepRecord StepChanged = 1;
+    static constexpr StepRecord StepTag = 2;
+    static constexpr int kStepShift = 2;
+    // One change with its old value: 16 bytes. Texts and payloads, when a change has them, are
+    // kept aside in m_texts and m_payloads, in the same order as the changes.
+    struct ChangeRecord {
+        quint8 kind = 0;  // Kind
+        quint8 flags = 0; // Flag bits
+        qint32 a = 0;     // variable row / variable count / stack pointer / stack slot
+        union {
+            double number = 0; // Variable: the row's number (see VariableStore::SavedValue)
+            qint32 b;          // StackPointer: the old mark row
+        };
+    };
+    enum Kind : quint8 { Variable, VariableCount, StackPointer, StackCell, Console, Chart };
+    enum Flag : quint8 {
+        NumberKnown = 1, // the saved value's flags
+        NumberChecked = 2,
+        TextPending = 4,
+        HasText = 8,     // the change owns the next text of m_texts (a null text is not kept)
+        FirstOfStep = 16 // the first change of its step
     };
 
-    void add(Change &&change, size_t extraBytes);
-    // Records a change of the open step made of numbers and an old value (kind: Change::Kind).
-    void addValue(int kind, int a, int b, VariableStore::SavedValue &&value);
+    // Records a change of the open step; `text` is kept aside when the change has one.
+    void add(const ChangeRecord &change, const QString *text);
+    // Forgets the oldest step with its changes, texts and payloads.
     void dropOldest();
     void enforceBudget();
-    // Steps before `upTo` (absolute) keep tags instead of block pointers from now on.
+    // Every step recorded so far names its block by tag from now on (its chart is going).
     void tagSteps();
-    size_t changeIndex(size_t absolute) const { return absolute - m_changeBase; }
+    // 1 + the index of the tag in m_tags, kept there once.
+    quint32 internTag(const QString &tag);
+    // The block a step executed, in the chart now loaded (nullptr when it cannot be found).
+    cBlock *stepBlock(StepRecord step, Document &doc) const;
+    // Bytes a text kept aside costs.
+    static size_t keptTextBytes(const QString &text);
+    // Every counter back to an empty history (the barrier reason stays).
+    void resetCounts();
 
-    std::deque<Step> m_steps;       // oldest first; the last one may be open
-    std::deque<Change> m_changes;   // every step's changes, in order
-    size_t m_stepBase = 0;          // absolute number of m_steps.front()
-    size_t m_changeBase = 0;        // absolute number of m_changes.front()
-    size_t m_changeEnd = 0;         // absolute number the next change gets
-    size_t m_taggedUpTo = 0;        // absolute number of the first step still holding a pointer
+    static constexpr size_t kChunkItems = 512;
+    ChunkRing<StepRecord, kChunkItems> m_steps;     // oldest first; the last one may be open
+    ChunkRing<ChangeRecord, kChunkItems> m_changes; // every step's changes, in order
+    ChunkRing<QString, kChunkItems> m_texts;        // the changes' old texts, in order
+    std::deque<std::unique_ptr<const Payload>> m_payloads; // consoles and charts, in order
+    std::vector<QString> m_tags;                    // tags of steps whose chart was replaced
+    QHash<QString, quint32> m_tagIndex;             // tag -> its index in m_tags + 1
+    StepRecord *m_openStep = nullptr;               // the step being recorded
+    size_t m_taggedUpTo = 0;                        // steps from the front that hold no pointer
     size_t m_budget = kDefaultBudget;
     size_t m_bytes = 0;             // bytes held
     quint64 m_dropped = 0;          // steps forgotten for the budget

@@ -3,6 +3,8 @@
 
 #include "engine/changejournal.h"
 
+#include <QMetaMethod>
+
 namespace brenvo {
 
 ValueStack::ValueStack(QObject *parent)
@@ -17,8 +19,8 @@ void ValueStack::moveMark(int row)
         return;
     const int old = m_markRow;
     m_markRow = row;
-    emit rowChanged(old);
-    emit rowChanged(row);
+    rowChangedIfHeard(old);
+    rowChangedIfHeard(row);
 }
 
 void ValueStack::clearStack()
@@ -46,8 +48,8 @@ bool ValueStack::push(const QString &value)
     const int old = m_markRow;
     m_markRow = m_sp;
     if (old != m_sp)
-        emit rowChanged(old);
-    emit rowChanged(m_sp);
+        rowChangedIfHeard(old);
+    rowChangedIfHeard(m_sp);
     return true;
 }
 
@@ -72,15 +74,29 @@ void ValueStack::restorePointer(int sp, int markRow)
     const int old = m_markRow;
     m_markRow = markRow;
     ++m_changes;
-    emit rowChanged(old);
-    emit rowChanged(markRow);
+    rowChangedIfHeard(old);
+    rowChangedIfHeard(markRow);
 }
 
 void ValueStack::restoreCell(int row, const QString &text)
 {
     m_cells[size_t(row)] = text;
     ++m_changes;
-    emit rowChanged(row);
+    rowChangedIfHeard(row);
+}
+
+void ValueStack::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&ValueStack::rowChanged))
+        ++m_rowChangedListeners;
+}
+
+void ValueStack::disconnectNotify(const QMetaMethod &signal)
+{
+    // As in VariableStore: a disconnection of several at once is not counted, so the count
+    // never falls below the true number.
+    if (signal == QMetaMethod::fromSignal(&ValueStack::rowChanged) && m_rowChangedListeners > 0)
+        --m_rowChangedListeners;
 }
 
 bool ValueStack::peekValue(int depth, QString &value) const

@@ -67,12 +67,23 @@ signals:
 
 private:
     void moveMark(int row);
+    // Tells the listeners of rowChanged, if any: the run views poll changeCount() instead, and a
+    // call's pushes and pops should not pay for signals nobody receives.
+    void rowChangedIfHeard(int row)
+    {
+        if (m_rowChangedListeners > 0)
+            emit rowChanged(row);
+    }
+    // Keep m_rowChangedListeners up to date (as VariableStore does for its valueChanged).
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
     std::array<QString, kRows> m_cells; // slot texts
     int m_sp = kEmptySP;                // stack pointer (16-bit in meaning)
     int m_markRow = kEmptySP;           // slot showing "SP >"
     quint64 m_changes = 0;              // counter of every change
     ChangeJournal *m_journal = nullptr; // records old values for stepping back, when set
+    int m_rowChangedListeners = 0;      // connections of rowChanged (never fewer than there are)
 };
 
 } // namespace brenvo

@@ -226,6 +226,7 @@ bool ChartCache::loadIdentified(const QString &path, Entry *e, const FileIdentit
     n->loadGUI = m_doc.bLoadGUI();
     n->measurer = m_doc.measurer();
     n->twipsPerPixel = m_doc.twipsPerPixel();
+    n->serial = ++m_serials;
     m_entries.insert(path, n);
     setLive(n);
     return true;

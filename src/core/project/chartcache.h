@@ -54,6 +54,12 @@ public:
     // same one stat.
     bool loadChart(const QString &folder, const QString &fileName);
 
+    // A number naming the shown chart while it is exactly a chart read from its file (never
+    // edited since), the same each time that very chart is swapped in again and never given to
+    // another; 0 when the shown chart is not such a chart. What is learnt about a chart (the
+    // interpreter's lookups) may be kept under this number while it is kept aside.
+    quint64 liveSerial() const { return livePristine() ? m_live->serial : 0; }
+
     // The shown chart was edited: it no longer matches its file.
     void chartEdited() { m_liveEdited = true; }
     // Forgets every kept chart.
@@ -85,6 +91,7 @@ private:
         std::unique_ptr<Chart::Contents> kept;   // the chart, while another one is shown
         int items = 0;                           // its blocks and lines
         quint64 lastUse = 0;                     // load counter at its last use
+        quint64 serial = 0;                      // liveSerial of the chart read (one per reading)
     };
 
     // Whether the entry may serve a load of a file with this identity.
@@ -113,6 +120,7 @@ private:
     bool m_loading = false;               // a load of ours is replacing the chart
     quint64 m_clock = 0;                  // loads served, for least-recent use
     quint64 m_hits = 0;                   // loads served without reading
+    quint64 m_serials = 0;                // serial numbers given so far
 };
 
 } // namespace brenvo

@@ -110,6 +110,7 @@ public:
 
     // The charts this document has read, for the loads of a run (see ChartCache::load).
     ChartCache &chartCache() { return *m_chartCache; }
+    const ChartCache &chartCache() const { return *m_chartCache; }
 
 signals:
     void messageRaised(const QString &text);

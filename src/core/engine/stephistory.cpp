@@ -7,6 +7,7 @@
 #include "engine/variablestore.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
+#include "project/chartcache.h"
 #include "project/document.h"
 #include "project/projectfile.h"
 
@@ -167,7 +168,14 @@ void StepHistory::recordChart(const Document &doc)
     // The blocks of this chart are about to go: every step names its block by tag from now on.
     tagSteps();
     auto chart = std::make_unique<ChartPayload>();
-    chart->text = ProjectFile::serialize(doc);
+    // A chart exactly as read from its file (a call's callee, again and again in a recursion)
+    // gives the same text every time: it is made once and shared.
+    const quint64 serial = doc.chartCache().liveSerial();
+    if (serial == 0 || serial != m_textSerial) {
+        m_serialText = ProjectFile::serialize(doc);
+        m_textSerial = serial;
+    }
+    chart->text = m_serialText;
     chart->currentFile = doc.sCurrentFile();
     chart->baseFolder = doc.sBaseFolder();
     chart->caption = doc.windowCaption();

@@ -163,6 +163,8 @@ private:
     Barrier m_barrier = Barrier::None;
     bool m_open = false;            // a step is being recorded (the last of m_steps)
     bool m_consoleRecorded = false; // the open step has saved the console
+    quint64 m_textSerial = 0;       // the chart cache's serial of the chart m_serialText was made of
+    QString m_serialText;           // the text of the last chart recorded as read from its file
 };
 
 } // namespace brenvo

@@ -46,8 +46,13 @@ void SelectionSet::followDocument()
     if (selected == -1 || !m_doc.theBlockCollection.blockAtElement(selected)) {
         clearAll();
     } else if (!contains(selected)) {
+        // A run moves the one selected block at every step: the set keeps its storage then.
+        if (m_order.size() == 1)
+            m_members.remove(m_order.front());
+        else
+            m_members.clear();
         m_order.assign(1, selected);
-        m_members = {selected};
+        m_members.insert(selected);
         emit changed();
     }
 }

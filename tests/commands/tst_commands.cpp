@@ -366,6 +366,26 @@ private slots:
         QCOMPARE(f.doc.iPrevSelected(), 1);
     }
 
+    // A fast run holds the selection's signal: the listeners hear of its changes once, when the
+    // hold ends; a second end of the hold and later changes behave as without a hold.
+    void heldSelectionIsAnnouncedOnce()
+    {
+        Fixture f;
+        f.doc.setSelected(1);
+        QSignalSpy selection(&f.doc, &Document::selectionChanged);
+        f.doc.holdSelectionSignal(true);
+        for (int i : {2, 3, 4, 2})
+            f.doc.setSelected(i);
+        QCOMPARE(selection.count(), 0);
+        QCOMPARE(f.doc.iSelected(), 2);
+        f.doc.holdSelectionSignal(false);
+        QCOMPARE(selection.count(), 1);
+        f.doc.holdSelectionSignal(false);
+        QCOMPARE(selection.count(), 1);
+        f.doc.setSelected(3);
+        QCOMPARE(selection.count(), 2);
+    }
+
     void placingSelectsAndUndoRestoresTheSelection()
     {
         Fixture f;

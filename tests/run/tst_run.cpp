@@ -1,6 +1,7 @@
 // Running a chart in the editor through the real widgets: the run controls and their states,
 // step mode, the delay during a run, stop during input, the delay-0 loop, the console screen,
 // and the variables and stack windows after a run.
+#include "editor/selectionset.h"
 #include "editor/blocktoolbar.h"
 #include "editor/canvasview.h"
 #include "editor/chartscene.h"
@@ -496,6 +497,10 @@ private slots:
             screen = e.run().existingScreen();
             script.check(screen->isVisible(), QStringLiteral("the console shows"));
             script.check(e.current() == QStringLiteral("id2"), QStringLiteral("at the input block"));
+            // The canvas shows the waiting block selected, also after a fast run's held steps.
+            script.check(e.window.selection()->contains(e.doc().iSelected())
+                             && e.doc().blockTagAt(e.doc().iSelected()) == QStringLiteral("id2"),
+                         QStringLiteral("the input block selected on the canvas"));
             // Keys typed in the main window go into the line being read.
             typeText(e.window.canvas()->viewport(), QStringLiteral("Νίκος"));
             script.check(screen->inputText() == QStringLiteral("Νίκος"), QStringLiteral("typed in the main window"));

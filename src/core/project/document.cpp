@@ -139,7 +139,18 @@ void Document::setSelected(int index)
     if (m_selected == index)
         return;
     m_selected = index;
+    if (m_selectionHeld) {
+        m_selectionPending = true;
+        return;
+    }
     emit selectionChanged();
+}
+
+void Document::holdSelectionSignal(bool hold)
+{
+    m_selectionHeld = hold;
+    if (!hold && std::exchange(m_selectionPending, false))
+        emit selectionChanged();
 }
 
 void Document::setPrevSelected(int index)

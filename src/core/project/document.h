@@ -94,6 +94,9 @@ public:
     void setSelected(int index);
     int iPrevSelected() const { return m_prevSelected; }
     void setPrevSelected(int index);
+    // While held, a change of the selected block is announced once, when the hold ends: a fast
+    // run moves the selection at every step, and nothing looks at it between two of its steps.
+    void holdSelectionSignal(bool hold);
     // The tag of the block on element `index`, empty when it shows none (or index is -1).
     QString blockTagAt(int index) const;
 
@@ -134,6 +137,8 @@ private:
     QString m_baseFolder;                // folder for chart names, with trailing "/"
     int m_selected = -1;                 // selected element index
     int m_prevSelected = -1;             // previously selected element index
+    bool m_selectionHeld = false;        // selection changes are not announced yet
+    bool m_selectionPending = false;     // the selection changed while held
     QString m_title = QStringLiteral("Brenvo ");
     QString m_caption = QStringLiteral("Brenvo ");
     std::unique_ptr<ChartCache> m_chartCache; // charts read from files, made with the document

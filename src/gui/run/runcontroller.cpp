@@ -13,6 +13,7 @@
 #include "run/userwindowhost.h"
 #include "services/frm_mbox.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -55,6 +56,10 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
     m_timerRunner.setObjectName(QStringLiteral("timerRunner"));
     m_timerRunner.setInterval(kInitialDelay);
     connect(&m_timerRunner, &QTimer::timeout, this, &RunController::timerRunner_Timer);
+    // A step that waits for the student (an input, a message, a window) shows the block it
+    // waits at as selected: the fast run's held selection is announced before the wait.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_doc.holdSelectionSignal(false); });
     m_viewTimer.setSingleShot(true);
     connect(&m_viewTimer, &QTimer::timeout, this, &RunController::refreshViews);
     m_sinceViews.start();
@@ -349,18 +354,27 @@ void RunController::runLoop()
         // Steps for a slice of time, then one pass of the event loop: keys, clicks, Stop and
         // paints take effect within a few milliseconds, in order with the steps.
         const qint64 sliceEnd = clock.elapsed() + kSliceMs;
+        // The canvas follows the current block once a slice, not at every step; the selection is
+        // announced before anything else runs (a pause, a dialog, the event loop).
+        const QPointer<Document> doc(&m_doc);
+        m_doc.holdSelectionSignal(true);
         for (unsigned n = 1; running(); ++n) {
             if (m_debugger->breakBeforeStep()) {
+                m_doc.holdSelectionSignal(false);
                 setPauseChecked(true);
                 break;
             }
             m_engine->step();
-            if (!alive)
+            if (!alive) {
+                if (doc)
+                    doc->holdSelectionSignal(false);
                 return;
+            }
             afterStep();
             if ((n & 15U) == 0 && clock.elapsed() >= sliceEnd)
                 break;
         }
+        m_doc.holdSelectionSignal(false);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!alive)
             return;

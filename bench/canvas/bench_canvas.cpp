@@ -176,14 +176,20 @@ QString writeHubChart(const QTemporaryDir &dir, int blocks = 2000)
     return path;
 }
 
-void benchDragging(const QTemporaryDir &dir, int blocks = 2000, int percent = 100)
+// The editor's main window, large and shown, as a student would have it for these charts.
+void showLarge(frmMain &window)
 {
-    const QString path = writeHubChart(dir, blocks);
-    frmMain window;
     window.resize(1400, 1000);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::printf("window not shown\n");
+}
+
+void benchDragging(const QTemporaryDir &dir, int blocks = 2000, int percent = 100)
+{
+    const QString path = writeHubChart(dir, blocks);
+    frmMain window;
+    showLarge(window);
     window.load_FILE(path);
     QCoreApplication::processEvents();
     if (percent != 100) {
@@ -261,10 +267,7 @@ void benchUndoRedo(const QTemporaryDir &dir)
 {
     std::printf("Undo and redo with repaint (2,001 blocks on the canvas), 20 of each:\n");
     frmMain window;
-    window.resize(1400, 1000);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::printf("window not shown\n");
+    showLarge(window);
     window.load_FILE(writeHubChart(dir));
     QCoreApplication::processEvents();
     QWidget *canvas = window.canvas()->viewport();
@@ -319,10 +322,7 @@ void benchUndoRedo(const QTemporaryDir &dir)
 void benchPlacements()
 {
     frmMain window;
-    window.resize(1400, 1000);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::printf("window not shown\n");
+    showLarge(window);
     QWidget *canvas = window.canvas()->viewport();
     PaintCounter counter;
     canvas->installEventFilter(&counter);
@@ -383,10 +383,7 @@ void benchGroup(const QTemporaryDir &dir)
     std::printf("Several blocks at once (5,000 blocks, 1,000 selected), each with its repaint\n"
                 "(wall-clock time, and in brackets this thread's processor time):\n");
     frmMain window;
-    window.resize(1400, 1000);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::printf("window not shown\n");
+    showLarge(window);
     window.load_FILE(writeGroupChart(dir));
     QCoreApplication::processEvents();
     QWidget *canvas = window.canvas()->viewport();
@@ -442,10 +439,7 @@ void benchZoom(const QTemporaryDir &dir)
 
     const QString path = writeGridChart(dir.filePath(QStringLiteral("zoomgrid.brv")), 5000, 5000);
     frmMain window;
-    window.resize(1400, 1000);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::printf("window not shown\n");
+    showLarge(window);
     window.load_FILE(path);
     QCoreApplication::processEvents();
     window.canvas()->viewport()->repaint();

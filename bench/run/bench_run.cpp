@@ -145,6 +145,14 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+// Minor page faults of the process so far (first touches of memory it was given).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Runs the editor at delay 0 until the run ends; returns seconds (wall), and in *cpu the
 // processor seconds, when asked.
 double timeEditor(frmMain &window, const QString &chart, QElapsedTimer &clock, qint64 *started, qint64 *ended,
@@ -205,23 +213,29 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
 {
     RunController &run = *window.run();
     RunDebugger &debugger = run.debugger();
-    // 4a. The delay-0 rate with and without recording, best of five each, alternating; wall
+    // 4a. The delay-0 rate with and without recording, best of nine each, alternating; wall
     // time and processor time (the fair one on a shared machine) each taken at its best.
     double with = 1e9;
     double without = 1e9;
     double withCpu = 1e9;
     double withoutCpu = 1e9;
+    long withFaults = 0;
+    long withoutFaults = 0;
     qint64 started = 0;
     qint64 ended = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         double cpu = 0;
         debugger.setRecording(false);
+        long faults = minorFaults();
         without = std::min(without, timeEditor(window, counting, clock, &started, &ended, &cpu));
+        withoutFaults = minorFaults() - faults;
         withoutCpu = std::min(withoutCpu, cpu);
         debugger.setRecording(true);
+        faults = minorFaults();
         with = std::min(with, timeEditor(window, counting, clock, &started, &ended, &cpu));
+        withFaults = minorFaults() - faults;
         withCpu = std::min(withCpu, cpu);
     }
     std::printf("history: delay 0, %d iterations: without recording %.2f M steps/s, recording %.2f M steps/s: "
@@ -231,6 +245,8 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
                 "(%.2f M steps/s): recording costs %.1f%% of the rate (goal <= 10%%)\n",
                 withoutCpu, steps / withoutCpu / 1e6, withCpu, steps / withCpu / 1e6,
                 100.0 * (1.0 - withoutCpu / withCpu));
+    std::printf("history: page faults in the last run: without recording %ld, recording %ld\n", withoutFaults,
+                withFaults);
 
     // 4b. 1,000,000 steps, then steps back.
     const double rssBefore = residentMB();

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <deque>
+
 using namespace brenvo;
 
 namespace {
@@ -272,11 +275,29 @@ private slots:
             QCOMPARE(ring.size(), model.size());
             for (size_t i = 0; i < model.size(); ++i)
                 QCOMPARE(ring[i], model[i]);
-            // Forget the oldest, as the budget does.
-            while (int(model.size()) > keep / 2) {
-                QCOMPARE(ring.front(), model.front());
-                ring.pop_front();
-                model.pop_front();
+            if (!model.empty()) {
+                ChunkRing<QString, 8>::Reader reader(ring);
+                for (size_t i = 0; i < model.size(); ++i) {
+                    QCOMPARE(*reader, model[i]);
+                    if (i + 1 < model.size())
+                        reader.next();
+                }
+            }
+            // Forget the oldest, as the budget does: one at a time, or a batch at once (every
+            // item, now and then).
+            if (round % 3 == 0) {
+                while (int(model.size()) > keep / 2) {
+                    QCOMPARE(ring.front(), model.front());
+                    ring.pop_front();
+                    model.pop_front();
+                }
+            } else {
+                const size_t n = round % 7 == 0 ? model.size() + 1 : model.size() - size_t(keep / 2);
+                ring.drop_front(n);
+                model.erase(model.begin(), model.begin() + std::ptrdiff_t(std::min(n, model.size())));
+                QCOMPARE(ring.size(), model.size());
+                if (!model.empty())
+                    QCOMPARE(ring.front(), model.front());
             }
         }
         QString probe = QStringLiteral("released");

@@ -2,7 +2,7 @@
 // each change, before it is made, with the old values it overwrites.
 #pragma once
 
-#include "engine/variablestore.h"
+#include "engine/savedvariable.h"
 
 #include <QString>
 
@@ -14,7 +14,11 @@ public:
     virtual ~ChangeJournal() = default;
 
     // A variable row is about to get a new value; saved is its present one.
-    virtual void variableChanging(int row, const VariableStore::SavedValue &saved) = 0;
+    virtual void variableChanging(int row, const SavedVariable &saved) = 0;
+    // The same for a row that holds no text (an integer whose text is still to be written, the
+    // common case in a counting loop): only its number and flags are saved.
+    virtual void variableNumberChanging(int row, double number, bool numberKnown, bool numberChecked,
+                                        bool textPending) = 0;
     // A variable is about to be appended to a store of `rows` variables.
     virtual void variableAdding(int rows) = 0;
     // The stack pointer (and its mark) is about to move from sp / markRow.

@@ -1,7 +1,7 @@
 // A queue open at both ends (append at the back, take from either end) kept in fixed chunks of
 // N items. Chunks emptied at the front are reused at the back, so a queue that keeps about the
-// same length (the step history once its budget is full: one step forgotten for each new one)
-// allocates nothing and touches no new memory per item.
+// same length (the step history once its budget is full: old steps forgotten in batches as new
+// ones come) allocates nothing and touches no new memory per item.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace brenvo {
 
@@ -33,20 +34,29 @@ public:
         return m_chunks[p / N]->items[p % N];
     }
     T &front() { return m_chunks.front()->items[m_head]; }
-    T &back() { return m_chunks.back()->items[m_tail - 1]; }
+    T &back() { return m_backItems[m_tail - 1]; }
 
-    // Appends an item; returns it in place (it stays there until taken).
+    // Appends an item; returns it in place (it stays there until taken). Inline and short: the
+    // step history appends several items per step of a fast run.
     template <typename U>
     T &push_back(U &&value)
     {
-        if (m_chunks.empty() || m_tail == N) {
-            m_chunks.push_back(takeChunk());
-            m_tail = 0;
-        }
-        T &slot = m_chunks.back()->items[m_tail++];
+        if (m_tail == N)
+            addChunk();
+        T &slot = m_backItems[m_tail++];
         slot = std::forward<U>(value);
         ++m_size;
         return slot;
+    }
+
+    // Appends an item left as the slot holds it (any value, for trivial types), for the caller to
+    // fill in field by field: a record built in place, not copied from one built elsewhere.
+    T &push_back_slot()
+    {
+        if (m_tail == N)
+            addChunk();
+        ++m_size;
+        return m_backItems[m_tail++];
     }
 
     void pop_front()
@@ -62,15 +72,37 @@ public:
         }
     }
 
+    // Takes the first n items (all of them when n >= size()), whole chunks at a time.
+    void drop_front(std::size_t n)
+    {
+        if (n >= m_size) {
+            clear();
+            return;
+        }
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (std::size_t i = 0; i < n; ++i)
+                reset((*this)[i]);
+        }
+        m_size -= n;
+        m_head += n;
+        // Items remain, so the chunks passed are never the last one.
+        while (m_head >= N) {
+            giveBack(std::move(m_chunks.front()));
+            m_chunks.pop_front();
+            m_head -= N;
+        }
+    }
+
     void pop_back()
     {
         --m_tail;
-        reset(m_chunks.back()->items[m_tail]);
+        reset(m_backItems[m_tail]);
         if (--m_size == 0) {
             releaseAll();
         } else if (m_tail == 0) {
             giveBack(std::move(m_chunks.back()));
             m_chunks.pop_back();
+            m_backItems = m_chunks.back()->items.data();
             m_tail = N;
         }
     }
@@ -88,7 +120,7 @@ public:
 
 private:
     struct Chunk {
-        std::array<T, N> items{};
+        std::array<T, N> items; // not zeroed: every slot is written before it is read
     };
 
     // Items leave their slot empty, so that what they held is let go at once.
@@ -97,16 +129,21 @@ private:
         if constexpr (!std::is_trivially_destructible_v<T>)
             item = T();
     }
-    std::unique_ptr<Chunk> takeChunk()
+    void addChunk()
     {
-        if (m_spare)
-            return std::move(m_spare);
-        return std::make_unique<Chunk>();
+        if (m_spares.empty()) {
+            m_chunks.push_back(std::unique_ptr<Chunk>(new Chunk));
+        } else {
+            m_chunks.push_back(std::move(m_spares.back()));
+            m_spares.pop_back();
+        }
+        m_backItems = m_chunks.back()->items.data();
+        m_tail = 0;
     }
     void giveBack(std::unique_ptr<Chunk> chunk)
     {
-        if (!m_spare)
-            m_spare = std::move(chunk);
+        if (m_spares.size() < kMaxSpares)
+            m_spares.push_back(std::move(chunk));
     }
     void releaseAll()
     {
@@ -115,14 +152,48 @@ private:
             m_chunks.pop_back();
         }
         m_head = 0;
-        m_tail = 0;
+        m_tail = N;
+        m_backItems = nullptr;
     }
 
     std::deque<std::unique_ptr<Chunk>> m_chunks; // oldest first
-    std::unique_ptr<Chunk> m_spare;              // an emptied chunk kept for the next one needed
+    // Emptied chunks kept for the next ones needed: a queue that forgets a batch at its front and
+    // grows again at its back takes no memory from the allocator (or the system) meanwhile.
+    static constexpr std::size_t kMaxSpares = 64;
+    std::vector<std::unique_ptr<Chunk>> m_spares;
     std::size_t m_head = 0;                      // slot of the front item in the first chunk
-    std::size_t m_tail = 0;                      // slots used in the last chunk
+    T *m_backItems = nullptr;                    // the last chunk's items (nullptr with no chunk)
+    std::size_t m_tail = N;                      // slots used in the last chunk (N with no chunk)
     std::size_t m_size = 0;                      // items held
+
+public:
+    // Reads the items in order from the front, a chunk at a time (no index arithmetic per item).
+    // Valid while the ring is not changed; next() may not pass the last item.
+    class Reader
+    {
+    public:
+        explicit Reader(ChunkRing &ring)
+            : m_chunk(ring.m_chunks.begin())
+            , m_items(ring.m_chunks.empty() ? nullptr : (*m_chunk)->items.data())
+            , m_i(ring.m_head)
+        {
+        }
+        T &operator*() const { return m_items[m_i]; }
+        T *operator->() const { return m_items + m_i; }
+        void next()
+        {
+            if (++m_i == N) {
+                ++m_chunk;
+                m_items = (*m_chunk)->items.data();
+                m_i = 0;
+            }
+        }
+
+    private:
+        typename std::deque<std::unique_ptr<Chunk>>::iterator m_chunk; // the chunk being read
+        T *m_items;                                                    // its items
+        std::size_t m_i;                                               // the item's slot in it
+    };
 };
 
 } // namespace brenvo

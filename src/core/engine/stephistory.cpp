@@ -11,6 +11,8 @@
 #include "project/document.h"
 #include "project/projectfile.h"
 
+#include <algorithm>
+
 namespace brenvo {
 
 namespace {
@@ -91,19 +93,17 @@ size_t StepHistory::keptTextBytes(const QString &text)
 
 void StepHistory::add(const ChangeRecord &change, const QString *text)
 {
-    ChangeRecord &c = m_changes.push_back(change);
-    if (!(*m_openStep & StepChanged)) {
-        *m_openStep |= StepChanged;
-        c.flags |= FirstOfStep;
-    }
-    m_bytes += sizeof(ChangeRecord);
+    ChangeRecord &c = newChange(change.flags);
+    const quint8 flags = c.flags;
+    c = change;
+    c.flags = flags;
     if (text) {
         m_texts.push_back(*text);
         m_bytes += keptTextBytes(*text);
     }
 }
 
-void StepHistory::variableChanging(int row, const VariableStore::SavedValue &saved)
+void StepHistory::variableChanging(int row, const SavedVariable &saved)
 {
     if (!m_open)
         return;
@@ -212,39 +212,54 @@ void StepHistory::tagSteps()
     m_taggedUpTo = m_steps.size();
 }
 
-void StepHistory::dropOldest()
+void StepHistory::enforceBudget()
 {
-    if (m_steps.front() & StepChanged) {
+    if (m_bytes <= m_budget)
+        return;
+    // Forget a little more than the excess: a full history then forgets in batches, not one step
+    // at every step of a fast run.
+    const size_t target = m_budget - std::min(m_budget / 64, kForgetSlack);
+    const size_t stepsHeld = m_steps.size();
+    const size_t changesHeld = m_changes.size();
+    size_t bytes = m_bytes;
+    size_t steps = 0;
+    size_t changes = 0;
+    ChunkRing<StepRecord, kChunkItems>::Reader step(m_steps);
+    ChunkRing<ChangeRecord, kChunkItems>::Reader change(m_changes);
+    while (bytes > target && steps < stepsHeld) {
+        const bool changed = *step & StepChanged;
+        bytes -= sizeof(StepRecord);
+        if (++steps < stepsHeld)
+            step.next();
+        if (!changed)
+            continue;
+        // The step's changes: the first is marked, the rest follow up to the next marked one.
         do {
-            const ChangeRecord &c = m_changes.front();
+            const ChangeRecord &c = *change;
             if (c.flags & HasText) {
-                m_bytes -= keptTextBytes(m_texts.front());
+                bytes -= keptTextBytes(m_texts.front());
                 m_texts.pop_front();
             }
             if (c.kind == Console || c.kind == Chart) {
-                m_bytes -= sizeof(m_payloads.front()) + m_payloads.front()->bytes();
+                bytes -= sizeof(m_payloads.front()) + m_payloads.front()->bytes();
                 m_payloads.pop_front();
             }
-            m_bytes -= sizeof(ChangeRecord);
-            m_changes.pop_front();
-        } while (!m_changes.empty() && !(m_changes.front().flags & FirstOfStep));
+            bytes -= sizeof(ChangeRecord);
+            if (++changes == changesHeld)
+                break;
+            change.next();
+        } while (!(change->flags & FirstOfStep));
     }
-    m_steps.pop_front();
-    m_bytes -= sizeof(StepRecord);
-    if (m_taggedUpTo > 0)
-        --m_taggedUpTo;
-    ++m_dropped;
+    m_bytes = bytes;
+    m_steps.drop_front(steps);
+    m_changes.drop_front(changes);
+    m_taggedUpTo -= std::min(m_taggedUpTo, steps);
+    m_dropped += steps;
     if (m_steps.empty()) {
         m_open = false;
         m_openStep = nullptr;
         resetCounts();
     }
-}
-
-void StepHistory::enforceBudget()
-{
-    while (m_bytes > m_budget && !m_steps.empty())
-        dropOldest();
 }
 
 cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document &doc, EngineHost &host)

@@ -25,7 +25,7 @@ class VariableStore;
 class cBlock;
 struct ConsoleState;
 
-class StepHistory : public ChangeJournal
+class StepHistory final : public ChangeJournal
 {
 public:
     // 64 MB, whatever the run's length.
@@ -89,7 +89,18 @@ public:
     void recordChart(const Document &doc);
 
     // --- ChangeJournal ---
-    void variableChanging(int row, const VariableStore::SavedValue &saved) override;
+    void variableChanging(int row, const SavedVariable &saved) override;
+    void variableNumberChanging(int row, double number, bool numberKnown, bool numberChecked,
+                                bool textPending) override
+    {
+        if (!m_open)
+            return;
+        ChangeRecord &c = newChange(quint8((numberKnown ? NumberKnown : 0) | (numberChecked ? NumberChecked : 0)
+                                           | (textPending ? TextPending : 0)));
+        c.kind = Variable;
+        c.a = row;
+        c.number = number;
+    }
     void variableAdding(int rows) override;
     void stackPointerChanging(int sp, int markRow) override;
     void stackCellChanging(int row, const QString &text) override;
@@ -134,9 +145,22 @@ private:
 
     // Records a change of the open step; `text` is kept aside when the change has one.
     void add(const ChangeRecord &change, const QString *text);
-    // Forgets the oldest step with its changes, texts and payloads.
-    void dropOldest();
+    // Appends a change of the open step with these flags (FirstOfStep added when it is the first)
+    // for the caller to fill in. Written field by field in place: a counting loop makes one every
+    // iteration, and a record copied right after being built stalls on its narrow stores.
+    ChangeRecord &newChange(quint8 flags)
+    {
+        ChangeRecord &c = m_changes.push_back_slot();
+        c.flags = (*m_openStep & StepChanged) ? flags : quint8(flags | FirstOfStep);
+        *m_openStep |= StepChanged;
+        m_bytes += sizeof(ChangeRecord);
+        return c;
+    }
+    // Forgets the oldest steps with their changes, texts and payloads until the bytes held are
+    // within the budget.
     void enforceBudget();
+    // The most bytes forgotten beyond the excess at once.
+    static constexpr size_t kForgetSlack = 256 * 1024;
     // Every step recorded so far names its block by tag from now on (its chart is going).
     void tagSteps();
     // 1 + the index of the tag in m_tags, kept there once.

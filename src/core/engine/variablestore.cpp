@@ -118,7 +118,7 @@ void VariableStore::setValueAt(int row, const QString &value)
     changed(row);
 }
 
-void VariableStore::journalValue(int row)
+void VariableStore::journalText(int row)
 {
     m_journal->variableChanging(row, savedValue(row));
 }

@@ -2,7 +2,9 @@
 // found by name ignoring letter case. The variables window is a view of it.
 #pragma once
 
+#include "engine/changejournal.h"
 #include "engine/runerror.h"
+#include "engine/savedvariable.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace brenvo {
-
-class ChangeJournal;
 
 class VariableStore : public QObject
 {
@@ -96,13 +96,7 @@ public:
     quint64 changeCount() const { return m_changes; }
 
     // A row's value in every form it is held, so that it can be put back exactly.
-    struct SavedValue {
-        QString text;              // the text (empty while textPending)
-        double number = 0;         // see Row
-        bool numberKnown = false;
-        bool numberChecked = false;
-        bool textPending = false;
-    };
+    using SavedValue = SavedVariable;
     SavedValue savedValue(int row) const;
     // Puts a saved value back into an existing row (a step taken back).
     void restoreValue(int row, const SavedValue &saved);
@@ -138,7 +132,17 @@ private:
     static void dropText(Row &r);
     // Finds out whether the row's text is the writing of an exact integer (numberChecked).
     static void examineText(const Row &r);
-    void journalValue(int row);
+    // Tells the journal of the row's present value; rows without a text (pending integers) are
+    // told without making a copy of one.
+    void journalValue(int row)
+    {
+        const Row &r = m_rows[size_t(row - 1)];
+        if (r.value.isNull())
+            m_journal->variableNumberChanging(row, r.number, r.numberKnown, r.numberChecked, r.textPending);
+        else
+            journalText(row);
+    }
+    void journalText(int row);
     // Counts a change of the row's value and tells the listeners, if any.
     void changed(int row)
     {

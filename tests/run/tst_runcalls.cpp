@@ -1,9 +1,11 @@
 // Chart calls in the editor: with a delay the canvas shows every chart a call or return loads;
-// at delay 0 it draws the chart loaded at the end of each frame; either way, when the run ends,
-// the canvas mirrors exactly the chart loaded last, and Stop ends a deep recursion at once.
+// at delay 0 it draws the chart loaded at the end of each frame, with the current block framed;
+// either way, when the run ends, the canvas mirrors exactly the chart loaded last, and Stop ends a
+// deep recursion at once.
 #include "editor/chartscene.h"
 #include "editor/blockitem.h"
 #include "editor/frmmain.h"
+#include "editor/selectoritem.h"
 #include "engine/engine.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
@@ -144,6 +146,22 @@ private slots:
         // Every drawing of a loaded chart empties the canvas first.
         QSignalSpy cleared(window.scene(), &ChartScene::chartCleared);
         QSignalSpy ended(&run, &RunController::runEnded);
+        // Each chart drawn at the end of a frame is drawn with the run's current block framed
+        // (checked after the editor's own handling of the same signal).
+        int framesDrawn = 0;
+        int framedElsewhere = 0;
+        connect(window.scene(), &ChartScene::frameDrawn, this, [&] {
+            const cBlock *b = run.engine().currentBlock();
+            if (!b)
+                return; // the run's end
+            ++framesDrawn;
+            const QRectF expected(BlockItem::displayCoordinate(b->shapeLeft()) - 2,
+                                  BlockItem::displayCoordinate(b->shapeTop()) - 2, b->shapeWidth() + 5,
+                                  b->shapeHeight() + 5);
+            const SelectorItem *frame = window.scene()->selector();
+            if (!frame->isVisible() || frame->frame() != expected)
+                ++framedElsewhere;
+        });
         QElapsedTimer clock;
         clock.start();
         run.cmdRun_ClickP();
@@ -164,6 +182,8 @@ private slots:
             const int frames = int(ms / ChartScene::kFrameMs) + 1;
             QVERIFY2(drawings <= 2 * frames + 4,
                      qPrintable(QStringLiteral("%1 drawings in %2 ms, %3 loads").arg(drawings).arg(ms).arg(loads)));
+            QVERIFY(framesDrawn > 0);
+            QVERIFY2(framedElsewhere == 0, qPrintable(QStringLiteral("%1 of %2 frames").arg(framedElsewhere).arg(framesDrawn)));
         }
     }
 

@@ -389,6 +389,7 @@ void ChartScene::onContentsReplaced(bool sameContents)
 void ChartScene::rebuild()
 {
     m_frameTimer.stop();
+    const bool atFrame = m_rebuildPending;
     if (m_rebuildPending) {
         m_rebuildPending = false;
         // Loads that read their file meanwhile mirrored themselves block by block.
@@ -399,6 +400,8 @@ void ChartScene::rebuild()
         onBlockAdded(b);
     for (cLine *l : m_doc.theLineCollection.lines())
         onLineAdded(l);
+    if (atFrame)
+        emit frameDrawn();
 }
 
 } // namespace brenvo

@@ -81,6 +81,8 @@ signals:
     void contentRectChanged();
     // The chart was emptied (before a new one is loaded).
     void chartCleared();
+    // The chart loaded at the end of a frame was drawn (a run at delay 0 that calls charts).
+    void frameDrawn();
 
 private:
     struct LineItems {

@@ -413,6 +413,9 @@ void frmMain::buildRun()
     // At delay 0 the canvas draws the chart a fast run has loaded once a frame.
     connect(m_run, &RunController::runBegan, this, [this] { m_scene->setRedrawPerFrame(m_run->delay() == 0); });
     connect(m_run, &RunController::runEnded, this, [this] { m_scene->setRedrawPerFrame(false); });
+    // The framed block is drawn with the chart drawn at the end of a frame, not up to a view
+    // period later.
+    connect(m_scene, &ChartScene::frameDrawn, m_run, &RunController::showFrame);
     m_userWindow = new frmWindow(m_run->engine(), *m_run, this);
     m_run->attachUserWindow(m_userWindow);
     buildDebugControls();

@@ -419,14 +419,19 @@ void RunController::refreshViews()
 {
     m_viewTimer.stop();
     m_sinceViews.restart();
-    if (m_frameDirty) {
-        m_frameDirty = false;
-        emit frameBlock(m_framed);
-    }
+    showFrame();
     if (m_vars)
         m_vars->refresh();
     if (m_stack)
         m_stack->refresh();
+}
+
+void RunController::showFrame()
+{
+    if (m_frameDirty) {
+        m_frameDirty = false;
+        emit frameBlock(m_framed);
+    }
 }
 
 void RunController::setEditing(bool enabled)

@@ -130,6 +130,9 @@ public:
 
     // Shows the run's present state in the windows and on the canvas now.
     void refreshViews();
+    // Frames the run's current block on the canvas now, when it changed since it was last shown
+    // (the canvas has just drawn a chart a call or return loaded).
+    void showFrame();
 
     // --- EngineHost ---
     void printLine(const QString &text, bool b_NOT_TerminateWithNewLine) override;

@@ -54,9 +54,11 @@ struct Rig {
     Engine engine{doc, host};
     StepHistory history;
 
-    Rig()
+    // With the canvas on (the editor's case), every block has a canvas element and steps name
+    // it; with it off, steps name their block by tag.
+    explicit Rig(bool canvas = false)
     {
-        doc.setLoadGUI(false);
+        doc.setLoadGUI(canvas);
         engine.setHistory(&history);
     }
     ~Rig() { engine.setHistory(nullptr); }
@@ -83,12 +85,21 @@ struct Rig {
 class tst_StepHistory : public QObject
 {
     Q_OBJECT
+    static void canvasColumn()
+    {
+        QTest::addColumn<bool>("canvas");
+        QTest::newRow("without canvas") << false;
+        QTest::newRow("with canvas") << true;
+    }
+
 private slots:
     // main: Param = 0, n = 3, r = down(n), print r. down: local n, n = Param; n > 0: m = n - 1,
     // r2 = down(m), RETURN = r2 + 1; else RETURN = 0.
+    void everyStepTakenBackExactly_data() { canvasColumn(); }
     void everyStepTakenBackExactly()
     {
-        Rig rig;
+        QFETCH(bool, canvas);
+        Rig rig(canvas);
         const QString main = rig.dir.filePath(QStringLiteral("main.brv"));
         writeChart(main,
                    {{"START"},
@@ -164,9 +175,11 @@ private slots:
     }
 
     // The budget holds after every step; the oldest steps go first, the newest stay exact.
+    void budgetKeepsNewestSteps_data() { canvasColumn(); }
     void budgetKeepsNewestSteps()
     {
-        Rig rig;
+        QFETCH(bool, canvas);
+        Rig rig(canvas);
         const QString path = rig.dir.filePath(QStringLiteral("loop.brv"));
         writeChart(path,
                    {{"START"},
@@ -185,7 +198,9 @@ private slots:
         QCOMPARE(rig.history.droppedSteps() + rig.history.stepCount(), quint64(2000));
         const QString i = rig.engine.store().getVar(QStringLiteral("i"));
         QVERIFY(rig.engine.stepBack()); // the JOIN of the last round
+        QCOMPARE(rig.engine.currentBlock()->TagID(), QStringLiteral("id4"));
         QVERIFY(rig.engine.stepBack()); // its ADD
+        QCOMPARE(rig.engine.currentBlock()->TagID(), QStringLiteral("id3"));
         QCOMPARE(rig.engine.store().getVar(QStringLiteral("i")).toInt(), i.toInt() - 1);
         while (rig.engine.stepBack()) {
         }
@@ -196,9 +211,11 @@ private slots:
     // A long recursive run under a small budget: the oldest steps (their records, kept texts and
     // charts, and the tags of steps whose chart was replaced) go while new ones come, in storage
     // that wraps around many times; every kept step still goes back exactly, the newest first.
+    void budgetWithCallsKeepsNewestExact_data() { canvasColumn(); }
     void budgetWithCallsKeepsNewestExact()
     {
-        Rig rig;
+        QFETCH(bool, canvas);
+        Rig rig(canvas);
         const QString main = rig.dir.filePath(QStringLiteral("main.brv"));
         writeChart(main,
                    {{"START"},

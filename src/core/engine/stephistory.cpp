@@ -166,7 +166,7 @@ void StepHistory::recordChart(const Document &doc)
     if (!m_open)
         return;
     // The blocks of this chart are about to go: every step names its block by tag from now on.
-    tagSteps();
+    tagSteps(doc);
     auto chart = std::make_unique<ChartPayload>();
     // A chart exactly as read from its file (a call's callee, again and again in a recursion)
     // gives the same text every time: it is made once and shared.
@@ -200,13 +200,21 @@ quint32 StepHistory::internTag(const QString &tag)
     return index;
 }
 
-void StepHistory::tagSteps()
+StepHistory::StepRecord StepHistory::taggedRecord(const cBlock *block)
+{
+    return (StepRecord(internTag(block->TagID())) << kStepShift) | StepTag;
+}
+
+void StepHistory::tagSteps(const Document &doc)
 {
     for (size_t i = m_taggedUpTo; i < m_steps.size(); ++i) {
         StepRecord &s = m_steps[i];
         if (!(s & StepTag)) {
-            const auto *block = reinterpret_cast<const cBlock *>(s & ~(StepChanged | StepTag));
-            s = (StepRecord(internTag(block->TagID())) << kStepShift) | StepTag | (s & StepChanged);
+            // The chart cannot have lost a block since (an edit empties the history); should
+            // one be missing all the same, its step names no block.
+            const cBlock *block = doc.theBlockCollection.blockAtElement(int(s >> kStepShift));
+            s = (StepRecord(internTag(block ? block->TagID() : QString())) << kStepShift) | StepTag
+                | (s & StepChanged);
         }
     }
     m_taggedUpTo = m_steps.size();
@@ -340,7 +348,7 @@ cBlock *StepHistory::stepBlock(StepRecord step, Document &doc) const
     // later step ran in the chart that is loaded now.
     if (step & StepTag)
         return doc.theBlockCollection.item(m_tags[size_t(step >> kStepShift) - 1]);
-    return reinterpret_cast<cBlock *>(step & ~(StepChanged | StepTag));
+    return doc.theBlockCollection.blockAtElement(int(step >> kStepShift));
 }
 
 } // namespace brenvo

@@ -9,6 +9,7 @@
 
 #include "engine/changejournal.h"
 #include "engine/chunkring.h"
+#include "model/cblock.h"
 
 #include <QHash>
 #include <QString>
@@ -22,7 +23,6 @@ class Document;
 class EngineHost;
 class ValueStack;
 class VariableStore;
-class cBlock;
 struct ConsoleState;
 
 class StepHistory final : public ChangeJournal
@@ -68,7 +68,8 @@ public:
     {
         if (m_open)
             endStep();
-        m_openStep = &m_steps.push_back(StepRecord(reinterpret_cast<quintptr>(block)));
+        const int element = block->elementIndex();
+        m_openStep = &m_steps.push_back(element > 0 ? StepRecord(element) << kStepShift : taggedRecord(block));
         m_bytes += sizeof(StepRecord);
         m_open = true;
         m_consoleRecorded = false;
@@ -115,11 +116,12 @@ private:
     struct Payload;
     struct ConsolePayload;
     struct ChartPayload;
-    // One executed step, 8 bytes since a fast run records millions of them: the address of the
-    // block it executed while its chart is loaded, or (StepTag) 1 + the index of the block's
-    // tag in m_tags shifted left by kStepShift once that chart was replaced; StepChanged says
-    // whether it has changes (the first of them is marked FirstOfStep).
-    using StepRecord = quintptr;
+    // One executed step, 4 bytes since a fast run records millions of them: shifted left by
+    // kStepShift, the canvas element of the block it executed while its chart is loaded, or
+    // (StepTag) 1 + the index of the block's tag in m_tags once that chart was replaced (and for
+    // a block without an element); StepChanged says whether it has changes (the first of them is
+    // marked FirstOfStep).
+    using StepRecord = quint32;
     static constexpr StepRecord StepChanged = 1;
     static constexpr StepRecord StepTag = 2;
     static constexpr int kStepShift = 2;
@@ -161,10 +163,12 @@ private:
     void enforceBudget();
     // The most bytes forgotten beyond the excess at once.
     static constexpr size_t kForgetSlack = 256 * 1024;
-    // Every step recorded so far names its block by tag from now on (its chart is going).
-    void tagSteps();
+    // Every step recorded so far names its block by tag from now on (its chart, doc's, is going).
+    void tagSteps(const Document &doc);
     // 1 + the index of the tag in m_tags, kept there once.
     quint32 internTag(const QString &tag);
+    // The record of a step that names its block by tag.
+    StepRecord taggedRecord(const cBlock *block);
     // The block a step executed, in the chart now loaded (nullptr when it cannot be found).
     cBlock *stepBlock(StepRecord step, Document &doc) const;
     // Bytes a text kept aside costs.

@@ -40,7 +40,10 @@ void BlockItem::sync()
         m_bounds = bounds;
         redraw = true;
     }
-    const CacheMode mode = BlockOutline::isKnownShape(m_block->Shape()) ? DeviceCoordinateCache : NoCache;
+    // Text is what costs to draw: a block without it (a junction) draws faster than a picture of
+    // it could be made, and a thousand pasted junctions would each need one.
+    const bool hasText = !m_block->sCaption().isEmpty() || !m_block->sCaptionUp().isEmpty();
+    const CacheMode mode = BlockOutline::isKnownShape(m_block->Shape()) && hasText ? DeviceCoordinateCache : NoCache;
     if (cacheMode() != mode)
         setCacheMode(mode);
     setPos(displayCoordinate(m_block->shapeLeft()), displayCoordinate(m_block->shapeTop()));

@@ -66,6 +66,16 @@ void BlockItem::attach(cBlock *block)
     m_drawnRevision = ~quint64(0);
 }
 
+int BlockItem::captionWidth(const QFontMetrics &fm, const QString &text, int which) const
+{
+    // The canvas's caption font never changes, so the text alone decides the width.
+    if (m_measured[which] != text) {
+        m_measured[which] = text;
+        m_measuredWidth[which] = fm.horizontalAdvance(text);
+    }
+    return m_measuredWidth[which];
+}
+
 void BlockItem::draw(ItemSink &sink) const
 {
     auto *chart = static_cast<ChartScene *>(scene());
@@ -112,8 +122,8 @@ void BlockItem::draw(ItemSink &sink) const
     if (upper.isEmpty() && caption.isEmpty())
         return;
     const QFontMetrics &fm = chart->captionMetrics();
-    const CaptionPlacement place = CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), fm.horizontalAdvance(upper),
-                                                        fm.height(), fm.horizontalAdvance(caption), fm.height());
+    const CaptionPlacement place = CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), captionWidth(fm, upper, 0),
+                                                        fm.height(), captionWidth(fm, caption, 1), fm.height());
     const QColor ink = WinColour::toQColor(m_block->TextColor());
     auto drawAt = [&](const QPointF &topLeft, const QString &text) {
         // Text starts on whole pixels, halves going to the even neighbour.

@@ -28,10 +28,11 @@ constexpr qreal kFlatness = 0.1;
 // kFlatness, at least `least`.
 int segmentsFor(qreal radius, qreal angle, int least)
 {
-    if (radius <= kFlatness)
+    if (!(radius > kFlatness)) // also when it is not a number
         return least;
     const qreal step = 2 * std::acos(1 - kFlatness / radius);
-    return std::clamp(int(std::ceil(angle / step)), least, 512);
+    // Clamped before it becomes an int: a huge element at a high zoom needs more than an int holds.
+    return int(std::clamp(std::ceil(angle / step), qreal(least), qreal(512)));
 }
 
 } // namespace

@@ -227,6 +227,8 @@ void benchDragging(const QTemporaryDir &dir, int blocks = 2000, int percent = 10
         area += qint64(counter.lastRect.width()) * counter.lastRect.height();
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, start);
+    // Work left for the first move (building what later moves reuse) shows in it alone.
+    const double firstCpu = cpus.front();
     std::sort(times.begin(), times.end());
     std::sort(cpus.begin(), cpus.end());
     double sum = 0;
@@ -238,7 +240,8 @@ void benchDragging(const QTemporaryDir &dir, int blocks = 2000, int percent = 10
                 area / qint64(times.size()), counter.paints, times.size());
     std::printf("  mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms (goal: under 16 ms)\n",
                 sum / times.size(), times[times.size() / 2], times[times.size() * 95 / 100], times.back());
-    std::printf("  this thread's processor time: median %.2f ms, worst %.2f ms\n", cpus[cpus.size() / 2], cpus.back());
+    std::printf("  this thread's processor time: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms, first move %.2f ms\n",
+                cpus[cpus.size() / 2], cpus[cpus.size() * 95 / 100], cpus.back(), firstCpu);
 }
 
 // Runs `step` and lets the event loop deliver what it causes, the canvas repaint included (a

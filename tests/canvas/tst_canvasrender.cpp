@@ -14,6 +14,7 @@
 #include "project/projectfile.h"
 #include "services/fonts.h"
 
+#include <QPicture>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -189,6 +190,69 @@ int differingPixels(const QImage &a, const QImage &b)
             count += qAbs(qRed(p) - qRed(q)) > 64 || qAbs(qGreen(p) - qGreen(q)) > 64 || qAbs(qBlue(p) - qBlue(q)) > 64;
         }
     return count;
+}
+
+
+// The scene drawn at `scale` into an image of its export area; through a picture (a recording
+// that is played back on the image) when asked, which makes the items stroke their lines and
+// outlines with the pen itself, as a printer or a PDF gets them.
+QImage renderAt(ChartScene &scene, qreal scale, bool viaPicture)
+{
+    const QRectF area = ChartImageExporter::imageArea(scene);
+    QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(ChartScene::canvasColour());
+    QPainter painter(&image);
+    auto draw = [&](QPainter &p) {
+        p.scale(scale, scale);
+        scene.render(&p, QRectF(QPointF(0, 0), area.size()), area);
+    };
+    if (viaPicture) {
+        QPicture picture;
+        QPainter recorder(&picture);
+        draw(recorder);
+        recorder.end();
+        painter.drawPicture(0, 0, picture);
+    } else {
+        draw(painter);
+    }
+    return image;
+}
+
+// Pixels where `drawn` differs from `reference` (images of one size), and of those the ones
+// that are not on an edge: a pixel on an edge takes a colour found next to it in the other
+// image both ways (the edge moved by at most a pixel there).
+struct ImageDifference {
+    int differing = 0;   // pixels of another colour
+    int offEdge = 0;     // of those, not explained by an edge moved by a pixel
+    int painted = 0;     // pixels of the reference not in the canvas colour
+    QPoint firstOffEdge; // where the first such pixel is
+};
+
+ImageDifference compareEdges(const QImage &drawn, const QImage &reference)
+{
+    ImageDifference d;
+    const QRgb canvas = ChartScene::canvasColour().rgb();
+    auto near = [](const QImage &image, int x, int y, QRgb colour) {
+        for (int v = y - 1; v <= y + 1; ++v)
+            for (int u = x - 1; u <= x + 1; ++u)
+                if (image.valid(u, v) && image.pixel(u, v) == colour)
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x) {
+            const QRgb want = reference.pixel(x, y);
+            const QRgb got = drawn.pixel(x, y);
+            d.painted += want != canvas;
+            if (got == want)
+                continue;
+            ++d.differing;
+            if (!near(reference, x, y, got) || !near(drawn, x, y, want)) {
+                if (d.offEdge++ == 0)
+                    d.firstOffEdge = QPoint(x, y);
+            }
+        }
+    return d;
 }
 
 } // namespace
@@ -727,6 +791,38 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height()).toLatin1()));
         }
         doc.setMeasurer(nullptr);
+    }
+
+    void zoomedCanvasLooksAsThePenDrawsIt()
+    {
+        // Wide lines, round ends and wide outlines of ellipses and dots are filled on the canvas
+        // rather than stroked: at every zoom level the picture must be the pen's own but for
+        // pixels on the edges, with no shape changed.
+        Chart c(QStringLiteral("b 2 40 40 70 30 START; b 0 40 150 70 30 DEFINITION; b 92 200 240 112 50 IF_LESS; "
+                               "b 3 63 341 10 10; b 0 333 61 70 30 DEFINITION; b 2 410 307 70 30 STOP; "
+                               "b 91 150 420 90 40 DEFINITION; b 3 520 120 10 10; b 93 560 400 90 40 DEFINITION; "
+                               "l 1 2; l 2 3 Ναι; l 3 4 Όχι; l 4 5; l 5 6; l 3 6; l 1 5; l 6 7; l 7 8; l 8 9; l 2 8; "
+                               "l 9 1"));
+        ChartScene scene(c.doc);
+        for (const qreal scale : {0.25, 0.5, 0.67, 1.0, 1.5, 2.0, 3.0, 4.0}) {
+            const QImage drawn = renderAt(scene, scale, false);
+            const QImage reference = renderAt(scene, scale, true);
+            QCOMPARE(drawn.size(), reference.size());
+            const ImageDifference d = compareEdges(drawn, reference);
+            qInfo("at %g%%: %d of %d painted pixels differ, all on edges", scale * 100, d.differing, d.painted);
+            QVERIFY2(d.offEdge == 0, qPrintable(QStringLiteral("at %1%: %2 pixels off the edges, first at %3,%4:\n%5")
+                                                    .arg(scale * 100)
+                                                    .arg(d.offEdge)
+                                                    .arg(d.firstOffEdge.x())
+                                                    .arg(d.firstOffEdge.y())
+                                                    .arg(neighbourhood(drawn, d.firstOffEdge) + QStringLiteral("against\n")
+                                                         + neighbourhood(reference, d.firstOffEdge))));
+            // Edges move by a pixel here and there, never all along.
+            QVERIFY2(d.differing * 50 <= d.painted, qPrintable(QStringLiteral("at %1%: %2 of %3 painted pixels differ")
+                                                                   .arg(scale * 100)
+                                                                   .arg(d.differing)
+                                                                   .arg(d.painted)));
+        }
     }
 };
 

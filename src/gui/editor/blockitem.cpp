@@ -40,7 +40,10 @@ void BlockItem::sync()
         m_bounds = bounds;
         redraw = true;
     }
-    const CacheMode mode = BlockOutline::isKnownShape(m_block->Shape()) ? DeviceCoordinateCache : NoCache;
+    // Text is what costs to draw: a block without it (a junction) draws faster than a picture of
+    // it could be made, and a thousand pasted junctions would each need one.
+    const bool hasText = !m_block->sCaption().isEmpty() || !m_block->sCaptionUp().isEmpty();
+    const CacheMode mode = BlockOutline::isKnownShape(m_block->Shape()) && hasText ? DeviceCoordinateCache : NoCache;
     if (cacheMode() != mode)
         setCacheMode(mode);
     setPos(displayCoordinate(m_block->shapeLeft()), displayCoordinate(m_block->shapeTop()));
@@ -61,6 +64,16 @@ void BlockItem::attach(cBlock *block)
 {
     m_block = block;
     m_drawnRevision = ~quint64(0);
+}
+
+int BlockItem::captionWidth(const QFontMetrics &fm, const QString &text, int which) const
+{
+    // The canvas's caption font never changes, so the text alone decides the width.
+    if (m_measured[which] != text) {
+        m_measured[which] = text;
+        m_measuredWidth[which] = fm.horizontalAdvance(text);
+    }
+    return m_measuredWidth[which];
 }
 
 void BlockItem::draw(ItemSink &sink) const
@@ -109,8 +122,8 @@ void BlockItem::draw(ItemSink &sink) const
     if (upper.isEmpty() && caption.isEmpty())
         return;
     const QFontMetrics &fm = chart->captionMetrics();
-    const CaptionPlacement place = CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), fm.horizontalAdvance(upper),
-                                                        fm.height(), fm.horizontalAdvance(caption), fm.height());
+    const CaptionPlacement place = CaptionPlacement::of(outline.cx, outline.cy, !upper.isEmpty(), captionWidth(fm, upper, 0),
+                                                        fm.height(), captionWidth(fm, caption, 1), fm.height());
     const QColor ink = WinColour::toQColor(m_block->TextColor());
     auto drawAt = [&](const QPointF &topLeft, const QString &text) {
         // Text starts on whole pixels, halves going to the even neighbour.

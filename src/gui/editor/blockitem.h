@@ -4,6 +4,10 @@
 
 #include "editor/chartitem.h"
 
+#include <QString>
+
+class QFontMetrics;
+
 namespace brenvo {
 
 class cBlock;
@@ -42,9 +46,15 @@ public:
     static qreal displayCoordinate(float v);
 
 private:
+    // Width of `text` in the caption font; the last measure of each of the two captions is
+    // kept, as every new picture of the block (each zoom level) would measure it again.
+    int captionWidth(const QFontMetrics &fm, const QString &text, int which) const;
+
     cBlock *m_block;  // the block shown (owned by the collection), nullptr once detached
     QRectF m_bounds;  // element rectangle in item coordinates, kept for the scene's index
     quint64 m_drawnRevision = ~quint64(0); // the block's appearance revision last drawn
+    mutable QString m_measured[2]; // the upper caption and the caption last measured
+    mutable int m_measuredWidth[2] = {0, 0}; // their widths in the caption font
 };
 
 } // namespace brenvo

@@ -24,15 +24,6 @@ struct Stroke {
     static Stroke none() { return Stroke{}; }
 };
 
-// The area a stroked line covers, kept by the item that draws the line from one paint to the
-// next: working out a wide, round-capped stroke costs far more than filling it.
-struct LineOutline {
-    QLineF line;           // the line it was made for
-    int width = 0;         // of that stroke
-    bool roundCap = false; // of that stroke
-    QPainterPath area;     // what the stroke covers, in item coordinates
-};
-
 class ItemSink
 {
 public:
@@ -51,12 +42,6 @@ public:
     // The closed polygon through vertices, every corner pixel of its outline set.
     virtual void polygon(const std::vector<QPoint> &vertices, const Stroke &stroke, const QColor &fill) = 0;
     virtual void line(const QLineF &line, const Stroke &stroke) = 0;
-    // The same line, for a sink that can reuse (and refresh) the outline kept in `kept`.
-    virtual void keptLine(const QLineF &line, const Stroke &stroke, LineOutline &kept)
-    {
-        Q_UNUSED(kept);
-        this->line(line, stroke);
-    }
     // One line of text whose baseline starts at origin.
     virtual void text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour) = 0;
 };

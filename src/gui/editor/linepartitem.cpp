@@ -87,7 +87,6 @@ void LinePartItem::detach()
 {
     m_line = nullptr;
     setVisible(false);
-    m_outline = LineOutline();
 }
 
 void LinePartItem::attach(cLine *line)
@@ -104,13 +103,13 @@ void LinePartItem::draw(ItemSink &sink) const
     const LineGeometry &g = m_line->geometry();
     switch (m_part) {
     case LinePart::Line:
-        sink.keptLine(QLineF(g.p1, g.p2), Stroke{kLineColour, 2, true}, m_outline);
+        sink.line(QLineF(g.p1, g.p2), Stroke{kLineColour, 2, true});
         break;
     case LinePart::BarbUp:
-        sink.keptLine(QLineF(g.p2, g.upEnd), Stroke{kBarbColour, 2, true}, m_outline);
+        sink.line(QLineF(g.p2, g.upEnd), Stroke{kBarbColour, 2, true});
         break;
     case LinePart::BarbDown:
-        sink.keptLine(QLineF(g.p2, g.downEnd), Stroke{kBarbColour, 2, true}, m_outline);
+        sink.line(QLineF(g.p2, g.downEnd), Stroke{kBarbColour, 2, true});
         break;
     case LinePart::Dot: {
         // The outline is one pixel inside the dot's size, as the element is that many pixels across.

@@ -51,7 +51,6 @@ private:
     LinePart m_part;  // which of the five items this is
     QRectF m_bounds;  // area painted (the label's in its own coordinates), kept for the scene's index
     quint64 m_drawnRevision = ~quint64(0); // arrow or label revision last drawn
-    mutable LineOutline m_outline; // the stroke's area, kept between paints (line and barbs)
 };
 
 } // namespace brenvo

@@ -3,7 +3,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPathStroker>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,21 @@ QPen penOf(const Stroke &stroke)
         return QPen(Qt::NoPen);
     return QPen(stroke.colour, stroke.width, Qt::SolidLine, stroke.roundCap ? Qt::RoundCap : Qt::SquareCap,
                 Qt::MiterJoin);
+}
+
+// How far a flattened curve may stray inside the true one, in device pixels: well under the
+// half pixel that decides whether an unsmoothed pixel is set.
+constexpr qreal kFlatness = 0.1;
+
+// Segments enough to follow an arc of `radius` device pixels over `angle` radians within
+// kFlatness, at least `least`.
+int segmentsFor(qreal radius, qreal angle, int least)
+{
+    if (!(radius > kFlatness)) // also when it is not a number
+        return least;
+    const qreal step = 2 * std::acos(1 - kFlatness / radius);
+    // Clamped before it becomes an int: a huge element at a high zoom needs more than an int holds.
+    return int(std::clamp(std::ceil(angle / step), qreal(least), qreal(512)));
 }
 
 } // namespace
@@ -52,8 +67,55 @@ void PainterSink::rect(const QRect &rect, const Stroke &stroke, const QColor &fi
     m_painter.drawRect(rect);
 }
 
+qreal PainterSink::deviceScale() const
+{
+    const QTransform &m = m_painter.deviceTransform();
+    return std::sqrt(std::max(m.m11() * m.m11() + m.m21() * m.m21(), m.m12() * m.m12() + m.m22() * m.m22()));
+}
+
+bool PainterSink::fillsWidePens(const Stroke &stroke) const
+{
+    // Only pixels are drawn as filled areas: a PDF or a printer keeps the real stroke. A pen at
+    // most one device pixel wide is drawn by the rasteriser's own thin-line code, which is fast.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    return stroke.colour.isValid() && stroke.colour.alpha() == 255 && engine && engine->type() == QPaintEngine::Raster
+        && stroke.width * deviceScale() > 1;
+}
+
+void PainterSink::fillEllipse(const QRectF &rect, const QColor &colour)
+{
+    // Flattened here into one polygon: the painter's own ellipse goes through curves, which
+    // costs several times more when unsmoothed pixels are all that is wanted.
+    const qreal rx = rect.width() / 2;
+    const qreal ry = rect.height() / 2;
+    if (rx <= 0 || ry <= 0)
+        return;
+    const QPointF centre = rect.center();
+    const int n = segmentsFor(std::max(rx, ry) * deviceScale(), 2 * M_PI, 8);
+    QVarLengthArray<QPointF, 128> points(n);
+    for (int i = 0; i < n; ++i) {
+        const qreal a = 2 * M_PI * i / n;
+        points[i] = QPointF(centre.x() + rx * std::cos(a), centre.y() + ry * std::sin(a));
+    }
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(colour);
+    m_painter.drawPolygon(points.constData(), n);
+}
+
 void PainterSink::ellipse(const QRectF &rect, const Stroke &stroke, const QColor &fill)
 {
+    const qreal half = stroke.width / 2.0;
+    const QRectF inner = rect.adjusted(half, half, -half, -half);
+    const bool hollow = inner.width() > 0 && inner.height() > 0;
+    // Filled areas need an opaque fill to cover the ring's inside (or no inside at all).
+    if (fillsWidePens(stroke) && (fill.isValid() ? fill.alpha() == 255 : !hollow)) {
+        // The pen's ring is what lies between the ellipse grown and shrunk by half its width;
+        // the fill shows inside it, as the pen would leave it.
+        fillEllipse(rect.adjusted(-half, -half, half, half), stroke.colour);
+        if (hollow)
+            fillEllipse(inner, fill);
+        return;
+    }
     use(stroke, fill);
     m_painter.drawEllipse(rect);
 }
@@ -76,33 +138,30 @@ void PainterSink::polygon(const std::vector<QPoint> &vertices, const Stroke &str
 
 void PainterSink::line(const QLineF &line, const Stroke &stroke)
 {
-    m_painter.setPen(penOf(stroke));
-    m_painter.drawLine(line);
-}
-
-void PainterSink::keptLine(const QLineF &line, const Stroke &stroke, LineOutline &kept)
-{
-    // A point has no direction to build an outline along; the pen knows how to draw it. Only
-    // pixels are filled from the outline: a PDF or a printer keeps the real stroke. A pen at
-    // most one device pixel wide is drawn by the rasteriser's own thin-line code, which is fast
-    // and sets other pixels than the outline would.
-    const QPaintEngine *engine = m_painter.paintEngine();
-    const QTransform &m = m_painter.deviceTransform();
-    const qreal scale = std::sqrt(std::max(m.m11() * m.m11() + m.m21() * m.m21(), m.m12() * m.m12() + m.m22() * m.m22()));
-    if (!stroke.colour.isValid() || line.p1() == line.p2() || !engine || engine->type() != QPaintEngine::Raster
-        || stroke.width * scale <= 1) {
-        this->line(line, stroke);
+    // A point has no direction to build an area along; the pen knows how to draw it.
+    const qreal length = line.length();
+    if (!stroke.roundCap || length <= 0 || !fillsWidePens(stroke)) {
+        m_painter.setPen(penOf(stroke));
+        m_painter.drawLine(line);
         return;
     }
-    if (kept.line != line || kept.width != stroke.width || kept.roundCap != stroke.roundCap || kept.area.isEmpty()) {
-        QPainterPath path(line.p1());
-        path.lineTo(line.p2());
-        kept.area = QPainterPathStroker(penOf(stroke)).createStroke(path);
-        kept.line = line;
-        kept.width = stroke.width;
-        kept.roundCap = stroke.roundCap;
+    // The area a round-capped pen covers, as one polygon: the band along the line closed by a
+    // half circle at each end. Stroking the line would build the same area through curves on
+    // every paint.
+    const qreal half = stroke.width / 2.0;
+    const QPointF along = (line.p2() - line.p1()) * (half / length);
+    const QPointF across(-along.y(), along.x());
+    const int n = segmentsFor(half * deviceScale(), M_PI, 2);
+    QVarLengthArray<QPointF, 130> points(2 * (n + 1));
+    for (int i = 0; i <= n; ++i) {
+        const qreal a = M_PI * i / n;
+        const QPointF turn = across * std::cos(a) + along * std::sin(a);
+        points[i] = line.p2() + turn;
+        points[n + 1 + i] = line.p1() - turn;
     }
-    m_painter.fillPath(kept.area, stroke.colour);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(stroke.colour);
+    m_painter.drawPolygon(points.constData(), points.size());
 }
 
 void PainterSink::text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour)

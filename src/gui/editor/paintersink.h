@@ -19,13 +19,17 @@ public:
     void ellipse(const QRectF &rect, const Stroke &stroke, const QColor &fill) override;
     void polygon(const std::vector<QPoint> &vertices, const Stroke &stroke, const QColor &fill) override;
     void line(const QLineF &line, const Stroke &stroke) override;
-    // Fills the kept outline: the very pixels the pen would set, without stroking again.
-    void keptLine(const QLineF &line, const Stroke &stroke, LineOutline &kept) override;
     void text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour) override;
 
 private:
     // Sets the painter's pen and brush for a shape.
     void use(const Stroke &stroke, const QColor &fill);
+    // How many device pixels one pixel of the item spans.
+    qreal deviceScale() const;
+    // Whether stroke is drawn as the filled area it covers rather than by the pen.
+    bool fillsWidePens(const Stroke &stroke) const;
+    // Fills the ellipse inscribed in rect with colour, no outline.
+    void fillEllipse(const QRectF &rect, const QColor &colour);
 
     QPainter &m_painter; // the device being drawn on
 };

@@ -5,6 +5,7 @@
 #include "chartfiles.h"
 #include "editorwindow.h"
 
+#include "editor/blockitem.h"
 #include "editor/canvaszoom.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
@@ -369,6 +370,45 @@ private slots:
             for (int x = blocks.left(); x <= blocks.right(); ++x)
                 differences += canvas.pixel(x, y) != vector.pixel(x, y);
         QCOMPARE(differences, 0);
+    }
+
+    void smallLevelsDrawBlocksDirectly()
+    {
+        // At 50% and below a zoom change shows thousands of blocks at once, and making a picture
+        // of each costs more than drawing it: blocks are drawn directly there, and look the same.
+        EditorWindow e;
+        const QString path = m_tmp.filePath(QStringLiteral("small.brv"));
+        QVERIFY(writeChartFile(path, {{"START", 20, 20, {}},
+                                      {"ACTION", 20, 100, QStringLiteral("Τιμή")},
+                                      {"OUTPUT", 220, 100, QStringLiteral("αβγ")},
+                                      {"END", 20, 200, {}}}));
+        QVERIFY(e.window.load_FILE(path));
+        QCoreApplication::processEvents();
+        const BlockItem *item = e.window.scene()->blockItem(2);
+        QVERIFY(item);
+        QCOMPARE(item->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+        zoomOf(e).setFactor(0.25, QPoint(0, 0));
+        QCOMPARE(item->cacheMode(), QGraphicsItem::NoCache);
+        e.window.canvas()->horizontalScrollBar()->setValue(0);
+        e.window.canvas()->verticalScrollBar()->setValue(0);
+        const QImage direct = shown(e).convertToFormat(QImage::Format_RGB32);
+        e.window.scene()->setViewScale(1.0); // pictures again, at the same level
+        QCOMPARE(item->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+        const QImage pictured = shown(e).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(direct.size(), pictured.size());
+        int painted = 0;
+        int differing = 0;
+        const QRgb canvas = ChartScene::canvasColour().rgb();
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                painted += pictured.pixel(x, y) != canvas;
+                differing += direct.pixel(x, y) != pictured.pixel(x, y);
+            }
+        qInfo("%d of %d painted pixels differ", differing, painted);
+        QVERIFY(painted > 100);
+        QCOMPARE(differing, 0);
+        zoomOf(e).setFactor(1.0, QPoint(0, 0));
+        QCOMPARE(item->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
     }
 };
 

@@ -43,7 +43,9 @@ void BlockItem::sync()
     // Text is what costs to draw: a block without it (a junction) draws faster than a picture of
     // it could be made, and a thousand pasted junctions would each need one.
     const bool hasText = !m_block->sCaption().isEmpty() || !m_block->sCaptionUp().isEmpty();
-    const CacheMode mode = BlockOutline::isKnownShape(m_block->Shape()) && hasText ? DeviceCoordinateCache : NoCache;
+    const CacheMode mode = m_pictureAllowed && BlockOutline::isKnownShape(m_block->Shape()) && hasText
+        ? DeviceCoordinateCache
+        : NoCache;
     if (cacheMode() != mode)
         setCacheMode(mode);
     setPos(displayCoordinate(m_block->shapeLeft()), displayCoordinate(m_block->shapeTop()));
@@ -58,6 +60,15 @@ void BlockItem::detach()
     setVisible(false);
     // A hidden item keeps no picture of a block that is gone.
     setCacheMode(NoCache);
+}
+
+void BlockItem::setPictureAllowed(bool allowed)
+{
+    if (allowed == m_pictureAllowed)
+        return;
+    m_pictureAllowed = allowed;
+    if (m_block)
+        sync();
 }
 
 void BlockItem::attach(cBlock *block)

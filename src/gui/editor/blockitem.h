@@ -29,6 +29,10 @@ public:
     // appearance changed (a move reuses the drawn picture, except for unknown shape codes, which
     // are drawn, and reported, on every repaint).
     void sync();
+    // Whether a block with text keeps a picture of itself at the view's scale (the default); at
+    // small scales, where a zoom change shows thousands of blocks at once, they are drawn
+    // directly instead: making a picture of each costs more than drawing it.
+    void setPictureAllowed(bool allowed);
     // The block is about to go away; the item stops reading it.
     void detach();
     // A detached item shows `block` from now on (the canvas reuses the items of removed blocks).
@@ -53,6 +57,7 @@ private:
     cBlock *m_block;  // the block shown (owned by the collection), nullptr once detached
     QRectF m_bounds;  // element rectangle in item coordinates, kept for the scene's index
     quint64 m_drawnRevision = ~quint64(0); // the block's appearance revision last drawn
+    bool m_pictureAllowed = true;     // see setPictureAllowed
     mutable QString m_measured[2]; // the upper caption and the caption last measured
     mutable int m_measuredWidth[2] = {0, 0}; // their widths in the caption font
 };

@@ -221,6 +221,7 @@ void ChartScene::onBlockAdded(cBlock *block)
     ++m_liveBlocks;
     item->setZValue(nextBlockZ());
     m_blocks[size_t(index)] = item;
+    item->setPictureAllowed(m_blockPictures);
     item->sync();
     grow(item);
 }
@@ -357,6 +358,18 @@ void ChartScene::onLinesCleared()
     clearAllIfEmpty();
     markContentStale();
     emit chartCleared();
+}
+
+void ChartScene::setViewScale(qreal scale)
+{
+    const bool pictures = scale > kDirectBlocksScale;
+    if (pictures == m_blockPictures)
+        return;
+    m_blockPictures = pictures;
+    for (BlockItem *item : m_blocks) {
+        if (item)
+            item->setPictureAllowed(pictures);
+    }
 }
 
 void ChartScene::setRedrawPerFrame(bool on)

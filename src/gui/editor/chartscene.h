@@ -67,6 +67,10 @@ public:
     // frame, kFrameMs after the first swap, as it is then: a fast run passes through many charts
     // a frame. Off draws every swapped-in chart at once, and draws a pending one now.
     void setRedrawPerFrame(bool on);
+    // The view shows the scene at this scale (1 = 100%). At or below kDirectBlocksScale blocks
+    // are drawn directly rather than through pictures of themselves.
+    void setViewScale(qreal scale);
+    static constexpr qreal kDirectBlocksScale = 0.5;
     static constexpr int kFrameMs = 16;
     // The blocks (by tag) drawn with a breakpoint's red dot, and whether the dots are drawn at
     // all (an image export leaves them out).
@@ -140,6 +144,7 @@ private:
     int m_liveBlocks = 0;                // block items mirroring a block
     int m_liveLines = 0;                 // lines mirrored
     bool m_redrawPerFrame = false;       // swapped-in charts wait for the end of the frame
+    bool m_blockPictures = true;         // block items may keep pictures (see setViewScale)
     bool m_rebuildPending = false;       // the items were dropped; the chart is drawn at m_frameTimer
     QTimer m_frameTimer;                 // the end of the frame
     QSet<QString> m_breakpointTags;      // blocks marked with a breakpoint

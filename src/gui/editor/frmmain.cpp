@@ -36,6 +36,7 @@
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "editor/printcommands.h"
+#include "editor/canvaszoom.h"
 #include "editor/zoomcontrols.h"
 #include "dialogs/frmlists.h"
 #include "userwindows/windowdesigner.h"
@@ -179,6 +180,8 @@ frmMain::frmMain(QWidget *parent)
     m_canvas->setFocus();
     // Zoom in the menu "Επισκόπηση" and the top bar; printing and PDF in the File menu.
     m_zoomControls = new ZoomControls(*m_canvas, this);
+    connect(&m_zoomControls->zoom(), &CanvasZoom::levelChanged, this,
+            [this] { m_scene->setViewScale(m_zoomControls->zoom().factor()); });
     m_mnuView->addSeparator();
     m_mnuView->addActions(m_zoomControls->actions());
     addToDebugBar(m_zoomControls->levelLabel());

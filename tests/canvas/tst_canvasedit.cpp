@@ -1032,8 +1032,8 @@ private slots:
         // Blocks above every line item.
         for (int i = 0; i < LinePartItem::kPartCount; ++i)
             QVERIFY(scene->linePart(1, LinePart(i))->zValue() < scene->blockItem(1)->zValue());
-        // 2 blocks, 5 items for the line, the selection frame and the run's error ring.
-        QCOMPARE(scene->items().size(), 2 + 5 + 2);
+        // 2 blocks, 3 items for the line, the selection frame and the run's error ring.
+        QCOMPARE(scene->items().size(), 2 + 3 + 2);
     }
 };
 

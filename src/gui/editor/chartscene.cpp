@@ -276,9 +276,9 @@ void ChartScene::onLineAdded(cLine *line)
     slot.line = line;
     ++m_liveLines;
     slot.arrowRevision = line->geometry().arrowRevision;
-    // Stacking as the line is made: the line, then the arrow head brought to the front barb,
-    // barb, dot, and finally the caption label.
-    const LinePart order[] = {LinePart::Line, LinePart::BarbUp, LinePart::BarbDown, LinePart::Dot, LinePart::Label};
+    // Stacking as the line is made: the line, then the arrow head (barb, barb, dot), and finally
+    // the caption label.
+    const LinePart order[] = {LinePart::Line, LinePart::Head, LinePart::Label};
     const bool spare = !m_spareLines.empty();
     if (spare) {
         slot.parts = m_spareLines.back();
@@ -324,10 +324,9 @@ void ChartScene::onLineChanged(cLine *line)
         return; // not mirrored yet: lineAdded follows
     LineItems &slot = *mirror;
     if (slot.arrowRevision != line->geometry().arrowRevision) {
-        // A redrawn arrow head comes to the front: first barb, second barb, then the dot.
+        // A redrawn arrow head comes to the front (barb, barb, dot).
         slot.arrowRevision = line->geometry().arrowRevision;
-        for (LinePart part : {LinePart::BarbUp, LinePart::BarbDown, LinePart::Dot})
-            slot.parts[size_t(part)]->setZValue(nextLineZ());
+        slot.parts[size_t(LinePart::Head)]->setZValue(nextLineZ());
     }
     for (LinePartItem *p : slot.parts) {
         p->sync();

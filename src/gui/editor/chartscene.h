@@ -1,4 +1,4 @@
-// The canvas contents: one item per block element and five per line, kept in step with the
+// The canvas contents: one item per block element and three per line, kept in step with the
 // chart's collections through their signals. Items read the model when they paint; the scene
 // only keeps what the canvas itself owns (stacking order, the selection frame). The items of
 // removed blocks and lines stay hidden on the canvas and show the next blocks and lines added:
@@ -45,7 +45,7 @@ public:
 
     // The item of block element `index`, nullptr when the element shows no block.
     BlockItem *blockItem(int index) const;
-    // One of the five items of the line whose element set is `index`, or nullptr.
+    // One of the three items of the line whose element set is `index`, or nullptr.
     LinePartItem *linePart(int index, LinePart part) const;
     SelectorItem *selector() const { return m_selector; }
     // The ring around the block at which a run failed (hidden when none).

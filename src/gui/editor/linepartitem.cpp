@@ -48,12 +48,10 @@ QRectF LinePartItem::computeBounds() const
     switch (m_part) {
     case LinePart::Line:
         return around(g.p1, g.p2);
-    case LinePart::BarbUp:
-        return around(g.p2, g.upEnd);
-    case LinePart::BarbDown:
-        return around(g.p2, g.downEnd);
-    case LinePart::Dot:
-        return QRectF(g.dotTopLeft, g.dotSize).adjusted(-1, -1, 1, 1);
+    case LinePart::Head:
+        return around(g.p2, g.upEnd)
+            .united(around(g.p2, g.downEnd))
+            .united(QRectF(g.dotTopLeft, g.dotSize).adjusted(-1, -1, 1, 1));
     case LinePart::Label:
         return QRectF(QPointF(0, 0), labelRect(g).size());
     }
@@ -105,13 +103,9 @@ void LinePartItem::draw(ItemSink &sink) const
     case LinePart::Line:
         sink.line(QLineF(g.p1, g.p2), Stroke{kLineColour, 2, true});
         break;
-    case LinePart::BarbUp:
+    case LinePart::Head: {
         sink.line(QLineF(g.p2, g.upEnd), Stroke{kBarbColour, 2, true});
-        break;
-    case LinePart::BarbDown:
         sink.line(QLineF(g.p2, g.downEnd), Stroke{kBarbColour, 2, true});
-        break;
-    case LinePart::Dot: {
         // The outline is one pixel inside the dot's size, as the element is that many pixels across.
         const QSizeF inner(qMax(0.0, g.dotSize.width() - 1), qMax(0.0, g.dotSize.height() - 1));
         sink.ellipse(QRectF(g.dotTopLeft, inner), Stroke{kDotOutline, 1, false}, kDotFill);

@@ -1,5 +1,5 @@
-// One of the five canvas items of a connector line (the line, the end dot, the two barbs of the
-// arrow head, the caption label). Each reads the line's routed geometry when it paints.
+// One of the three canvas items of a connector line (the line, the arrow head with its two barbs
+// and end dot, the caption label). Each reads the line's routed geometry when it paints.
 #pragma once
 
 #include "editor/chartitem.h"
@@ -10,18 +10,18 @@ namespace brenvo {
 class cLine;
 
 enum class LinePart {
-    Line,     // ln: black, 2 pixels wide
-    BarbUp,   // arrUp: dark red, 2 pixels wide
-    BarbDown, // arrDown: dark red, 2 pixels wide
-    Dot,      // aDot: magenta disc with a green outline at the tip
-    Label     // lblLineCap: the caption, yellow on dark grey
+    Line,  // ln: black, 2 pixels wide
+    Head,  // arrUp and arrDown, dark red, 2 pixels wide, then aDot, a magenta disc with a green
+           // outline at the tip, drawn in that order: the three always stack together, so one
+           // item draws them (a pasted or loaded line makes fewer items)
+    Label  // lblLineCap: the caption, yellow on dark grey
 };
 
 class LinePartItem : public ChartItem
 {
 public:
     enum { Type = UserType + 2 };
-    static constexpr int kPartCount = 5;
+    static constexpr int kPartCount = 3;
 
     LinePartItem(cLine *line, LinePart part);
 
@@ -48,7 +48,7 @@ private:
     QRectF computeBounds() const;
 
     cLine *m_line;    // the line shown (owned by the collection), nullptr once detached
-    LinePart m_part;  // which of the five items this is
+    LinePart m_part;  // which of the three items this is
     QRectF m_bounds;  // area painted (the label's in its own coordinates), kept for the scene's index
     quint64 m_drawnRevision = ~quint64(0); // arrow or label revision last drawn
 };

@@ -596,6 +596,11 @@ private slots:
         cBlock *a = e.block(2, 100, 100, QStringLiteral("START"));
         cBlock *b = e.block(0, 100, 200, QStringLiteral("STOP"));
         cLine *l = e.line(a, b);
+        cBlock *c = e.block(0, 300, 200, QStringLiteral("STOP"));
+        cLine *later = e.line(b, c);
+        // A line without a caption has no label item; the one its caption brings is stacked
+        // where the line's label always stood: above the line, below lines made after it.
+        QVERIFY(!e.window.scene()->linePart(l->elementIndex(), LinePart::Label));
         e.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
         e.select(b);
@@ -615,7 +620,10 @@ private slots:
         QCOMPARE(prompt, QStringLiteral("Παρακαλώ εισάγετε την επιθυμητή ετικέτα για την επιλεχθείσα γραμμή:"));
         QCOMPARE(title, QStringLiteral("Προσθήκη ετικέτας στην επιλεχθείσα γραμμή"));
         QCOMPARE(l->sCaption(), QStringLiteral("loop"));
-        QVERIFY(e.window.scene()->linePart(l->elementIndex(), LinePart::Label)->isVisible());
+        const LinePartItem *label = e.window.scene()->linePart(l->elementIndex(), LinePart::Label);
+        QVERIFY(label && label->isVisible());
+        QVERIFY(label->zValue() > e.window.scene()->linePart(l->elementIndex(), LinePart::Line)->zValue());
+        QVERIFY(label->zValue() < e.window.scene()->linePart(later->elementIndex(), LinePart::Line)->zValue());
         QCOMPARE(e.lastLog(), QStringLiteral("Προσθήκη ετικέτας σε γραμμή:    Ενέργεια loop"));
         QVERIFY(e.doc().bModified());
         e.doc().setModified(false);

@@ -279,23 +279,37 @@ void ChartScene::onLineAdded(cLine *line)
     // Stacking as the line is made: the line, then the arrow head (barb, barb, dot), and finally
     // the caption label.
     const LinePart order[] = {LinePart::Line, LinePart::Head, LinePart::Label};
-    const bool spare = !m_spareLines.empty();
-    if (spare) {
+    if (!m_spareLines.empty()) {
         slot.parts = m_spareLines.back();
         m_spareLines.pop_back();
     }
     for (LinePart part : order) {
         LinePartItem *&item = slot.parts[size_t(part)];
-        if (spare) {
+        const qreal z = nextLineZ();
+        if (part == LinePart::Label) {
+            slot.labelZ = z;
+            // Most lines have no caption: their label item is made when they get one.
+            if (!item && line->sCaption().isEmpty())
+                continue;
+        }
+        if (item) {
             item->attach(line);
         } else {
             item = new LinePartItem(line, part);
             addItem(item);
         }
-        item->setZValue(nextLineZ());
+        item->setZValue(z);
         item->sync();
         grow(item);
     }
+}
+
+void ChartScene::addLabel(LineItems &slot)
+{
+    LinePartItem *&item = slot.parts[size_t(LinePart::Label)];
+    item = new LinePartItem(slot.line, LinePart::Label);
+    addItem(item);
+    item->setZValue(slot.labelZ);
 }
 
 ChartScene::LineItems *ChartScene::mirrorOf(const cLine *line)
@@ -312,7 +326,8 @@ void ChartScene::releaseParts(LineItems &slot)
     if (!slot.parts[0])
         return; // no items yet
     for (LinePartItem *p : slot.parts)
-        p->detach();
+        if (p)
+            p->detach();
     m_spareLines.push_back(slot.parts);
     slot.parts = {};
 }
@@ -328,7 +343,11 @@ void ChartScene::onLineChanged(cLine *line)
         slot.arrowRevision = line->geometry().arrowRevision;
         slot.parts[size_t(LinePart::Head)]->setZValue(nextLineZ());
     }
+    if (!slot.parts[size_t(LinePart::Label)] && !line->sCaption().isEmpty())
+        addLabel(slot);
     for (LinePartItem *p : slot.parts) {
+        if (!p)
+            continue;
         p->sync();
         grow(p);
     }

@@ -1,9 +1,9 @@
-// The canvas contents: one item per block element and three per line, kept in step with the
-// chart's collections through their signals. Items read the model when they paint; the scene
-// only keeps what the canvas itself owns (stacking order, the selection frame). The items of
-// removed blocks and lines stay hidden on the canvas and show the next blocks and lines added:
-// taking an item out of the scene costs time in proportion to all the items, so removing
-// thousands one by one (undoing a paste) would take quadratic time.
+// The canvas contents: one item per block element and two per line (three with a caption), kept in
+// step with the chart's collections through their signals. Items read the model when they paint;
+// the scene only keeps what the canvas itself owns (stacking order, the selection frame). The items
+// of removed blocks and lines stay hidden on the canvas and show the next blocks and lines added:
+// taking an item out of the scene costs time in proportion to all the items, so removing thousands
+// one by one (undoing a paste) would take quadratic time.
 #pragma once
 
 #include "editor/linelabellayout.h"
@@ -45,7 +45,8 @@ public:
 
     // The item of block element `index`, nullptr when the element shows no block.
     BlockItem *blockItem(int index) const;
-    // One of the three items of the line whose element set is `index`, or nullptr.
+    // One of the items of the line whose element set is `index`, or nullptr (a line that never
+    // had a caption has no label item).
     LinePartItem *linePart(int index, LinePart part) const;
     SelectorItem *selector() const { return m_selector; }
     // The ring around the block at which a run failed (hidden when none).
@@ -93,7 +94,10 @@ private:
         cLine *line = nullptr;                              // the line mirrored
         std::array<LinePartItem *, LinePartItem::kPartCount> parts{}; // by LinePart
         quint64 arrowRevision = 0;                          // last arrow redraw seen
+        qreal labelZ = 0; // the label's place in the stacking, kept while a line has no label item
     };
+    // Makes the label item of a line that has none yet (only lines with a caption get one).
+    void addLabel(LineItems &slot);
 
     void onBlockAdded(cBlock *block);
     void onBlockChanged(cBlock *block);

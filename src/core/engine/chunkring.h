@@ -41,11 +41,8 @@ public:
     template <typename U>
     T &push_back(U &&value)
     {
-        if (m_tail == N)
-            addChunk();
-        T &slot = m_backItems[m_tail++];
+        T &slot = push_back_slot();
         slot = std::forward<U>(value);
-        ++m_size;
         return slot;
     }
 

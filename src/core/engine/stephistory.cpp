@@ -81,7 +81,6 @@ void StepHistory::clear(Barrier reason)
     resetCounts();
     m_dropped = 0;
     m_barrier = reason;
-    m_open = false;
     m_openStep = nullptr;
     m_consoleRecorded = false;
 }
@@ -105,20 +104,20 @@ void StepHistory::add(const ChangeRecord &change, const QString *text)
 
 void StepHistory::variableChanging(int row, const SavedVariable &saved)
 {
-    if (!m_open)
+    if (!m_openStep)
         return;
     ChangeRecord c;
     c.kind = Variable;
     c.a = row;
     c.number = saved.number;
-    c.flags = quint8((saved.numberKnown ? NumberKnown : 0) | (saved.numberChecked ? NumberChecked : 0)
-                     | (saved.textPending ? TextPending : 0) | (saved.text.isNull() ? 0 : HasText));
+    c.flags = quint8(valueFlags(saved.numberKnown, saved.numberChecked, saved.textPending)
+                     | (saved.text.isNull() ? 0 : HasText));
     add(c, saved.text.isNull() ? nullptr : &saved.text);
 }
 
 void StepHistory::variableAdding(int rows)
 {
-    if (!m_open)
+    if (!m_openStep)
         return;
     ChangeRecord c;
     c.kind = VariableCount;
@@ -128,7 +127,7 @@ void StepHistory::variableAdding(int rows)
 
 void StepHistory::stackPointerChanging(int sp, int markRow)
 {
-    if (!m_open)
+    if (!m_openStep)
         return;
     ChangeRecord c;
     c.kind = StackPointer;
@@ -139,7 +138,7 @@ void StepHistory::stackPointerChanging(int sp, int markRow)
 
 void StepHistory::stackCellChanging(int row, const QString &text)
 {
-    if (!m_open)
+    if (!m_openStep)
         return;
     ChangeRecord c;
     c.kind = StackCell;
@@ -150,20 +149,15 @@ void StepHistory::stackCellChanging(int row, const QString &text)
 
 void StepHistory::recordConsole(ConsoleState &&state)
 {
-    if (!m_open || m_consoleRecorded)
+    if (!m_openStep || m_consoleRecorded)
         return;
     m_consoleRecorded = true;
-    auto payload = std::make_unique<const ConsolePayload>(std::move(state));
-    m_bytes += sizeof(payload) + payload->bytes();
-    m_payloads.push_back(std::move(payload));
-    ChangeRecord c;
-    c.kind = Console;
-    add(c, nullptr);
+    addPayload(Console, std::make_unique<const ConsolePayload>(std::move(state)));
 }
 
 void StepHistory::recordChart(const Document &doc)
 {
-    if (!m_open)
+    if (!m_openStep)
         return;
     // The blocks of this chart are about to go: every step names its block by tag from now on.
     tagSteps(doc);
@@ -180,11 +174,21 @@ void StepHistory::recordChart(const Document &doc)
     chart->baseFolder = doc.sBaseFolder();
     chart->caption = doc.windowCaption();
     chart->modified = doc.bModified();
-    m_bytes += sizeof(chart) + chart->bytes();
-    m_payloads.push_back(std::move(chart));
+    addPayload(Chart, std::move(chart));
+}
+
+void StepHistory::addPayload(Kind kind, std::unique_ptr<const Payload> payload)
+{
+    m_bytes += keptPayloadBytes(payload);
+    m_payloads.push_back(std::move(payload));
     ChangeRecord c;
-    c.kind = Chart;
+    c.kind = kind;
     add(c, nullptr);
+}
+
+size_t StepHistory::keptPayloadBytes(const std::unique_ptr<const Payload> &payload)
+{
+    return sizeof(payload) + payload->bytes();
 }
 
 quint32 StepHistory::internTag(const QString &tag)
@@ -249,7 +253,7 @@ void StepHistory::enforceBudget()
                 m_texts.pop_front();
             }
             if (c.kind == Console || c.kind == Chart) {
-                bytes -= sizeof(m_payloads.front()) + m_payloads.front()->bytes();
+                bytes -= keptPayloadBytes(m_payloads.front());
                 m_payloads.pop_front();
             }
             bytes -= sizeof(ChangeRecord);
@@ -264,7 +268,6 @@ void StepHistory::enforceBudget()
     m_taggedUpTo -= std::min(m_taggedUpTo, steps);
     m_dropped += steps;
     if (m_steps.empty()) {
-        m_open = false;
         m_openStep = nullptr;
         resetCounts();
     }
@@ -274,7 +277,6 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
 {
     if (m_steps.empty())
         return nullptr;
-    m_open = false;
     m_openStep = nullptr;
     const StepRecord step = m_steps.back();
     for (bool more = step & StepChanged; more;) {
@@ -324,7 +326,7 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
         }
         }
         if (c.kind == Console || c.kind == Chart) {
-            m_bytes -= sizeof(m_payloads.back()) + m_payloads.back()->bytes();
+            m_bytes -= keptPayloadBytes(m_payloads.back());
             m_payloads.pop_back();
         }
         m_bytes -= sizeof(ChangeRecord);

@@ -66,22 +66,20 @@ public:
     // inline: a run at delay 0 calls them millions of times a second.
     void beginStep(const cBlock *block)
     {
-        if (m_open)
+        if (m_openStep)
             endStep();
         const int element = block->elementIndex();
         m_openStep = &m_steps.push_back(element > 0 ? StepRecord(element) << kStepShift : taggedRecord(block));
         m_bytes += sizeof(StepRecord);
-        m_open = true;
         m_consoleRecorded = false;
     }
     void endStep()
     {
-        m_open = false;
         m_openStep = nullptr;
         if (m_bytes > m_budget)
             enforceBudget();
     }
-    bool isRecording() const { return m_open; }
+    bool isRecording() const { return m_openStep != nullptr; }
     // Whether the console was saved in the step being recorded (it is saved once, before its
     // first change).
     bool consoleRecorded() const { return m_consoleRecorded; }
@@ -94,10 +92,9 @@ public:
     void variableNumberChanging(int row, double number, bool numberKnown, bool numberChecked,
                                 bool textPending) override
     {
-        if (!m_open)
+        if (!m_openStep)
             return;
-        ChangeRecord &c = newChange(quint8((numberKnown ? NumberKnown : 0) | (numberChecked ? NumberChecked : 0)
-                                           | (textPending ? TextPending : 0)));
+        ChangeRecord &c = newChange(valueFlags(numberKnown, numberChecked, textPending));
         c.kind = Variable;
         c.a = row;
         c.number = number;
@@ -145,8 +142,18 @@ private:
         FirstOfStep = 16 // the first change of its step
     };
 
+    // The flags of a saved variable value.
+    static quint8 valueFlags(bool numberKnown, bool numberChecked, bool textPending)
+    {
+        return quint8((numberKnown ? NumberKnown : 0) | (numberChecked ? NumberChecked : 0)
+                      | (textPending ? TextPending : 0));
+    }
     // Records a change of the open step; `text` is kept aside when the change has one.
     void add(const ChangeRecord &change, const QString *text);
+    // Records a change of the open step that keeps a console or a chart (kind Console or Chart).
+    void addPayload(Kind kind, std::unique_ptr<const Payload> payload);
+    // Bytes a payload kept aside costs.
+    static size_t keptPayloadBytes(const std::unique_ptr<const Payload> &payload);
     // Appends a change of the open step with these flags (FirstOfStep added when it is the first)
     // for the caller to fill in. Written field by field in place: a counting loop makes one every
     // iteration, and a record copied right after being built stalls on its narrow stores.
@@ -183,13 +190,12 @@ private:
     std::deque<std::unique_ptr<const Payload>> m_payloads; // consoles and charts, in order
     std::vector<QString> m_tags;                    // tags of steps whose chart was replaced
     QHash<QString, quint32> m_tagIndex;             // tag -> its index in m_tags + 1
-    StepRecord *m_openStep = nullptr;               // the step being recorded
+    StepRecord *m_openStep = nullptr;               // the step being recorded (last of m_steps), or none
     size_t m_taggedUpTo = 0;                        // steps from the front that hold no pointer
     size_t m_budget = kDefaultBudget;
     size_t m_bytes = 0;             // bytes held
     quint64 m_dropped = 0;          // steps forgotten for the budget
     Barrier m_barrier = Barrier::None;
-    bool m_open = false;            // a step is being recorded (the last of m_steps)
     bool m_consoleRecorded = false; // the open step has saved the console
     quint64 m_textSerial = 0;       // the chart cache's serial of the chart m_serialText was made of
     QString m_serialText;           // the text of the last chart recorded as read from its file

@@ -40,14 +40,7 @@ void BlockItem::sync()
         m_bounds = bounds;
         redraw = true;
     }
-    // Text is what costs to draw: a block without it (a junction) draws faster than a picture of
-    // it could be made, and a thousand pasted junctions would each need one.
-    const bool hasText = !m_block->sCaption().isEmpty() || !m_block->sCaptionUp().isEmpty();
-    const CacheMode mode = m_pictureAllowed && BlockOutline::isKnownShape(m_block->Shape()) && hasText
-        ? DeviceCoordinateCache
-        : NoCache;
-    if (cacheMode() != mode)
-        setCacheMode(mode);
+    applyCacheMode();
     setPos(displayCoordinate(m_block->shapeLeft()), displayCoordinate(m_block->shapeTop()));
     setVisible(m_block->Visible());
     if (redraw)
@@ -68,7 +61,19 @@ void BlockItem::setPictureAllowed(bool allowed)
         return;
     m_pictureAllowed = allowed;
     if (m_block)
-        sync();
+        applyCacheMode();
+}
+
+void BlockItem::applyCacheMode()
+{
+    // Text is what costs to draw: a block without it (a junction) draws faster than a picture of
+    // it could be made, and a thousand pasted junctions would each need one.
+    const bool hasText = !m_block->sCaption().isEmpty() || !m_block->sCaptionUp().isEmpty();
+    const CacheMode mode = m_pictureAllowed && BlockOutline::isKnownShape(m_block->Shape()) && hasText
+        ? DeviceCoordinateCache
+        : NoCache;
+    if (cacheMode() != mode)
+        setCacheMode(mode);
 }
 
 void BlockItem::attach(cBlock *block)

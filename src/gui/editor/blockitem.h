@@ -50,6 +50,8 @@ public:
     static qreal displayCoordinate(float v);
 
 private:
+    // Keeps a picture of the block when that pays (see setPictureAllowed), else none.
+    void applyCacheMode();
     // Width of `text` in the caption font; the last measure of each of the two captions is
     // kept, as every new picture of the block (each zoom level) would measure it again.
     int captionWidth(const QFontMetrics &fm, const QString &text, int which) const;

@@ -284,32 +284,30 @@ void ChartScene::onLineAdded(cLine *line)
         m_spareLines.pop_back();
     }
     for (LinePart part : order) {
-        LinePartItem *&item = slot.parts[size_t(part)];
         const qreal z = nextLineZ();
         if (part == LinePart::Label) {
             slot.labelZ = z;
             // Most lines have no caption: their label item is made when they get one.
-            if (!item && line->sCaption().isEmpty())
+            if (!slot.parts[size_t(part)] && line->sCaption().isEmpty())
                 continue;
         }
-        if (item) {
-            item->attach(line);
-        } else {
-            item = new LinePartItem(line, part);
-            addItem(item);
-        }
-        item->setZValue(z);
+        LinePartItem *item = showPart(slot, part, z);
         item->sync();
         grow(item);
     }
 }
 
-void ChartScene::addLabel(LineItems &slot)
+LinePartItem *ChartScene::showPart(LineItems &slot, LinePart part, qreal z)
 {
-    LinePartItem *&item = slot.parts[size_t(LinePart::Label)];
-    item = new LinePartItem(slot.line, LinePart::Label);
-    addItem(item);
-    item->setZValue(slot.labelZ);
+    LinePartItem *&item = slot.parts[size_t(part)];
+    if (item) {
+        item->attach(slot.line);
+    } else {
+        item = new LinePartItem(slot.line, part);
+        addItem(item);
+    }
+    item->setZValue(z);
+    return item;
 }
 
 ChartScene::LineItems *ChartScene::mirrorOf(const cLine *line)
@@ -344,7 +342,7 @@ void ChartScene::onLineChanged(cLine *line)
         slot.parts[size_t(LinePart::Head)]->setZValue(nextLineZ());
     }
     if (!slot.parts[size_t(LinePart::Label)] && !line->sCaption().isEmpty())
-        addLabel(slot);
+        showPart(slot, LinePart::Label, slot.labelZ);
     for (LinePartItem *p : slot.parts) {
         if (!p)
             continue;

@@ -96,8 +96,9 @@ private:
         quint64 arrowRevision = 0;                          // last arrow redraw seen
         qreal labelZ = 0; // the label's place in the stacking, kept while a line has no label item
     };
-    // Makes the label item of a line that has none yet (only lines with a caption get one).
-    void addLabel(LineItems &slot);
+    // Shows part of slot's line at stacking place z: in the item the slot holds for it (a reused
+    // one), else in a new one (a label is made only once its line has a caption).
+    LinePartItem *showPart(LineItems &slot, LinePart part, qreal z);
 
     void onBlockAdded(cBlock *block);
     void onBlockChanged(cBlock *block);

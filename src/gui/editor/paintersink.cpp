@@ -73,16 +73,18 @@ qreal PainterSink::deviceScale() const
     return std::sqrt(std::max(m.m11() * m.m11() + m.m21() * m.m21(), m.m12() * m.m12() + m.m22() * m.m22()));
 }
 
-bool PainterSink::fillsWidePens(const Stroke &stroke) const
+qreal PainterSink::wideFillScale(const Stroke &stroke) const
 {
     // Only pixels are drawn as filled areas: a PDF or a printer keeps the real stroke. A pen at
     // most one device pixel wide is drawn by the rasteriser's own thin-line code, which is fast.
     const QPaintEngine *engine = m_painter.paintEngine();
-    return stroke.colour.isValid() && stroke.colour.alpha() == 255 && engine && engine->type() == QPaintEngine::Raster
-        && stroke.width * deviceScale() > 1;
+    if (!stroke.colour.isValid() || stroke.colour.alpha() != 255 || !engine || engine->type() != QPaintEngine::Raster)
+        return 0;
+    const qreal scale = deviceScale();
+    return stroke.width * scale > 1 ? scale : 0;
 }
 
-void PainterSink::fillEllipse(const QRectF &rect, const QColor &colour)
+void PainterSink::fillEllipse(const QRectF &rect, const QColor &colour, qreal scale)
 {
     // Flattened here into one polygon: the painter's own ellipse goes through curves, which
     // costs several times more when unsmoothed pixels are all that is wanted.
@@ -91,7 +93,7 @@ void PainterSink::fillEllipse(const QRectF &rect, const QColor &colour)
     if (rx <= 0 || ry <= 0)
         return;
     const QPointF centre = rect.center();
-    const int n = segmentsFor(std::max(rx, ry) * deviceScale(), 2 * M_PI, 8);
+    const int n = segmentsFor(std::max(rx, ry) * scale, 2 * M_PI, 8);
     QVarLengthArray<QPointF, 128> points(n);
     for (int i = 0; i < n; ++i) {
         const qreal a = 2 * M_PI * i / n;
@@ -108,12 +110,13 @@ void PainterSink::ellipse(const QRectF &rect, const Stroke &stroke, const QColor
     const QRectF inner = rect.adjusted(half, half, -half, -half);
     const bool hollow = inner.width() > 0 && inner.height() > 0;
     // Filled areas need an opaque fill to cover the ring's inside (or no inside at all).
-    if (fillsWidePens(stroke) && (fill.isValid() ? fill.alpha() == 255 : !hollow)) {
+    const qreal scale = wideFillScale(stroke);
+    if (scale > 0 && (fill.isValid() ? fill.alpha() == 255 : !hollow)) {
         // The pen's ring is what lies between the ellipse grown and shrunk by half its width;
         // the fill shows inside it, as the pen would leave it.
-        fillEllipse(rect.adjusted(-half, -half, half, half), stroke.colour);
+        fillEllipse(rect.adjusted(-half, -half, half, half), stroke.colour, scale);
         if (hollow)
-            fillEllipse(inner, fill);
+            fillEllipse(inner, fill, scale);
         return;
     }
     use(stroke, fill);
@@ -140,7 +143,8 @@ void PainterSink::line(const QLineF &line, const Stroke &stroke)
 {
     // A point has no direction to build an area along; the pen knows how to draw it.
     const qreal length = line.length();
-    if (!stroke.roundCap || length <= 0 || !fillsWidePens(stroke)) {
+    const qreal scale = stroke.roundCap && length > 0 ? wideFillScale(stroke) : 0;
+    if (scale <= 0) {
         m_painter.setPen(penOf(stroke));
         m_painter.drawLine(line);
         return;
@@ -151,7 +155,7 @@ void PainterSink::line(const QLineF &line, const Stroke &stroke)
     const qreal half = stroke.width / 2.0;
     const QPointF along = (line.p2() - line.p1()) * (half / length);
     const QPointF across(-along.y(), along.x());
-    const int n = segmentsFor(half * deviceScale(), M_PI, 2);
+    const int n = segmentsFor(half * scale, M_PI, 2);
     QVarLengthArray<QPointF, 130> points(2 * (n + 1));
     for (int i = 0; i <= n; ++i) {
         const qreal a = M_PI * i / n;

@@ -26,10 +26,11 @@ private:
     void use(const Stroke &stroke, const QColor &fill);
     // How many device pixels one pixel of the item spans.
     qreal deviceScale() const;
-    // Whether stroke is drawn as the filled area it covers rather than by the pen.
-    bool fillsWidePens(const Stroke &stroke) const;
-    // Fills the ellipse inscribed in rect with colour, no outline.
-    void fillEllipse(const QRectF &rect, const QColor &colour);
+    // When stroke is drawn as the filled area it covers rather than by the pen: the device
+    // scale (as deviceScale() gives it); otherwise 0.
+    qreal wideFillScale(const Stroke &stroke) const;
+    // Fills the ellipse inscribed in rect with colour, no outline, flattened for device scale.
+    void fillEllipse(const QRectF &rect, const QColor &colour, qreal scale);
 
     QPainter &m_painter; // the device being drawn on
 };

@@ -4,6 +4,8 @@
 // ones come) allocates nothing and touches no new memory per item.
 #pragma once
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -22,8 +24,11 @@ public:
     ChunkRing(const ChunkRing &) = delete;
     ChunkRing &operator=(const ChunkRing &) = delete;
 
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    // Counted from the chunks held, so that appending touches nothing but the back slot.
+    std::size_t size() const { return m_chunks.size() * N - std::size_t(m_end - m_next) - m_head; }
+    bool empty() const { return m_chunks.empty(); }
+    // Free slots in the last chunk: items that can be appended before a chunk is added.
+    std::size_t backRoom() const { return std::size_t(m_end - m_next); }
     // Bytes of one chunk, for whoever accounts for the memory held.
     static constexpr std::size_t chunkBytes() { return sizeof(Chunk); }
 
@@ -34,7 +39,7 @@ public:
         return m_chunks[p / N]->items[p % N];
     }
     T &front() { return m_chunks.front()->items[m_head]; }
-    T &back() { return m_backItems[m_tail - 1]; }
+    T &back() { return m_next[-1]; }
 
     // Appends an item; returns it in place (it stays there until taken). Inline and short: the
     // step history appends several items per step of a fast run.
@@ -48,19 +53,27 @@ public:
 
     // Appends an item left as the slot holds it (any value, for trivial types), for the caller to
     // fill in field by field: a record built in place, not copied from one built elsewhere.
+    // onNewChunk() is called after a chunk was added for it (every N items at most), for an owner
+    // that checks what the ring holds only then.
+    template <typename F>
+    T &push_back_slot(F &&onNewChunk)
+    {
+        if (m_next == m_end) {
+            addChunk();
+            onNewChunk();
+        }
+        return *m_next++;
+    }
     T &push_back_slot()
     {
-        if (m_tail == N)
-            addChunk();
-        ++m_size;
-        return m_backItems[m_tail++];
+        return push_back_slot([] {});
     }
 
     void pop_front()
     {
         reset(front());
         ++m_head;
-        if (--m_size == 0) {
+        if (size() == 0) {
             releaseAll();
         } else if (m_head == N) {
             giveBack(std::move(m_chunks.front()));
@@ -72,7 +85,7 @@ public:
     // Takes the first n items (all of them when n >= size()), whole chunks at a time.
     void drop_front(std::size_t n)
     {
-        if (n >= m_size) {
+        if (n >= size()) {
             clear();
             return;
         }
@@ -80,7 +93,6 @@ public:
             for (std::size_t i = 0; i < n; ++i)
                 reset((*this)[i]);
         }
-        m_size -= n;
         m_head += n;
         // Items remain, so the chunks passed are never the last one.
         while (m_head >= N) {
@@ -92,15 +104,14 @@ public:
 
     void pop_back()
     {
-        --m_tail;
-        reset(m_backItems[m_tail]);
-        if (--m_size == 0) {
+        reset(*--m_next);
+        if (size() == 0) {
             releaseAll();
-        } else if (m_tail == 0) {
+        } else if (m_next == m_end - N) {
             giveBack(std::move(m_chunks.back()));
             m_chunks.pop_back();
-            m_backItems = m_chunks.back()->items.data();
-            m_tail = N;
+            m_end = m_chunks.back()->items.data() + N;
+            m_next = m_end;
         }
     }
 
@@ -108,10 +119,10 @@ public:
     void clear()
     {
         if constexpr (!std::is_trivially_destructible_v<T>) {
-            for (std::size_t i = 0; i < m_size; ++i)
+            const std::size_t n = size();
+            for (std::size_t i = 0; i < n; ++i)
                 reset((*this)[i]);
         }
-        m_size = 0;
         releaseAll();
     }
 
@@ -126,7 +137,8 @@ private:
         if constexpr (!std::is_trivially_destructible_v<T>)
             item = T();
     }
-    void addChunk()
+    // Out of line: the appends inlined into a fast loop stay short.
+    Q_NEVER_INLINE void addChunk()
     {
         if (m_spares.empty()) {
             m_chunks.push_back(std::unique_ptr<Chunk>(new Chunk));
@@ -134,8 +146,8 @@ private:
             m_chunks.push_back(std::move(m_spares.back()));
             m_spares.pop_back();
         }
-        m_backItems = m_chunks.back()->items.data();
-        m_tail = 0;
+        m_next = m_chunks.back()->items.data();
+        m_end = m_next + N;
     }
     void giveBack(std::unique_ptr<Chunk> chunk)
     {
@@ -149,8 +161,8 @@ private:
             m_chunks.pop_back();
         }
         m_head = 0;
-        m_tail = N;
-        m_backItems = nullptr;
+        m_next = nullptr;
+        m_end = nullptr;
     }
 
     std::deque<std::unique_ptr<Chunk>> m_chunks; // oldest first
@@ -158,10 +170,9 @@ private:
     // grows again at its back takes no memory from the allocator (or the system) meanwhile.
     static constexpr std::size_t kMaxSpares = 64;
     std::vector<std::unique_ptr<Chunk>> m_spares;
-    std::size_t m_head = 0;                      // slot of the front item in the first chunk
-    T *m_backItems = nullptr;                    // the last chunk's items (nullptr with no chunk)
-    std::size_t m_tail = N;                      // slots used in the last chunk (N with no chunk)
-    std::size_t m_size = 0;                      // items held
+    std::size_t m_head = 0; // slot of the front item in the first chunk
+    T *m_next = nullptr;    // the next free slot of the last chunk (nullptr with no chunk)
+    T *m_end = nullptr;     // the end of the last chunk's slots (nullptr with no chunk)
 
 public:
     // Reads the items in order from the front, a chunk at a time (no index arithmetic per item).

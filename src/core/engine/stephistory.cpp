@@ -60,13 +60,13 @@ StepHistory::~StepHistory() = default;
 void StepHistory::setBudget(size_t bytes)
 {
     m_budget = bytes;
-    enforceBudget();
+    checkBudget();
 }
 
 void StepHistory::resetCounts()
 {
     m_taggedUpTo = 0;
-    m_bytes = 0;
+    m_keptBytes = 0;
     // Tags are kept for the life of the history's steps: with none left they can go.
     m_tags.clear();
     m_tagIndex.clear();
@@ -82,7 +82,20 @@ void StepHistory::clear(Barrier reason)
     m_dropped = 0;
     m_barrier = reason;
     m_openStep = nullptr;
-    m_consoleRecorded = false;
+    noteGrowth();
+}
+
+void StepHistory::noteGrowth()
+{
+    const size_t room = m_steps.backRoom() * sizeof(StepRecord) + m_changes.backRoom() * sizeof(ChangeRecord);
+    m_nearBudget = bytes() + room > m_budget;
+}
+
+void StepHistory::checkBudget()
+{
+    if (bytes() > m_budget)
+        enforceBudget();
+    noteGrowth();
 }
 
 size_t StepHistory::keptTextBytes(const QString &text)
@@ -98,7 +111,8 @@ void StepHistory::add(const ChangeRecord &change, const QString *text)
     c.flags = flags;
     if (text) {
         m_texts.push_back(*text);
-        m_bytes += keptTextBytes(*text);
+        m_keptBytes += keptTextBytes(*text);
+        noteGrowth();
     }
 }
 
@@ -149,9 +163,9 @@ void StepHistory::stackCellChanging(int row, const QString &text)
 
 void StepHistory::recordConsole(ConsoleState &&state)
 {
-    if (!m_openStep || m_consoleRecorded)
+    if (!m_openStep || (*m_openStep & StepConsole))
         return;
-    m_consoleRecorded = true;
+    *m_openStep |= StepConsole;
     addPayload(Console, std::make_unique<const ConsolePayload>(std::move(state)));
 }
 
@@ -179,11 +193,12 @@ void StepHistory::recordChart(const Document &doc)
 
 void StepHistory::addPayload(Kind kind, std::unique_ptr<const Payload> payload)
 {
-    m_bytes += keptPayloadBytes(payload);
+    m_keptBytes += keptPayloadBytes(payload);
     m_payloads.push_back(std::move(payload));
     ChangeRecord c;
     c.kind = kind;
     add(c, nullptr);
+    noteGrowth();
 }
 
 size_t StepHistory::keptPayloadBytes(const std::unique_ptr<const Payload> &payload)
@@ -200,7 +215,8 @@ quint32 StepHistory::internTag(const QString &tag)
     const quint32 index = quint32(m_tags.size());
     m_tagIndex.insert(tag, index);
     // The text, its place in the list and in the index.
-    m_bytes += keptTextBytes(tag) + sizeof(QString) + 16;
+    m_keptBytes += keptTextBytes(tag) + sizeof(QString) + 16;
+    noteGrowth();
     return index;
 }
 
@@ -218,7 +234,7 @@ void StepHistory::tagSteps(const Document &doc)
             // one be missing all the same, its step names no block.
             const cBlock *block = doc.theBlockCollection.blockAtElement(int(s >> kStepShift));
             s = (StepRecord(internTag(block ? block->TagID() : QString())) << kStepShift) | StepTag
-                | (s & StepChanged);
+                | (s & (StepChanged | StepConsole));
         }
     }
     m_taggedUpTo = m_steps.size();
@@ -226,14 +242,15 @@ void StepHistory::tagSteps(const Document &doc)
 
 void StepHistory::enforceBudget()
 {
-    if (m_bytes <= m_budget)
+    if (bytes() <= m_budget)
         return;
     // Forget a little more than the excess: a full history then forgets in batches, not one step
     // at every step of a fast run.
     const size_t target = m_budget - std::min(m_budget / 64, kForgetSlack);
     const size_t stepsHeld = m_steps.size();
     const size_t changesHeld = m_changes.size();
-    size_t bytes = m_bytes;
+    size_t bytes = this->bytes();
+    size_t kept = m_keptBytes;
     size_t steps = 0;
     size_t changes = 0;
     ChunkRing<StepRecord, kChunkItems>::Reader step(m_steps);
@@ -249,11 +266,15 @@ void StepHistory::enforceBudget()
         do {
             const ChangeRecord &c = *change;
             if (c.flags & HasText) {
-                bytes -= keptTextBytes(m_texts.front());
+                const size_t b = keptTextBytes(m_texts.front());
+                bytes -= b;
+                kept -= b;
                 m_texts.pop_front();
             }
             if (c.kind == Console || c.kind == Chart) {
-                bytes -= keptPayloadBytes(m_payloads.front());
+                const size_t b = keptPayloadBytes(m_payloads.front());
+                bytes -= b;
+                kept -= b;
                 m_payloads.pop_front();
             }
             bytes -= sizeof(ChangeRecord);
@@ -262,7 +283,7 @@ void StepHistory::enforceBudget()
             change.next();
         } while (!(change->flags & FirstOfStep));
     }
-    m_bytes = bytes;
+    m_keptBytes = kept;
     m_steps.drop_front(steps);
     m_changes.drop_front(changes);
     m_taggedUpTo -= std::min(m_taggedUpTo, steps);
@@ -285,7 +306,7 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
         QString text;
         if (c.flags & HasText) {
             text = std::move(m_texts.back());
-            m_bytes -= keptTextBytes(text);
+            m_keptBytes -= keptTextBytes(text);
             m_texts.pop_back();
         }
         switch (c.kind) {
@@ -326,14 +347,12 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
         }
         }
         if (c.kind == Console || c.kind == Chart) {
-            m_bytes -= keptPayloadBytes(m_payloads.back());
+            m_keptBytes -= keptPayloadBytes(m_payloads.back());
             m_payloads.pop_back();
         }
-        m_bytes -= sizeof(ChangeRecord);
         m_changes.pop_back();
     }
     m_steps.pop_back();
-    m_bytes -= sizeof(StepRecord);
     if (m_taggedUpTo > m_steps.size())
         m_taggedUpTo = m_steps.size();
     cBlock *block = stepBlock(step, doc);

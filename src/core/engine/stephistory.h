@@ -47,8 +47,12 @@ public:
     // The most bytes the history may hold; a smaller budget forgets the oldest steps at once.
     void setBudget(size_t bytes);
     size_t budget() const { return m_budget; }
-    // Bytes held now (the records and the old texts and charts they keep).
-    size_t bytes() const { return m_bytes; }
+    // Bytes held now (the records and the old texts and charts they keep). Counted from the
+    // records held, so that recording a step adds to no counter.
+    size_t bytes() const
+    {
+        return m_steps.size() * sizeof(StepRecord) + m_changes.size() * sizeof(ChangeRecord) + m_keptBytes;
+    }
     // Steps that can be taken back.
     size_t stepCount() const { return m_steps.size(); }
     // Steps forgotten to stay within the budget since the last clear().
@@ -69,20 +73,20 @@ public:
         if (m_openStep)
             endStep();
         const int element = block->elementIndex();
-        m_openStep = &m_steps.push_back(element > 0 ? StepRecord(element) << kStepShift : taggedRecord(block));
-        m_bytes += sizeof(StepRecord);
-        m_consoleRecorded = false;
+        StepRecord &step = m_steps.push_back_slot([this] { noteGrowth(); });
+        step = element > 0 ? StepRecord(element) << kStepShift : taggedRecord(block);
+        m_openStep = &step;
     }
     void endStep()
     {
         m_openStep = nullptr;
-        if (m_bytes > m_budget)
-            enforceBudget();
+        if (m_nearBudget)
+            checkBudget();
     }
     bool isRecording() const { return m_openStep != nullptr; }
     // Whether the console was saved in the step being recorded (it is saved once, before its
     // first change).
-    bool consoleRecorded() const { return m_consoleRecorded; }
+    bool consoleRecorded() const { return m_openStep && (*m_openStep & StepConsole); }
     void recordConsole(ConsoleState &&state);
     // The engine is about to replace the chart: keep it (and its file state) as it is.
     void recordChart(const Document &doc);
@@ -117,11 +121,12 @@ private:
     // kStepShift, the canvas element of the block it executed while its chart is loaded, or
     // (StepTag) 1 + the index of the block's tag in m_tags once that chart was replaced (and for
     // a block without an element); StepChanged says whether it has changes (the first of them is
-    // marked FirstOfStep).
+    // marked FirstOfStep), StepConsole whether they include the console.
     using StepRecord = quint32;
     static constexpr StepRecord StepChanged = 1;
     static constexpr StepRecord StepTag = 2;
-    static constexpr int kStepShift = 2;
+    static constexpr StepRecord StepConsole = 4;
+    static constexpr int kStepShift = 3;
     // One change with its old value: 16 bytes. Texts and payloads, when a change has them, are
     // kept aside in m_texts and m_payloads, in the same order as the changes.
     struct ChangeRecord {
@@ -159,12 +164,17 @@ private:
     // iteration, and a record copied right after being built stalls on its narrow stores.
     ChangeRecord &newChange(quint8 flags)
     {
-        ChangeRecord &c = m_changes.push_back_slot();
+        ChangeRecord &c = m_changes.push_back_slot([this] { noteGrowth(); });
         c.flags = (*m_openStep & StepChanged) ? flags : quint8(flags | FirstOfStep);
         *m_openStep |= StepChanged;
-        m_bytes += sizeof(ChangeRecord);
         return c;
     }
+    // The history grew by more than its records' free slots (a chunk of records, a text or a
+    // payload): whether the budget may be reached before it grows so again. Until then a step
+    // cannot end over the budget, and ending one checks nothing.
+    void noteGrowth();
+    // Forgets the oldest steps when the budget is passed (at the end of a step near the budget).
+    void checkBudget();
     // Forgets the oldest steps with their changes, texts and payloads until the bytes held are
     // within the budget.
     void enforceBudget();
@@ -193,10 +203,10 @@ private:
     StepRecord *m_openStep = nullptr;               // the step being recorded (last of m_steps), or none
     size_t m_taggedUpTo = 0;                        // steps from the front that hold no pointer
     size_t m_budget = kDefaultBudget;
-    size_t m_bytes = 0;             // bytes held
+    size_t m_keptBytes = 0;         // bytes of the texts, payloads and tags kept aside
+    bool m_nearBudget = false;      // the budget may be passed before the history grows by a chunk
     quint64 m_dropped = 0;          // steps forgotten for the budget
     Barrier m_barrier = Barrier::None;
-    bool m_consoleRecorded = false; // the open step has saved the console
     quint64 m_textSerial = 0;       // the chart cache's serial of the chart m_serialText was made of
     QString m_serialText;           // the text of the last chart recorded as read from its file
 };

@@ -27,6 +27,10 @@ public:
     // Counted from the chunks held, so that appending touches nothing but the back slot.
     std::size_t size() const { return m_chunks.size() * N - std::size_t(m_end - m_next) - m_head; }
     bool empty() const { return m_chunks.empty(); }
+    // Chunks held.
+    std::size_t chunkCount() const { return m_chunks.size(); }
+    // Slot of the front item in the first chunk (the items before it in that chunk are gone).
+    std::size_t frontSlot() const { return m_head; }
     // Free slots in the last chunk: items that can be appended before a chunk is added.
     std::size_t backRoom() const { return std::size_t(m_end - m_next); }
     // Bytes of one chunk, for whoever accounts for the memory held.

@@ -67,6 +67,8 @@ void StepHistory::resetCounts()
 {
     m_taggedUpTo = 0;
     m_keptBytes = 0;
+    m_tagBytes = 0;
+    m_gone = Position();
     // Tags are kept for the life of the history's steps: with none left they can go.
     m_tags.clear();
     m_tagIndex.clear();
@@ -78,6 +80,7 @@ void StepHistory::clear(Barrier reason)
     m_changes.clear();
     m_texts.clear();
     m_payloads.clear();
+    m_chunkStarts.clear();
     resetCounts();
     m_dropped = 0;
     m_barrier = reason;
@@ -89,6 +92,22 @@ void StepHistory::noteGrowth()
 {
     const size_t room = m_steps.backRoom() * sizeof(StepRecord) + m_changes.backRoom() * sizeof(ChangeRecord);
     m_nearBudget = bytes() + room > m_budget;
+}
+
+void StepHistory::stepChunkAdded()
+{
+    m_chunkStarts.push_back(endPosition());
+    noteGrowth();
+}
+
+StepHistory::Position StepHistory::endPosition() const
+{
+    Position p;
+    p.changes = m_gone.changes + m_changes.size();
+    p.texts = m_gone.texts + m_texts.size();
+    p.payloads = m_gone.payloads + m_payloads.size();
+    p.keptBytes = m_gone.keptBytes + m_keptBytes;
+    return p;
 }
 
 void StepHistory::checkBudget()
@@ -215,7 +234,7 @@ quint32 StepHistory::internTag(const QString &tag)
     const quint32 index = quint32(m_tags.size());
     m_tagIndex.insert(tag, index);
     // The text, its place in the list and in the index.
-    m_keptBytes += keptTextBytes(tag) + sizeof(QString) + 16;
+    m_tagBytes += keptTextBytes(tag) + sizeof(QString) + 16;
     noteGrowth();
     return index;
 }
@@ -240,6 +259,34 @@ void StepHistory::tagSteps(const Document &doc)
     m_taggedUpTo = m_steps.size();
 }
 
+size_t StepHistory::bytesBeforeChunk(size_t chunk) const
+{
+    const Position &p = m_chunkStarts[chunk];
+    return (chunk * kChunkItems - m_steps.frontSlot()) * sizeof(StepRecord)
+        + size_t(p.changes - m_gone.changes) * sizeof(ChangeRecord) + size_t(p.keptBytes - m_gone.keptBytes);
+}
+
+void StepHistory::forgetChunksBefore(size_t chunk)
+{
+    const Position to = m_chunkStarts[chunk];
+    const size_t steps = chunk * kChunkItems - m_steps.frontSlot();
+    m_steps.drop_front(steps);
+    m_changes.drop_front(size_t(to.changes - m_gone.changes));
+    m_texts.drop_front(size_t(to.texts - m_gone.texts));
+    m_payloads.erase(m_payloads.begin(), m_payloads.begin() + std::ptrdiff_t(to.payloads - m_gone.payloads));
+    m_keptBytes -= size_t(to.keptBytes - m_gone.keptBytes);
+    m_gone = to;
+    stepsForgotten(steps);
+}
+
+void StepHistory::stepsForgotten(size_t steps)
+{
+    while (m_chunkStarts.size() > m_steps.chunkCount())
+        m_chunkStarts.pop_front();
+    m_taggedUpTo -= std::min(m_taggedUpTo, steps);
+    m_dropped += steps;
+}
+
 void StepHistory::enforceBudget()
 {
     if (bytes() <= m_budget)
@@ -247,10 +294,20 @@ void StepHistory::enforceBudget()
     // Forget a little more than the excess: a full history then forgets in batches, not one step
     // at every step of a fast run.
     const size_t target = m_budget - std::min(m_budget / 64, kForgetSlack);
+    // The chunks of steps that must go whole go unread; the steps of the chunk where the target
+    // is reached are read one by one, so that no more is forgotten than needed.
+    size_t whole = 0;
+    while (whole + 1 < m_chunkStarts.size() && bytes() - bytesBeforeChunk(whole + 1) > target)
+        ++whole;
+    if (whole > 0)
+        forgetChunksBefore(whole);
+
     const size_t stepsHeld = m_steps.size();
     const size_t changesHeld = m_changes.size();
     size_t bytes = this->bytes();
-    size_t kept = m_keptBytes;
+    size_t kept = 0;
+    size_t texts = 0;
+    size_t payloads = 0;
     size_t steps = 0;
     size_t changes = 0;
     ChunkRing<StepRecord, kChunkItems>::Reader step(m_steps);
@@ -265,29 +322,28 @@ void StepHistory::enforceBudget()
         // The step's changes: the first is marked, the rest follow up to the next marked one.
         do {
             const ChangeRecord &c = *change;
-            if (c.flags & HasText) {
-                const size_t b = keptTextBytes(m_texts.front());
-                bytes -= b;
-                kept -= b;
-                m_texts.pop_front();
-            }
-            if (c.kind == Console || c.kind == Chart) {
-                const size_t b = keptPayloadBytes(m_payloads.front());
-                bytes -= b;
-                kept -= b;
-                m_payloads.pop_front();
-            }
-            bytes -= sizeof(ChangeRecord);
+            size_t keptByChange = 0;
+            if (c.flags & HasText)
+                keptByChange += keptTextBytes(m_texts[texts++]);
+            if (c.kind == Console || c.kind == Chart)
+                keptByChange += keptPayloadBytes(m_payloads[payloads++]);
+            kept += keptByChange;
+            bytes -= sizeof(ChangeRecord) + keptByChange;
             if (++changes == changesHeld)
                 break;
             change.next();
         } while (!(change->flags & FirstOfStep));
     }
-    m_keptBytes = kept;
     m_steps.drop_front(steps);
     m_changes.drop_front(changes);
-    m_taggedUpTo -= std::min(m_taggedUpTo, steps);
-    m_dropped += steps;
+    m_texts.drop_front(texts);
+    m_payloads.erase(m_payloads.begin(), m_payloads.begin() + std::ptrdiff_t(payloads));
+    m_keptBytes -= kept;
+    m_gone.changes += changes;
+    m_gone.texts += texts;
+    m_gone.payloads += payloads;
+    m_gone.keptBytes += kept;
+    stepsForgotten(steps);
     if (m_steps.empty()) {
         m_openStep = nullptr;
         resetCounts();
@@ -353,6 +409,8 @@ cBlock *StepHistory::undoLast(VariableStore &store, ValueStack &stack, Document 
         m_changes.pop_back();
     }
     m_steps.pop_back();
+    if (m_chunkStarts.size() > m_steps.chunkCount())
+        m_chunkStarts.pop_back();
     if (m_taggedUpTo > m_steps.size())
         m_taggedUpTo = m_steps.size();
     cBlock *block = stepBlock(step, doc);

@@ -51,7 +51,8 @@ public:
     // records held, so that recording a step adds to no counter.
     size_t bytes() const
     {
-        return m_steps.size() * sizeof(StepRecord) + m_changes.size() * sizeof(ChangeRecord) + m_keptBytes;
+        return m_steps.size() * sizeof(StepRecord) + m_changes.size() * sizeof(ChangeRecord) + m_keptBytes
+            + m_tagBytes;
     }
     // Steps that can be taken back.
     size_t stepCount() const { return m_steps.size(); }
@@ -73,7 +74,7 @@ public:
         if (m_openStep)
             endStep();
         const int element = block->elementIndex();
-        StepRecord &step = m_steps.push_back_slot([this] { noteGrowth(); });
+        StepRecord &step = m_steps.push_back_slot([this] { stepChunkAdded(); });
         step = element > 0 ? StepRecord(element) << kStepShift : taggedRecord(block);
         m_openStep = &step;
     }
@@ -175,9 +176,28 @@ private:
     void noteGrowth();
     // Forgets the oldest steps when the budget is passed (at the end of a step near the budget).
     void checkBudget();
+    // A chunk of steps was added for the step beginning: where it begins is kept.
+    void stepChunkAdded();
     // Forgets the oldest steps with their changes, texts and payloads until the bytes held are
     // within the budget.
     void enforceBudget();
+    // Where the records of a chunk of steps begin: the changes, texts and payloads made before
+    // its first step, and the bytes of those texts and payloads, each counted from the first step
+    // recorded (forgotten ones included). With it whole chunks of steps are forgotten unread.
+    struct Position {
+        quint64 changes = 0;
+        quint64 texts = 0;
+        quint64 payloads = 0;
+        quint64 keptBytes = 0;
+    };
+    // The position after the last record.
+    Position endPosition() const;
+    // Bytes held by the steps before chunk `chunk` of m_steps and by their records.
+    size_t bytesBeforeChunk(size_t chunk) const;
+    // Forgets the steps before chunk `chunk` of m_steps and their records, unread.
+    void forgetChunksBefore(size_t chunk);
+    // Counts `steps` forgotten at the front.
+    void stepsForgotten(size_t steps);
     // The most bytes forgotten beyond the excess at once.
     static constexpr size_t kForgetSlack = 256 * 1024;
     // Every step recorded so far names its block by tag from now on (its chart, doc's, is going).
@@ -198,12 +218,15 @@ private:
     ChunkRing<ChangeRecord, kChunkItems> m_changes; // every step's changes, in order
     ChunkRing<QString, kChunkItems> m_texts;        // the changes' old texts, in order
     std::deque<std::unique_ptr<const Payload>> m_payloads; // consoles and charts, in order
+    std::deque<Position> m_chunkStarts;             // where each chunk of m_steps begins, oldest first
+    Position m_gone;                                // the records forgotten so far
     std::vector<QString> m_tags;                    // tags of steps whose chart was replaced
     QHash<QString, quint32> m_tagIndex;             // tag -> its index in m_tags + 1
     StepRecord *m_openStep = nullptr;               // the step being recorded (last of m_steps), or none
     size_t m_taggedUpTo = 0;                        // steps from the front that hold no pointer
     size_t m_budget = kDefaultBudget;
-    size_t m_keptBytes = 0;         // bytes of the texts, payloads and tags kept aside
+    size_t m_keptBytes = 0;         // bytes of the texts and payloads kept aside
+    size_t m_tagBytes = 0;          // bytes of the tags kept
     bool m_nearBudget = false;      // the budget may be passed before the history grows by a chunk
     quint64 m_dropped = 0;          // steps forgotten for the budget
     Barrier m_barrier = Barrier::None;

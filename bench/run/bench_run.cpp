@@ -10,7 +10,8 @@
 //     editor against brenvo-run (goal: no less than 1/5 of brenvo-run's rate).
 //  5. the step history: the delay-0 rate with and without recording, in wall and processor time
 //     (goal: recording costs at most 10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
-//     1 s), the history's bytes against its budget and the run's memory with and without it.
+//     1 s), the history's bytes against its budget and the run's memory with and without it, and
+//     after 10,000,000 steps (the budget full) the memory the history holds against its budget.
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
@@ -209,7 +210,8 @@ double runToBreakpoint(frmMain &window, const QString &chart, const QString &tag
     return t.nsecsElapsed() / 1e9;
 }
 
-void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps, const QString &million)
+void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps, const QString &million,
+                  const QString &tenMillion)
 {
     RunController &run = *window.run();
     RunDebugger &debugger = run.debugger();
@@ -278,6 +280,19 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
                 residentMB());
     run.stopCommand(RunController::Source::Menu);
     debugger.setRecording(true);
+
+    // 4d. 10,000,000 steps: the budget fills and the oldest steps go in batches.
+    const double tenSeconds = runToBreakpoint(window, tenMillion, QStringLiteral("id6"));
+    std::printf("history: 10,000,000 steps to the breakpoint in %.3f s; kept %zu steps (%llu forgotten) in %.1f MB; "
+                "memory held with free slots and chunks kept for reuse %.2f MB of a %.2f MB budget\n",
+                tenSeconds, history.stepCount(), static_cast<unsigned long long>(history.droppedSteps()),
+                history.bytes() / (1024.0 * 1024.0), history.memoryHeld() / (1024.0 * 1024.0),
+                history.budget() / (1024.0 * 1024.0));
+    t.restart();
+    for (int i = 0; i < 100; ++i)
+        debugger.stepBackCommand();
+    std::printf("history: then 100 steps back %.3f ms (goal < 1000 ms)\n", t.nsecsElapsed() / 1e6);
+    run.stopCommand(RunController::Source::Menu);
 }
 
 } // namespace
@@ -332,7 +347,9 @@ int main(int argc, char *argv[])
     // A counting chart of 1,000,000 steps before its end block: 3 steps an iteration.
     const QString million = dir.filePath(QStringLiteral("million.brv"));
     writeCounting(million, (1000000 - 2) / 3, false);
-    benchHistory(window, counting, n, steps, million);
+    const QString tenMillion = dir.filePath(QStringLiteral("tenmillion.brv"));
+    writeCounting(tenMillion, (10000000 - 2) / 3, false);
+    benchHistory(window, counting, n, steps, million, tenMillion);
 
     // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
     window.load_FILE(endless);

@@ -210,7 +210,8 @@ private slots:
 
     // A long recursive run under a small budget: the oldest steps (their records, kept texts and
     // charts, and the tags of steps whose chart was replaced) go while new ones come, in storage
-    // that wraps around many times; every kept step still goes back exactly, the newest first.
+    // that wraps around many times, and the memory held stays within the budget; every kept step
+    // still goes back exactly, the newest first.
     void budgetWithCallsKeepsNewestExact_data() { canvasColumn(); }
     void budgetWithCallsKeepsNewestExact()
     {
@@ -242,7 +243,8 @@ private slots:
         for (int k = 0; k < 5000 && rig.engine.isRunActive(); ++k) {
             before << rig.state();
             rig.engine.step();
-            QVERIFY(rig.history.bytes() <= rig.history.budget());
+            // Everything it holds, its chunks' free slots and the chunks it keeps for reuse too.
+            QVERIFY(rig.history.memoryHeld() <= rig.history.budget());
         }
         QVERIFY(rig.engine.isRunActive());
         QVERIFY(rig.history.droppedSteps() > 0);

@@ -35,6 +35,18 @@ public:
     std::size_t backRoom() const { return std::size_t(m_end - m_next); }
     // Bytes of one chunk, for whoever accounts for the memory held.
     static constexpr std::size_t chunkBytes() { return sizeof(Chunk); }
+    // How many emptied chunks are kept for reuse at most (64 unless set); extra ones are freed.
+    void setMaxSpares(std::size_t n)
+    {
+        m_maxSpares = n;
+        if (m_spares.size() > n)
+            m_spares.resize(n);
+    }
+    std::size_t maxSpares() const { return m_maxSpares; }
+    // Emptied chunks kept for reuse now.
+    std::size_t spareCount() const { return m_spares.size(); }
+    // Frees the emptied chunks kept for reuse.
+    void releaseSpares() { m_spares.clear(); }
 
     // The item i places after the front (0 .. size() - 1).
     T &operator[](std::size_t i)
@@ -155,7 +167,7 @@ private:
     }
     void giveBack(std::unique_ptr<Chunk> chunk)
     {
-        if (m_spares.size() < kMaxSpares)
+        if (m_spares.size() < m_maxSpares)
             m_spares.push_back(std::move(chunk));
     }
     void releaseAll()
@@ -170,10 +182,11 @@ private:
     }
 
     std::deque<std::unique_ptr<Chunk>> m_chunks; // oldest first
-    // Emptied chunks kept for the next ones needed: a queue that forgets a batch at its front and
-    // grows again at its back takes no memory from the allocator (or the system) meanwhile.
-    static constexpr std::size_t kMaxSpares = 64;
+    // Emptied chunks kept for the next ones needed (at most m_maxSpares): a queue that forgets a
+    // batch at its front and grows again at its back takes no memory from the allocator (or the
+    // system) meanwhile.
     std::vector<std::unique_ptr<Chunk>> m_spares;
+    std::size_t m_maxSpares = 64;
     std::size_t m_head = 0; // slot of the front item in the first chunk
     T *m_next = nullptr;    // the next free slot of the last chunk (nullptr with no chunk)
     T *m_end = nullptr;     // the end of the last chunk's slots (nullptr with no chunk)

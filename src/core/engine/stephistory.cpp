@@ -54,13 +54,37 @@ struct StepHistory::ChartPayload : Payload {
     bool modified = false;
 };
 
-StepHistory::StepHistory() = default;
+StepHistory::StepHistory()
+{
+    setBudget(kDefaultBudget);
+}
+
 StepHistory::~StepHistory() = default;
 
 void StepHistory::setBudget(size_t bytes)
 {
     m_budget = bytes;
+    // Set aside for what bytes() leaves out: emptied chunks kept for reuse, as many as fit in
+    // 1/128 of the budget per kind of record (none in a small budget), and the free slots of the
+    // last chunks, within 1/64 of it.
+    size_t aside = 0;
+    auto keepSpares = [&](auto &ring) {
+        ring.setMaxSpares(std::min<size_t>(64, bytes / 128 / ring.chunkBytes()));
+        aside += ring.maxSpares() * ring.chunkBytes();
+    };
+    keepSpares(m_steps);
+    keepSpares(m_changes);
+    keepSpares(m_texts);
+    aside += std::min(bytes / 64, m_steps.chunkBytes() + m_changes.chunkBytes() + m_texts.chunkBytes());
+    m_limit = bytes - aside;
     checkBudget();
+}
+
+size_t StepHistory::memoryHeld() const
+{
+    return bytes() + m_steps.backRoom() * sizeof(StepRecord) + m_changes.backRoom() * sizeof(ChangeRecord)
+        + m_texts.backRoom() * sizeof(QString) + m_steps.spareCount() * m_steps.chunkBytes()
+        + m_changes.spareCount() * m_changes.chunkBytes() + m_texts.spareCount() * m_texts.chunkBytes();
 }
 
 void StepHistory::resetCounts()
@@ -81,6 +105,10 @@ void StepHistory::clear(Barrier reason)
     m_texts.clear();
     m_payloads.clear();
     m_chunkStarts.clear();
+    // Between runs the history holds no memory.
+    m_steps.releaseSpares();
+    m_changes.releaseSpares();
+    m_texts.releaseSpares();
     resetCounts();
     m_dropped = 0;
     m_barrier = reason;
@@ -91,7 +119,7 @@ void StepHistory::clear(Barrier reason)
 void StepHistory::noteGrowth()
 {
     const size_t room = m_steps.backRoom() * sizeof(StepRecord) + m_changes.backRoom() * sizeof(ChangeRecord);
-    m_nearBudget = bytes() + room > m_budget;
+    m_nearBudget = bytes() + room > m_limit;
 }
 
 void StepHistory::stepChunkAdded()
@@ -112,7 +140,7 @@ StepHistory::Position StepHistory::endPosition() const
 
 void StepHistory::checkBudget()
 {
-    if (bytes() > m_budget)
+    if (bytes() > m_limit)
         enforceBudget();
     noteGrowth();
 }
@@ -262,8 +290,13 @@ void StepHistory::tagSteps(const Document &doc)
 size_t StepHistory::bytesBeforeChunk(size_t chunk) const
 {
     const Position &p = m_chunkStarts[chunk];
-    return (chunk * kChunkItems - m_steps.frontSlot()) * sizeof(StepRecord)
-        + size_t(p.changes - m_gone.changes) * sizeof(ChangeRecord) + size_t(p.keptBytes - m_gone.keptBytes);
+    const size_t changes = size_t(p.changes - m_gone.changes);
+    const size_t texts = size_t(p.texts - m_gone.texts);
+    // The chunks emptied on the way, with their bookkeeping.
+    const size_t chunks = chunk + (m_changes.frontSlot() + changes) / kChunkItems
+        + (m_texts.frontSlot() + texts) / kChunkItems;
+    return (chunk * kChunkItems - m_steps.frontSlot()) * sizeof(StepRecord) + changes * sizeof(ChangeRecord)
+        + size_t(p.keptBytes - m_gone.keptBytes) + chunks * kChunkOverhead + chunk * sizeof(Position);
 }
 
 void StepHistory::forgetChunksBefore(size_t chunk)
@@ -289,11 +322,11 @@ void StepHistory::stepsForgotten(size_t steps)
 
 void StepHistory::enforceBudget()
 {
-    if (bytes() <= m_budget)
+    if (bytes() <= m_limit)
         return;
     // Forget a little more than the excess: a full history then forgets in batches, not one step
     // at every step of a fast run.
-    const size_t target = m_budget - std::min(m_budget / 64, kForgetSlack);
+    const size_t target = m_limit - std::min(m_limit / 64, kForgetSlack);
     // The chunks of steps that must go whole go unread; the steps of the chunk where the target
     // is reached are read one by one, so that no more is forgotten than needed.
     size_t whole = 0;

@@ -47,13 +47,21 @@ public:
     // The most bytes the history may hold; a smaller budget forgets the oldest steps at once.
     void setBudget(size_t bytes);
     size_t budget() const { return m_budget; }
-    // Bytes held now (the records and the old texts and charts they keep). Counted from the
-    // records held, so that recording a step adds to no counter.
+    // Bytes held now: the records, the old texts and charts they keep, and the bookkeeping of the
+    // chunks that hold them. Counted from what is held, so that recording a step adds to no
+    // counter. Beyond it the history holds at most the free slots of its last chunks and the
+    // emptied chunks it keeps for reuse; a part of the budget is set aside for those, so that the
+    // memory it takes stays within the budget.
     size_t bytes() const
     {
         return m_steps.size() * sizeof(StepRecord) + m_changes.size() * sizeof(ChangeRecord) + m_keptBytes
-            + m_tagBytes;
+            + m_tagBytes
+            + (m_steps.chunkCount() + m_changes.chunkCount() + m_texts.chunkCount()) * kChunkOverhead
+            + m_chunkStarts.size() * sizeof(Position);
     }
+    // All the memory the history holds: bytes() with the free slots of the last chunks and the
+    // emptied chunks kept for reuse. Never more than the budget.
+    size_t memoryHeld() const;
     // Steps that can be taken back.
     size_t stepCount() const { return m_steps.size(); }
     // Steps forgotten to stay within the budget since the last clear().
@@ -179,8 +187,10 @@ private:
     // A chunk of steps was added for the step beginning: where it begins is kept.
     void stepChunkAdded();
     // Forgets the oldest steps with their changes, texts and payloads until the bytes held are
-    // within the budget.
+    // within the budget (less what is set aside).
     void enforceBudget();
+    // Bookkeeping of a chunk held: the allocator's header and the chunk's place in its list.
+    static constexpr size_t kChunkOverhead = 24;
     // Where the records of a chunk of steps begin: the changes, texts and payloads made before
     // its first step, and the bytes of those texts and payloads, each counted from the first step
     // recorded (forgotten ones included). With it whole chunks of steps are forgotten unread.
@@ -225,6 +235,7 @@ private:
     StepRecord *m_openStep = nullptr;               // the step being recorded (last of m_steps), or none
     size_t m_taggedUpTo = 0;                        // steps from the front that hold no pointer
     size_t m_budget = kDefaultBudget;
+    size_t m_limit = kDefaultBudget; // the most bytes() may be: the budget less what is set aside
     size_t m_keptBytes = 0;         // bytes of the texts and payloads kept aside
     size_t m_tagBytes = 0;          // bytes of the tags kept
     bool m_nearBudget = false;      // the budget may be passed before the history grows by a chunk

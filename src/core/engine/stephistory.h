@@ -44,7 +44,8 @@ public:
     StepHistory(const StepHistory &) = delete;
     StepHistory &operator=(const StepHistory &) = delete;
 
-    // The most bytes the history may hold; a smaller budget forgets the oldest steps at once.
+    // The most memory the history may hold (memoryHeld()); a smaller budget forgets the oldest
+    // steps at once.
     void setBudget(size_t bytes);
     size_t budget() const { return m_budget; }
     // Bytes held now: the records, the old texts and charts they keep, and the bookkeeping of the

@@ -216,7 +216,10 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
     RunController &run = *window.run();
     RunDebugger &debugger = run.debugger();
     // 4a. The delay-0 rate with and without recording, best of nine each, alternating; wall
-    // time and processor time (the fair one on a shared machine) each taken at its best.
+    // time and processor time (the fair one on a shared machine) each taken at its best. A
+    // machine whose speed changes during the nine rounds can give the two bests at different
+    // speeds, so the cost is also taken per round (the two runs of a round follow each other)
+    // and its median printed.
     double with = 1e9;
     double without = 1e9;
     double withCpu = 1e9;
@@ -227,6 +230,7 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
     qint64 ended = 0;
     QElapsedTimer clock;
     clock.start();
+    std::vector<double> roundCosts;
     for (int i = 0; i < 9; ++i) {
         double cpu = 0;
         debugger.setRecording(false);
@@ -234,12 +238,15 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
         without = std::min(without, timeEditor(window, counting, clock, &started, &ended, &cpu));
         withoutFaults = minorFaults() - faults;
         withoutCpu = std::min(withoutCpu, cpu);
+        const double withoutRound = cpu;
         debugger.setRecording(true);
         faults = minorFaults();
         with = std::min(with, timeEditor(window, counting, clock, &started, &ended, &cpu));
         withFaults = minorFaults() - faults;
+        roundCosts.push_back(100.0 * (1.0 - withoutRound / cpu));
         withCpu = std::min(withCpu, cpu);
     }
+    std::sort(roundCosts.begin(), roundCosts.end());
     std::printf("history: delay 0, %d iterations: without recording %.2f M steps/s, recording %.2f M steps/s: "
                 "recording costs %.1f%% of the rate (wall time; goal <= 10%%)\n",
                 n, steps / without / 1e6, steps / with / 1e6, 100.0 * (1.0 - without / with));
@@ -247,6 +254,9 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
                 "(%.2f M steps/s): recording costs %.1f%% of the rate (goal <= 10%%)\n",
                 withoutCpu, steps / withoutCpu / 1e6, withCpu, steps / withCpu / 1e6,
                 100.0 * (1.0 - withoutCpu / withCpu));
+    std::printf("history: recording's cost per round in processor time: median %.1f%%, from %.1f%% to %.1f%% "
+                "(goal <= 10%%)\n",
+                roundCosts[roundCosts.size() / 2], roundCosts.front(), roundCosts.back());
     std::printf("history: page faults in the last run: without recording %ld, recording %ld\n", withoutFaults,
                 withFaults);
 

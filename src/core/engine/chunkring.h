@@ -43,10 +43,10 @@ public:
             m_spares.resize(n);
     }
     std::size_t maxSpares() const { return m_maxSpares; }
-    // Emptied chunks kept for reuse now.
-    std::size_t spareCount() const { return m_spares.size(); }
     // Frees the emptied chunks kept for reuse.
     void releaseSpares() { m_spares.clear(); }
+    // Memory held beyond the items: the free slots of the last chunk and the chunks kept for reuse.
+    std::size_t idleBytes() const { return backRoom() * sizeof(T) + m_spares.size() * chunkBytes(); }
 
     // The item i places after the front (0 .. size() - 1).
     T &operator[](std::size_t i)

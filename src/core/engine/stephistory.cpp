@@ -82,9 +82,7 @@ void StepHistory::setBudget(size_t bytes)
 
 size_t StepHistory::memoryHeld() const
 {
-    return bytes() + m_steps.backRoom() * sizeof(StepRecord) + m_changes.backRoom() * sizeof(ChangeRecord)
-        + m_texts.backRoom() * sizeof(QString) + m_steps.spareCount() * m_steps.chunkBytes()
-        + m_changes.spareCount() * m_changes.chunkBytes() + m_texts.spareCount() * m_texts.chunkBytes();
+    return bytes() + m_steps.idleBytes() + m_changes.idleBytes() + m_texts.idleBytes();
 }
 
 void StepHistory::resetCounts()
@@ -299,21 +297,14 @@ size_t StepHistory::bytesBeforeChunk(size_t chunk) const
         + size_t(p.keptBytes - m_gone.keptBytes) + chunks * kChunkOverhead + chunk * sizeof(Position);
 }
 
-void StepHistory::forgetChunksBefore(size_t chunk)
+void StepHistory::forgetFront(size_t steps, Position to)
 {
-    const Position to = m_chunkStarts[chunk];
-    const size_t steps = chunk * kChunkItems - m_steps.frontSlot();
     m_steps.drop_front(steps);
     m_changes.drop_front(size_t(to.changes - m_gone.changes));
     m_texts.drop_front(size_t(to.texts - m_gone.texts));
     m_payloads.erase(m_payloads.begin(), m_payloads.begin() + std::ptrdiff_t(to.payloads - m_gone.payloads));
     m_keptBytes -= size_t(to.keptBytes - m_gone.keptBytes);
     m_gone = to;
-    stepsForgotten(steps);
-}
-
-void StepHistory::stepsForgotten(size_t steps)
-{
     while (m_chunkStarts.size() > m_steps.chunkCount())
         m_chunkStarts.pop_front();
     m_taggedUpTo -= std::min(m_taggedUpTo, steps);
@@ -333,14 +324,12 @@ void StepHistory::enforceBudget()
     while (whole + 1 < m_chunkStarts.size() && bytes() - bytesBeforeChunk(whole + 1) > target)
         ++whole;
     if (whole > 0)
-        forgetChunksBefore(whole);
+        forgetFront(whole * kChunkItems - m_steps.frontSlot(), m_chunkStarts[whole]);
 
     const size_t stepsHeld = m_steps.size();
     const size_t changesHeld = m_changes.size();
     size_t bytes = this->bytes();
-    size_t kept = 0;
-    size_t texts = 0;
-    size_t payloads = 0;
+    Position to = m_gone; // where the records of the steps read end
     size_t steps = 0;
     size_t changes = 0;
     ChunkRing<StepRecord, kChunkItems>::Reader step(m_steps);
@@ -355,28 +344,20 @@ void StepHistory::enforceBudget()
         // The step's changes: the first is marked, the rest follow up to the next marked one.
         do {
             const ChangeRecord &c = *change;
-            size_t keptByChange = 0;
+            size_t kept = 0;
             if (c.flags & HasText)
-                keptByChange += keptTextBytes(m_texts[texts++]);
+                kept += keptTextBytes(m_texts[size_t(to.texts++ - m_gone.texts)]);
             if (c.kind == Console || c.kind == Chart)
-                keptByChange += keptPayloadBytes(m_payloads[payloads++]);
-            kept += keptByChange;
-            bytes -= sizeof(ChangeRecord) + keptByChange;
+                kept += keptPayloadBytes(m_payloads[size_t(to.payloads++ - m_gone.payloads)]);
+            to.keptBytes += kept;
+            bytes -= sizeof(ChangeRecord) + kept;
             if (++changes == changesHeld)
                 break;
             change.next();
         } while (!(change->flags & FirstOfStep));
     }
-    m_steps.drop_front(steps);
-    m_changes.drop_front(changes);
-    m_texts.drop_front(texts);
-    m_payloads.erase(m_payloads.begin(), m_payloads.begin() + std::ptrdiff_t(payloads));
-    m_keptBytes -= kept;
-    m_gone.changes += changes;
-    m_gone.texts += texts;
-    m_gone.payloads += payloads;
-    m_gone.keptBytes += kept;
-    stepsForgotten(steps);
+    to.changes += changes;
+    forgetFront(steps, to);
     if (m_steps.empty()) {
         m_openStep = nullptr;
         resetCounts();

@@ -205,10 +205,9 @@ private:
     Position endPosition() const;
     // Bytes held by the steps before chunk `chunk` of m_steps and by their records.
     size_t bytesBeforeChunk(size_t chunk) const;
-    // Forgets the steps before chunk `chunk` of m_steps and their records, unread.
-    void forgetChunksBefore(size_t chunk);
-    // Counts `steps` forgotten at the front.
-    void stepsForgotten(size_t steps);
+    // Forgets the first `steps` steps, whose records end at `to`, without reading them (`to` is
+    // taken by value: it may be one of m_chunkStarts, which this trims).
+    void forgetFront(size_t steps, Position to);
     // The most bytes forgotten beyond the excess at once.
     static constexpr size_t kForgetSlack = 256 * 1024;
     // Every step recorded so far names its block by tag from now on (its chart, doc's, is going).

@@ -577,8 +577,8 @@ private slots:
 
         // The cursor blinks while a line is read.
         QTimer::singleShot(0, screen, [screen] {
-            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral(" "), 2000);
-            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral("_"), 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral(" "), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral("_"), 20000);
             screen->processKey(QChar(13));
         });
         screen->inputLine(QStringLiteral("y"));

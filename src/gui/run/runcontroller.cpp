@@ -63,6 +63,11 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
     m_viewTimer.setSingleShot(true);
     connect(&m_viewTimer, &QTimer::timeout, this, &RunController::refreshViews);
     m_sinceViews.start();
+    m_sliceClock = [steady = QElapsedTimer()]() mutable {
+        if (!steady.isValid())
+            steady.start();
+        return steady.elapsed();
+    };
     // A chart that is replaced takes its blocks with it; the frame must not point at them.
     connect(&doc.theBlockCollection, &Block_Collection::blockAboutToBeRemoved, this, [this](cBlock *b) {
         if (b == m_framed) {
@@ -348,12 +353,10 @@ void RunController::runLoop()
     m_looping = true;
     const QPointer<RunController> alive(this);
     const auto running = [this] { return m_engine->isTimerEnabled() && m_delay == 0; };
-    QElapsedTimer clock;
-    clock.start();
     while (running()) {
         // Steps for a slice of time, then one pass of the event loop: keys, clicks, Stop and
         // paints take effect within a few milliseconds, in order with the steps.
-        const qint64 sliceEnd = clock.elapsed() + kSliceMs;
+        const qint64 sliceEnd = m_sliceClock() + kSliceMs;
         // The canvas follows the current block once a slice, not at every step; the selection is
         // announced before anything else runs (a pause, a dialog, the event loop).
         const QPointer<Document> doc(&m_doc);
@@ -371,7 +374,7 @@ void RunController::runLoop()
                 return;
             }
             afterStep();
-            if ((n & 15U) == 0 && clock.elapsed() >= sliceEnd)
+            if ((n & 15U) == 0 && m_sliceClock() >= sliceEnd)
                 break;
         }
         m_doc.holdSelectionSignal(false);

@@ -52,6 +52,9 @@ public:
     ~RunController() override;
 
     Engine &engine() { return *m_engine; }
+    // The clock the delay-0 loop measures its slices with (milliseconds from any origin); the
+    // steady clock unless a test gives its own, so that where a slice ends is up to the test.
+    void setSliceClock(std::function<qint64()> now) { m_sliceClock = std::move(now); }
     // Breakpoints, stepping over calls and stepping back.
     RunDebugger &debugger() { return *m_debugger; }
 
@@ -201,6 +204,7 @@ private:
     QTimer m_timerRunner;             // the step timer; runs while the engine's timer is on and the delay is not 0
     QTimer m_viewTimer;               // brings the views up to date during a fast run
     QElapsedTimer m_sinceViews;       // time since the views were last brought up to date
+    std::function<qint64()> m_sliceClock; // the delay-0 loop's clock
     QPointer<frmScreen> m_screen;     // console, made on first use
     QPointer<frmVars> m_vars;         // variables window, made on first use
     QPointer<frmStack> m_stack;       // stack window, made on first use

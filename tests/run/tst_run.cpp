@@ -267,6 +267,7 @@ private slots:
             run << a->text() + QLatin1Char('|') + a->shortcut().toString();
         QCOMPARE(run, QStringList({QStringLiteral("Εκκίνηση|F5"), QStringLiteral("Παύση|Ctrl+P"),
                                    QStringLiteral("Βήμα-Βήμα|Ctrl+F5"), QStringLiteral("Διακοπή|Ctrl+B"),
+                                   QStringLiteral("Πίνακας τιμών|Ctrl+T"),
                                    QStringLiteral("Σημείο διακοπής|F9"), QStringLiteral("Συνέχεια|F8"),
                                    QStringLiteral("Εκτέλεση ως εδώ|Ctrl+F9"), QStringLiteral("Βήμα χωρίς είσοδο|Ctrl+F6"),
                                    QStringLiteral("Βήμα πίσω|Ctrl+Shift+F5"),

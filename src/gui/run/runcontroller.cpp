@@ -10,6 +10,7 @@
 #include "run/frmstack.h"
 #include "run/frmvars.h"
 #include "run/rundebugger.h"
+#include "run/runtrace.h"
 #include "run/userwindowhost.h"
 #include "services/frm_mbox.h"
 
@@ -51,6 +52,7 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
     , m_engine(std::make_unique<Engine>(doc, *this))
     , m_debugger(std::make_unique<RunDebugger>(*this, *m_engine, doc))
+    , m_trace(std::make_unique<RunTrace>(*this, *m_engine, doc, mainWindow))
 {
     setObjectName(QStringLiteral("run"));
     m_timerRunner.setObjectName(QStringLiteral("timerRunner"));
@@ -118,6 +120,8 @@ void RunController::runCommand(Source source)
 void RunController::setStandAlone(bool on)
 {
     m_standAlone = on;
+    // A stand-alone copy writes nothing down.
+    m_trace->setRecording(!on);
     // A stand-alone program cannot step back: it records nothing.
     m_debugger->setRecording(!on);
 }
@@ -427,6 +431,7 @@ void RunController::refreshViews()
         m_vars->refresh();
     if (m_stack)
         m_stack->refresh();
+    m_trace->refresh();
 }
 
 void RunController::showFrame()

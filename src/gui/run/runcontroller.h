@@ -28,6 +28,7 @@ class RunLog;
 class UserWindowHost;
 class frmScreen;
 class frmStack;
+class RunTrace;
 class frmVars;
 
 class RunController : public QObject, public EngineHost
@@ -57,6 +58,8 @@ public:
     void setSliceClock(std::function<qint64()> now) { m_sliceClock = std::move(now); }
     // Breakpoints, stepping over calls and stepping back.
     RunDebugger &debugger() { return *m_debugger; }
+    // The run written down as a trace table, and its window.
+    RunTrace &trace() { return *m_trace; }
 
     // --- Commands ---
 
@@ -201,6 +204,7 @@ private:
     QPointer<QWidget> m_mainWindow;   // owner of the run's windows
     std::unique_ptr<Engine> m_engine; // the interpreter
     std::unique_ptr<RunDebugger> m_debugger; // breakpoints and step history (goes before the engine)
+    std::unique_ptr<RunTrace> m_trace; // the trace table (goes before the engine)
     QTimer m_timerRunner;             // the step timer; runs while the engine's timer is on and the delay is not 0
     QTimer m_viewTimer;               // brings the views up to date during a fast run
     QElapsedTimer m_sinceViews;       // time since the views were last brought up to date

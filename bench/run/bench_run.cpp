@@ -11,7 +11,8 @@
 //  5. the step history: the delay-0 rate with and without recording, in wall and processor time
 //     (goal: recording costs at most 10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
 //     1 s), the history's bytes against its budget and the run's memory with and without it, and
-//     after 10,000,000 steps (the budget full) the memory the history holds against its budget.
+//     after 10,000,000 steps (the budget full) the memory the history holds against its budget;
+//  6. the trace table: the delay-0 rate with and without it (goal: it costs at most 10%).
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
@@ -21,9 +22,11 @@
 #include "project/document.h"
 #include "project/projectfile.h"
 #include "run/frmstack.h"
+#include "run/frmtrace.h"
 #include "run/frmvars.h"
 #include "engine/stephistory.h"
 #include "run/runcontroller.h"
+#include "run/runtrace.h"
 #include "run/rundebugger.h"
 
 #include <QApplication>
@@ -210,16 +213,14 @@ double runToBreakpoint(frmMain &window, const QString &chart, const QString &tag
     return t.nsecsElapsed() / 1e9;
 }
 
-void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps, const QString &million,
-                  const QString &tenMillion)
+// The delay-0 rate of the counting chart with a feature off and on (set(false), set(true)),
+// best of nine each, alternating; wall time and processor time (the fair one on a shared
+// machine) each taken at its best. A machine whose speed changes during the nine rounds can
+// give the two bests at different speeds, so the cost is also taken per round (the two runs of
+// a round follow each other) and its median printed. The feature is left on.
+void compareRates(frmMain &window, const QString &counting, int n, qint64 steps, const char *label,
+                  const char *feature, const std::function<void(bool)> &set)
 {
-    RunController &run = *window.run();
-    RunDebugger &debugger = run.debugger();
-    // 4a. The delay-0 rate with and without recording, best of nine each, alternating; wall
-    // time and processor time (the fair one on a shared machine) each taken at its best. A
-    // machine whose speed changes during the nine rounds can give the two bests at different
-    // speeds, so the cost is also taken per round (the two runs of a round follow each other)
-    // and its median printed.
     double with = 1e9;
     double without = 1e9;
     double withCpu = 1e9;
@@ -233,13 +234,13 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
     std::vector<double> roundCosts;
     for (int i = 0; i < 9; ++i) {
         double cpu = 0;
-        debugger.setRecording(false);
+        set(false);
         long faults = minorFaults();
         without = std::min(without, timeEditor(window, counting, clock, &started, &ended, &cpu));
         withoutFaults = minorFaults() - faults;
         withoutCpu = std::min(withoutCpu, cpu);
         const double withoutRound = cpu;
-        debugger.setRecording(true);
+        set(true);
         faults = minorFaults();
         with = std::min(with, timeEditor(window, counting, clock, &started, &ended, &cpu));
         withFaults = minorFaults() - faults;
@@ -247,18 +248,26 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
         withCpu = std::min(withCpu, cpu);
     }
     std::sort(roundCosts.begin(), roundCosts.end());
-    std::printf("history: delay 0, %d iterations: without recording %.2f M steps/s, recording %.2f M steps/s: "
-                "recording costs %.1f%% of the rate (wall time; goal <= 10%%)\n",
-                n, steps / without / 1e6, steps / with / 1e6, 100.0 * (1.0 - without / with));
-    std::printf("history: the same in processor time: without recording %.3f s (%.2f M steps/s), recording %.3f s "
-                "(%.2f M steps/s): recording costs %.1f%% of the rate (goal <= 10%%)\n",
-                withoutCpu, steps / withoutCpu / 1e6, withCpu, steps / withCpu / 1e6,
+    std::printf("%s: delay 0, %d iterations: without %s %.2f M steps/s, with it %.2f M steps/s: "
+                "it costs %.1f%% of the rate (wall time; goal <= 10%%)\n",
+                label, n, feature, steps / without / 1e6, steps / with / 1e6, 100.0 * (1.0 - without / with));
+    std::printf("%s: the same in processor time: without %.3f s (%.2f M steps/s), with %.3f s "
+                "(%.2f M steps/s): it costs %.1f%% of the rate (goal <= 10%%)\n",
+                label, withoutCpu, steps / withoutCpu / 1e6, withCpu, steps / withCpu / 1e6,
                 100.0 * (1.0 - withoutCpu / withCpu));
-    std::printf("history: recording's cost per round in processor time: median %.1f%%, from %.1f%% to %.1f%% "
+    std::printf("%s: the cost per round in processor time: median %.1f%%, from %.1f%% to %.1f%% "
                 "(goal <= 10%%)\n",
-                roundCosts[roundCosts.size() / 2], roundCosts.front(), roundCosts.back());
-    std::printf("history: page faults in the last run: without recording %ld, recording %ld\n", withoutFaults,
-                withFaults);
+                label, roundCosts[roundCosts.size() / 2], roundCosts.front(), roundCosts.back());
+    std::printf("%s: page faults in the last run: without %ld, with %ld\n", label, withoutFaults, withFaults);
+}
+
+void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps, const QString &million,
+                  const QString &tenMillion)
+{
+    RunController &run = *window.run();
+    RunDebugger &debugger = run.debugger();
+    // 4a. The delay-0 rate with and without recording (the trace table's window closed).
+    compareRates(window, counting, n, steps, "history", "recording", [&](bool on) { debugger.setRecording(on); });
 
     // 4b. 1,000,000 steps, then steps back.
     const double rssBefore = residentMB();
@@ -360,6 +369,15 @@ int main(int argc, char *argv[])
     const QString tenMillion = dir.filePath(QStringLiteral("tenmillion.brv"));
     writeCounting(tenMillion, (10000000 - 2) / 3, false);
     benchHistory(window, counting, n, steps, million, tenMillion);
+
+    // The trace table's cost at delay 0, the step history recording in both runs.
+    // (The table is written while its window is shown.)
+    compareRates(window, counting, n, steps, "trace", "the trace table", [&](bool on) {
+        if (on)
+            run.trace().showCommand();
+        else
+            run.trace().window()->hide();
+    });
 
     // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
     window.load_FILE(endless);

@@ -16,15 +16,21 @@
 #include "project/projectfile.h"
 #include "run/debugcontrols.h"
 #include "run/frmscreen.h"
-#include "run/rundebugger.h"
+#include "run/frmtrace.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
+#include "run/rundebugger.h"
+#include "run/runtrace.h"
+#include "run/tracemodel.h"
+#include "trace/tracetable.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -336,6 +342,64 @@ private slots:
             QCOMPARE(d.current(), QString::fromLatin1(next));
         }
         QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
+    }
+
+    // The trace window (Ctrl+T) writes the run down while it is shown: a row per block but the
+    // junction, stepping back takes rows away, a click selects a row's block and a double click
+    // goes back to its step. A delay-0 run with the window closed writes nothing.
+    void traceWindowFollowsTheRun()
+    {
+        Debugger d;
+        d.open(writeChart(m_tmp, QStringLiteral("trace"),
+                          {{"START"},
+                           {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
+                           {"INTERSECTION"},
+                           {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
+                           {"IF_LESS", QStringLiteral("i"), QStringLiteral("3")},
+                           {"OUTPUT", QString(), QStringLiteral("i")},
+                           {"STOP"}},
+                          {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 3, kYes}, {5, 6, kNo}, {6, 7}}));
+        d.setDelay(0);
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(!d.run().isRunActive());
+        QCOMPARE(d.run().trace().table().count(), 0);
+
+        d.key(Qt::Key_T, Qt::ControlModifier);
+        frmTrace *w = d.run().trace().existingWindow();
+        QVERIFY(w && w->isVisible());
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        w->refresh();
+        // Αρχή, i<-0, then (i+1, test) three times.
+        QCOMPARE(w->model()->rowCount(), 8);
+        QCOMPARE(w->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("i"));
+        QCOMPARE(w->model()->index(7, 3).data().toString(), QStringLiteral("i < 3: Όχι"));
+        QCOMPARE(w->model()->index(6, 2).data().toString(), QStringLiteral("3"));
+        QCOMPARE(w->model()->index(7, 2).data().toString(), QString()); // changes only
+        w->cboView()->setCurrentIndex(1);
+        QCOMPARE(w->model()->index(7, 2).data().toString(), QStringLiteral("3"));
+
+        d.stepBack(); // the test
+        w->refresh();
+        QCOMPARE(w->model()->rowCount(), 7);
+
+        // A click selects the row's block; a double click goes back to its step.
+        const QRect cell = w->grid()->visualRect(w->model()->index(1, 1));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(d.doc().iSelected(), d.block(QStringLiteral("id2"))->elementIndex());
+        const QRect third = w->grid()->visualRect(w->model()->index(2, 1)); // i <- i + 1 (i = 1)
+        // A double click as the mouse makes it: a click, then the second press.
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, third.center());
+        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, third.center());
+        w->refresh();
+        QCOMPARE(w->model()->rowCount(), 3);
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
+        QCOMPARE(d.current(), QStringLiteral("id5"));
+        d.continueRun();
+        QTRY_VERIFY(d.paused());
+        w->refresh();
+        QCOMPARE(w->model()->rowCount(), 8);
     }
 
     // Stepping back over an input block un-reads it: the next step asks again.

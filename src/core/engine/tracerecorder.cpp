@@ -23,6 +23,8 @@ void TraceRecorder::runStarted()
     m_current.clear();
     m_touched.clear();
     m_mainFile.clear();
+    m_symbols.clear();
+    m_symbolsRevision = ~quint64(0);
     m_open = false;
     m_engineSteps = 0;
     m_rows = 0;
@@ -44,7 +46,7 @@ QString TraceRecorder::symbolOf(const cBlock &block)
     return (up + (derived ? fromAction : block.sCaption())).simplified();
 }
 
-void TraceRecorder::beginStep(const cBlock &block, const QString &chartFile)
+void TraceRecorder::beginStep(const cBlock &block, const QString &chartFile, quint64 chartRevision)
 {
     if (m_engineSteps == 0)
         m_mainFile = chartFile;
@@ -58,8 +60,19 @@ void TraceRecorder::beginStep(const cBlock &block, const QString &chartFile)
     m_row.engineStep = m_engineSteps;
     m_row.tag = block.TagID();
     m_row.calledChart = chartFile != m_mainFile;
-    m_row.chart = chartFile.isEmpty() ? QString() : QFileInfo(chartFile).completeBaseName();
-    m_row.symbol = symbolOf(block);
+    if (chartFile != m_chartFile) {
+        m_chartFile = chartFile;
+        m_chartName = chartFile.isEmpty() ? QString() : QFileInfo(chartFile).completeBaseName();
+    }
+    m_row.chart = m_chartName;
+    if (chartRevision != m_symbolsRevision) {
+        m_symbols.clear();
+        m_symbolsRevision = chartRevision;
+    }
+    auto symbol = m_symbols.find(&block);
+    if (symbol == m_symbols.end())
+        symbol = m_symbols.insert(&block, symbolOf(block));
+    m_row.symbol = *symbol;
     m_row.condition.clear();
     m_row.input.clear();
     m_row.output.clear();
@@ -112,7 +125,8 @@ void TraceRecorder::endStep()
     if (!m_open)
         return;
     m_open = false;
-    std::vector<bool> set;
+    std::vector<bool> &set = m_set;
+    set.assign(m_columns.size(), false);
     for (const int storeRow : m_touched) {
         if (storeRow < 1 || storeRow > m_store.count())
             continue; // a row the step itself removed again
@@ -137,7 +151,7 @@ void TraceRecorder::endStep()
     } else {
         m_row.values = m_current;
         set.resize(m_columns.size(), false);
-        m_row.set = std::move(set);
+        m_row.set = set;
     }
     m_sink.traceRowAdded(m_row);
 }

@@ -28,8 +28,10 @@ public:
     // --- Told by the engine ---
     // A run starts: columns and rows begin anew.
     void runStarted();
-    // A step of `block` begins in the chart of file `chartFile` (empty for an untitled chart).
-    void beginStep(const cBlock &block, const QString &chartFile);
+    // A step of `block` begins in the chart of file `chartFile` (empty for an untitled chart);
+    // chartRevision is its block collection's revision, which tells whether blocks met before
+    // are still the same objects.
+    void beginStep(const cBlock &block, const QString &chartFile, quint64 chartRevision);
     // The decision of the step took its "Ναι" branch (yes) or its "Όχι" branch.
     void branchTaken(bool yes);
     // The input block of the step read the line.
@@ -70,6 +72,7 @@ private:
     QHash<QString, size_t> m_columnByKey; // folded name -> column
     std::vector<QString> m_current; // by column: the value now
     std::vector<int> m_touched;    // store rows the open step set (may repeat)
+    std::vector<bool> m_set;       // by column: set in the open step (kept to spare allocations)
     QString m_mainFile;            // the file the run began in
     bool m_open = false;           // a step is being recorded
     bool m_junction = false;       // the open step's block is a junction (no row)
@@ -78,6 +81,10 @@ private:
     int m_rows = 0;                // rows made in this run (and not taken back)
     std::vector<bool> m_stepHadRow; // by engine step, kept only while steps can be taken back
     TraceRow m_row;                // the open step's row
+    QHash<const cBlock *, QString> m_symbols; // the blocks' Σύμβολο texts, while m_symbolsRevision holds
+    quint64 m_symbolsRevision = ~quint64(0); // the chart revision m_symbols belong to
+    QString m_chartFile;           // the file m_chartName was made of
+    QString m_chartName;           // its name without folder and extension
 };
 
 } // namespace brenvo

@@ -12,7 +12,8 @@ TraceTable::TraceTable(int capacity)
 
 void TraceTable::traceCleared()
 {
-    m_rows.clear();
+    m_first = 0;
+    m_count = 0;
     m_columns.clear();
     m_dropped = 0;
     ++m_revision;
@@ -28,9 +29,18 @@ void TraceTable::traceColumnAdded(const QString &name)
 
 void TraceTable::traceRowAdded(const TraceRow &row)
 {
-    m_rows.push_back(row);
-    if (int(m_rows.size()) > m_capacity) {
-        m_rows.pop_front();
+    if (m_count < m_capacity) {
+        // The ring has wrapped only once all its slots were made.
+        const size_t slot = (m_first + size_t(m_count)) % size_t(m_capacity);
+        if (slot < m_rows.size())
+            m_rows[slot] = row;
+        else
+            m_rows.push_back(row);
+        ++m_count;
+    } else {
+        // Full: the newest row takes the oldest one's slot.
+        m_rows[m_first] = row;
+        m_first = (m_first + 1) % m_rows.size();
         ++m_dropped;
     }
     ++m_revision;
@@ -39,8 +49,8 @@ void TraceTable::traceRowAdded(const TraceRow &row)
 void TraceTable::traceStepsUndone(qint64 engineSteps)
 {
     bool removed = false;
-    while (!m_rows.empty() && m_rows.back().engineStep > engineSteps) {
-        m_rows.pop_back();
+    while (m_count > 0 && row(m_count - 1).engineStep > engineSteps) {
+        --m_count;
         removed = true;
     }
     if (removed) {
@@ -52,9 +62,9 @@ void TraceTable::traceStepsUndone(qint64 engineSteps)
 QStringList TraceTable::inputs() const
 {
     QStringList lines;
-    for (const TraceRow &r : m_rows)
-        if (!r.input.isNull())
-            lines << r.input;
+    for (int i = 0; i < m_count; ++i)
+        if (!row(i).input.isNull())
+            lines << row(i).input;
     return lines;
 }
 
@@ -62,8 +72,8 @@ QByteArray TraceTable::toCsv(bool changesOnly) const
 {
     QByteArray out("\xEF\xBB\xBF");
     out += TraceCsvWriter::line(TraceCsvWriter::header(m_columns));
-    for (const TraceRow &r : m_rows)
-        out += TraceCsvWriter::line(TraceCsvWriter::rowFields(r, m_columns.size(), changesOnly));
+    for (int i = 0; i < m_count; ++i)
+        out += TraceCsvWriter::line(TraceCsvWriter::rowFields(row(i), m_columns.size(), changesOnly));
     return out;
 }
 
@@ -84,9 +94,9 @@ QString TraceTable::toHtml(const QString &chartName, const QString &input, bool 
     for (const QString &h : TraceCsvWriter::header(m_columns))
         html += QStringLiteral("<th>%1</th>").arg(h.toHtmlEscaped());
     html += QStringLiteral("</tr>\n");
-    for (const TraceRow &r : m_rows) {
+    for (int i = 0; i < m_count; ++i) {
         html += QStringLiteral("<tr>");
-        for (const QString &cell : TraceCsvWriter::rowFields(r, m_columns.size(), changesOnly))
+        for (const QString &cell : TraceCsvWriter::rowFields(row(i), m_columns.size(), changesOnly))
             html += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
         html += QStringLiteral("</tr>\n");
     }

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <vector>
 
 namespace brenvo {
@@ -20,8 +19,8 @@ public:
     static constexpr int kDefaultCapacity = 10000;
     explicit TraceTable(int capacity = kDefaultCapacity);
 
-    int count() const { return int(m_rows.size()); }
-    const TraceRow &row(int i) const { return m_rows[size_t(i)]; }
+    int count() const { return m_count; }
+    const TraceRow &row(int i) const { return m_rows[(m_first + size_t(i)) % m_rows.size()]; }
     // Rows dropped from the front to stay within the capacity.
     qint64 dropped() const { return m_dropped; }
     const std::vector<QString> &columns() const { return m_columns; }
@@ -47,7 +46,9 @@ public:
 
 private:
     int m_capacity;                   // rows kept at most
-    std::deque<TraceRow> m_rows;      // the rows kept, oldest first
+    std::vector<TraceRow> m_rows;     // a ring of the rows kept (slots are reused: no allocation a row)
+    size_t m_first = 0;               // the ring's oldest row
+    int m_count = 0;                  // rows in the ring
     qint64 m_dropped = 0;             // rows dropped from the front
     std::vector<QString> m_columns;   // variables, in order of first assignment
     quint64 m_revision = 0;           // see revision()

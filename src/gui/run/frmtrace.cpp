@@ -55,6 +55,10 @@ frmTrace::frmTrace(const TraceTable &table, QWidget *owner)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(false);
     m_grid->setAccessibleName(QStringLiteral("Πίνακας τιμών"));
+    // Rows as high as a line of text, so that many steps fit; the last column takes the rest.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_grid->resizeColumnToContents(1); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_cboView);

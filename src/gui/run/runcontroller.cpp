@@ -129,6 +129,7 @@ void RunController::setStandAlone(bool on)
 void RunController::beginRun(Source source)
 {
     m_debugger->runStarting();
+    m_trace->runStarting(m_delay);
     m_engine->startRun();
     afterStart();
     // With delay 0 the line follows the whole run.

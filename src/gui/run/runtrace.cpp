@@ -22,23 +22,35 @@ RunTrace::RunTrace(RunController &run, Engine &engine, Document &doc, QWidget *m
     , m_mainWindow(mainWindow)
     , m_table(std::make_unique<TraceTable>())
     , m_recorder(std::make_unique<TraceRecorder>(engine.store(), *m_table))
+    , m_recording(true)
 {
-    setRecording(true);
 }
 
 RunTrace::~RunTrace()
 {
     delete m_window.data();
-    if (m_recording)
+    if (m_attached)
         m_engine.setTrace(nullptr);
 }
 
 void RunTrace::setRecording(bool on)
 {
-    if (on == m_recording)
-        return;
     m_recording = on;
-    m_engine.setTrace(on ? m_recorder.get() : nullptr);
+    if (!on && m_attached) {
+        m_attached = false;
+        m_engine.setTrace(nullptr);
+    }
+}
+
+void RunTrace::runStarting(int delay)
+{
+    const bool attach = m_recording && (delay != 0 || (m_window && m_window->isVisible()));
+    if (attach == m_attached)
+        return;
+    m_attached = attach;
+    m_engine.setTrace(attach ? m_recorder.get() : nullptr);
+    if (!attach)
+        m_table->traceCleared(); // the table shows no run rather than an older one
 }
 
 void RunTrace::showCommand()

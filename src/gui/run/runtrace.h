@@ -26,9 +26,15 @@ public:
     RunTrace(RunController &run, Engine &engine, Document &doc, QWidget *mainWindow);
     ~RunTrace() override;
 
-    // Whether runs are written down (not in a stand-alone copy).
+    // Whether runs may be written down (not in a stand-alone copy).
     void setRecording(bool on);
     bool isRecording() const { return m_recording; }
+    // A run is about to start at this delay: it is written down when the window is shown or the
+    // run goes at a delay. A delay-0 run with the window closed writes nothing, so that the
+    // fastest runs do not pay for a table nobody looks at.
+    void runStarting(int delay);
+    // Whether the run in progress (or the last one) is written down.
+    bool isAttached() const { return m_attached; }
 
     // "Εκτέλεση → Πίνακας τιμών": shows the window.
     void showCommand();
@@ -52,7 +58,8 @@ private:
     std::unique_ptr<TraceTable> m_table;      // the rows kept
     std::unique_ptr<TraceRecorder> m_recorder; // writes the steps into m_table
     QPointer<frmTrace> m_window;              // made on first use
-    bool m_recording = false;                 // the recorder is attached to the engine
+    bool m_recording = false;                 // runs may be written down
+    bool m_attached = false;                  // the recorder is attached to the engine
 };
 
 } // namespace brenvo

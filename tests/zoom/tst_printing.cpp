@@ -7,6 +7,8 @@
 
 #include "editor/chartpagelayout.h"
 #include "editor/printcommands.h"
+#include "editor/traceworksheet.h"
+#include "editor/worksheetcommand.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -152,6 +154,35 @@ private slots:
         const QString text = pdfText(pdf);
         for (const char *caption : {"Αρχή", "δεξιά<-5", "κάτω<-5", "Τέλος"})
             QVERIFY2(text.contains(QString::fromUtf8(caption)), qPrintable(text));
+    }
+
+    // The worksheet: the chart, then a page with the empty table of its columns (the variables
+    // in the order the chart sets them) and the chosen number of numbered rows.
+    void worksheetHasTheChartAndAnEmptyTable()
+    {
+        const QString chart = m_tmp.filePath(QStringLiteral("sheet.brv"));
+        QVERIFY(writeChartFile(chart, {{"START", 40, 40, {}},
+                                       {"ACTION", 40, 100, QStringLiteral("total")},
+                                       {"ACTION", 40, 160, QStringLiteral("count")},
+                                       {"ACTION", 40, 220, QStringLiteral("total")},
+                                       {"END", 40, 280, {}}}));
+        EditorWindow e;
+        QVERIFY(e.window.load_FILE(chart));
+        QCOMPARE(TraceWorksheet::columns(e.doc()),
+                 QStringList({QStringLiteral("Βήμα"), QStringLiteral("Σύμβολο"), QStringLiteral("total"),
+                              QStringLiteral("count"), QStringLiteral("x"), QStringLiteral("Συνθήκη"),
+                              QStringLiteral("Έξοδος")})); // x: the start block's local, put back at the end
+        const QString pdf = m_tmp.filePath(QStringLiteral("sheet.pdf"));
+        QString error;
+        QVERIFY2(e.window.worksheetCommand()->writePdf(pdf, 12, &error), qPrintable(error));
+        QCOMPARE(pdfInfo(pdf, "Pages:"), QStringLiteral("2"));
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("total<-5")));
+        const QString table = text.mid(text.indexOf(QStringLiteral("Πίνακας τιμών: sheet")));
+        for (const QString &title : {QStringLiteral("Βήμα"), QStringLiteral("Σύμβολο"), QStringLiteral("count"),
+                                     QStringLiteral("Συνθήκη"), QStringLiteral("Έξοδος"), QStringLiteral("12")})
+            QVERIFY2(table.contains(title), qPrintable(title + QStringLiteral(" in ") + table));
+        QVERIFY(!table.contains(QStringLiteral("13")));
     }
 
     void menuExportCarriesTheHeaderWhenAsked()

@@ -103,6 +103,13 @@ bool ChartPrinter::print(ChartScene &scene, QPagedPaintDevice &device, const Opt
         }
         painter.restore();
     }
+    if (options.appendix) {
+        device.setPageOrientation(QPageLayout::Portrait);
+        device.newPage();
+        painter.resetTransform();
+        painter.setClipping(false);
+        options.appendix(painter, portrait + QSizeF(0, headerHeight));
+    }
     painter.end();
     return true;
 }

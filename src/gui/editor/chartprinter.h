@@ -5,10 +5,13 @@
 // and the date. The zoom level of the canvas plays no part.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QIODevice;
 class QPagedPaintDevice;
+class QPainter;
 
 namespace brenvo {
 
@@ -21,6 +24,9 @@ public:
         bool header = true; // file name and date at the top of every page
         QString title;      // the file name in the header
         QString date;       // the date in the header, as it is to be shown
+        // Drawn on one more page after the chart's (portrait, from the paint rect's corner),
+        // given the room on that page in device units; none when empty.
+        std::function<void(QPainter &painter, const QSizeF &room)> appendix;
     };
 
     // Draws the chart onto device's pages, in device's page size and margins; the orientation is

@@ -36,6 +36,7 @@
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "editor/printcommands.h"
+#include "editor/worksheetcommand.h"
 #include "editor/canvaszoom.h"
 #include "editor/zoomcontrols.h"
 #include "dialogs/frmlists.h"
@@ -186,6 +187,7 @@ frmMain::frmMain(QWidget *parent)
     m_mnuView->addActions(m_zoomControls->actions());
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
+    m_worksheetCommand = new WorksheetCommand(*this);
 
     // Wide enough for the top bar's editing and run controls side by side, as far as the screen
     // allows.

@@ -44,6 +44,7 @@ class FileCommands;
 class WindowDesigner;
 class frmSize;
 class PrintCommands;
+class WorksheetCommand;
 class ZoomControls;
 
 class frmMain : public QMainWindow
@@ -119,6 +120,7 @@ public:
     ZoomControls *zoomControls() const { return m_zoomControls; }
     // Print, print preview and PDF export.
     PrintCommands *printCommands() const { return m_printCommands; }
+    WorksheetCommand *worksheetCommand() const { return m_worksheetCommand; }
     // Exercise packs: "Άνοιγμα άσκησης..." and the self-check "Έλεγχος λύσης".
     ExerciseCommands *exerciseCommands() const { return m_exerciseCommands; }
 
@@ -246,6 +248,7 @@ private:
     std::unique_ptr<WindowDesigner> m_windowDesigner; // opens the designer on window blocks
     ZoomControls *m_zoomControls = nullptr; // zoom level and commands (child object)
     PrintCommands *m_printCommands = nullptr; // print and PDF commands (child object)
+    WorksheetCommand *m_worksheetCommand = nullptr; // the trace table worksheet (child object)
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

@@ -20,6 +20,7 @@ public:
     struct Item {
         QString id;    // its id
         QString path;  // the .brv file or folder
+        QString shown; // the path as the teacher gave it, absolute, decoded (empty: path)
     };
 
     // The submissions in the order results are written: by id (then by path).

@@ -151,7 +151,9 @@ bool SafeFile::openReplacing(bool exclusive)
         return false;
     m_save = std::make_unique<QSaveFile>(m_path);
     errno = 0;
-    if (!m_save->open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered QSaveFile can lose the failure of its last write (a full disk)
+    // and still rename the cut file over the target; the bytes are gathered here instead.
+    if (!m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int reason = errno;
         m_reason = FileErrorText::describe(*m_save, reason);
         m_save.reset();
@@ -205,7 +207,6 @@ bool SafeFile::openStandardOutput()
     m_ownsFd = false;
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 #else
-    m_save = std::make_unique<QSaveFile>();
     return false;
 #endif
 }
@@ -219,16 +220,6 @@ qint64 SafeFile::writeData(const char *data, qint64 size)
 {
     if (m_failed)
         return -1;
-    if (m_save) {
-        errno = 0;
-        if (m_save->write(data, size) != size) {
-            const int reason = errno;
-            m_reason = FileErrorText::describe(*m_save, reason);
-            fail(reason);
-            return -1;
-        }
-        return size;
-    }
     m_buffer.append(data, size);
     if (m_buffer.size() >= kBufferSize && !flushBuffer())
         return -1;
@@ -237,6 +228,17 @@ qint64 SafeFile::writeData(const char *data, qint64 size)
 
 bool SafeFile::flushBuffer()
 {
+    if (m_save) {
+        errno = 0;
+        if (!m_buffer.isEmpty() && m_save->write(m_buffer) != m_buffer.size()) {
+            const int reason = errno;
+            m_reason = FileErrorText::describe(*m_save, reason);
+            m_buffer.clear();
+            return fail(reason);
+        }
+        m_buffer.clear();
+        return !m_failed;
+    }
 #ifdef Q_OS_UNIX
     qsizetype done = 0;
     while (done < m_buffer.size()) {
@@ -258,12 +260,6 @@ bool SafeFile::flush()
 {
     if (m_failed)
         return false;
-    if (m_save) {
-        if (m_save->flush())
-            return true;
-        m_reason = FileErrorText::describe(*m_save, errno);
-        return fail(errno);
-    }
     return flushBuffer();
 }
 
@@ -271,7 +267,7 @@ bool SafeFile::commit()
 {
     if (!isOpen())
         return false;
-    bool ok = !m_failed;
+    bool ok = flushBuffer() && !m_failed;
     if (m_save) {
         errno = 0;
         if (ok && !m_save->commit()) {
@@ -283,7 +279,6 @@ bool SafeFile::commit()
             m_save->cancelWriting();
         m_save.reset();
     } else {
-        ok = flushBuffer() && ok;
 #ifdef Q_OS_UNIX
         if (m_ownsFd && m_fd >= 0 && ::close(m_fd) != 0 && ok)
             ok = fail(errno);

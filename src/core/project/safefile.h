@@ -72,7 +72,7 @@ private:
     std::unique_ptr<QSaveFile> m_save; // the file beside a replaced target
     int m_fd = -1;                     // the target written in place, or standard output
     bool m_ownsFd = false;             // m_fd is closed at the end
-    QByteArray m_buffer;               // bytes not yet written to m_fd
+    QByteArray m_buffer;               // bytes not yet handed to the target or the file beside it
     int m_lockFd = -1;                 // the locked target
     bool m_createdForLock = false;     // the target did not exist before the lock made it
     bool m_lockedElsewhere = false;

@@ -312,6 +312,9 @@ int GradeCli::grade(const QStringList &args)
     const QString outPath = o.values.value(QStringLiteral("--out"));
     if (resume && (outPath.isEmpty() || format != QLatin1String("jsonl")))
         return usageError(QStringLiteral("--resume needs --out FILE and the jsonl format"));
+    // A journal is read back: a FIFO or device cannot be.
+    if (resume && SafeFile::kindOf(outPath) != SafeFile::Kind::Replaced)
+        return usageError(QStringLiteral("--resume needs --out FILE to be a regular file"));
 
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))

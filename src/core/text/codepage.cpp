@@ -76,20 +76,26 @@ int greekLetters(const QString &text)
     return n;
 }
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-} // namespace
-
-QString CodePage::decode1253(const QByteArray &bytes)
+// Bytes of a single-byte code page whose upper half `high` gives (by byte - 0x80); ASCII below.
+QString decodeSingleByte(const QByteArray &bytes, char16_t (*high)(int))
 {
     QString out;
     out.resize(bytes.size());
     QChar *dst = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *dst++ = QChar(b < 0x80 ? char16_t(b) : highCodePoint(b - 0x80));
+        *dst++ = QChar(b < 0x80 ? char16_t(b) : high(b - 0x80));
     }
     return out;
+}
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+} // namespace
+
+QString CodePage::decode1253(const QByteArray &bytes)
+{
+    return decodeSingleByte(bytes, highCodePoint);
 }
 
 QByteArray CodePage::encode1253(const QString &text, bool *lossless)
@@ -135,14 +141,7 @@ QByteArray CodePage::encodeFile(const QString &text)
 
 QString CodePage::decode737(const QByteArray &bytes)
 {
-    QString out;
-    out.resize(bytes.size());
-    QChar *dst = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *dst++ = QChar(b < 0x80 ? char16_t(b) : k737High[b - 0x80]);
-    }
-    return out;
+    return decodeSingleByte(bytes, [](int byteIndex) { return k737High[byteIndex]; });
 }
 
 bool CodePage::isUtf8(const QByteArray &bytes)

@@ -14,18 +14,14 @@
 
 namespace brenvo {
 
-std::vector<ParallelGrader::Item> ParallelGrader::sorted(const QStringList &paths)
+std::vector<ParallelGrader::Item> ParallelGrader::sorted(std::vector<Item> items)
 {
-    std::vector<Item> items;
-    items.reserve(size_t(paths.size()));
-    for (const QString &p : paths)
-        items.push_back(Item{Grader::submissionId(p), p, QString()});
     // Ids compared by their UTF-8 bytes: the same order on every machine and locale.
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         const QByteArray x = a.id.toUtf8(), y = b.id.toUtf8();
         if (x != y)
             return x < y;
-        return a.path.toUtf8() < b.path.toUtf8();
+        return (a.shown.isEmpty() ? a.path : a.shown).toUtf8() < (b.shown.isEmpty() ? b.path : b.shown).toUtf8();
     });
     return items;
 }

@@ -24,7 +24,7 @@ public:
     };
 
     // The submissions in the order results are written: by id (then by path).
-    static std::vector<Item> sorted(const QStringList &paths);
+    static std::vector<Item> sorted(std::vector<Item> items);
     // The part of a sorted list a shard takes: position p with p mod count == index.
     static std::vector<Item> shard(const std::vector<Item> &items, int index, int count);
 

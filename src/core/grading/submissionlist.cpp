@@ -117,15 +117,6 @@ void copyFolderBytes(const QByteArray &from, const QString &to, CopyBudget &budg
 SubmissionList::SubmissionList() = default;
 SubmissionList::~SubmissionList() = default;
 
-QString SubmissionList::idOf(const QString &path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    const QFileInfo info(p);
-    return info.isDir() ? info.fileName() : withoutExtension(info.fileName());
-}
-
 QString SubmissionList::copyOut(const QByteArray &raw, const QString &name, bool folder)
 {
     if (!m_scratch)
@@ -210,12 +201,7 @@ bool SubmissionList::load(const QList<QByteArray> &paths, QString *error)
         item.shown = QLatin1Char('/') + g.parts.join(QLatin1Char('/'));
         m_items.push_back(item);
     }
-    std::stable_sort(m_items.begin(), m_items.end(), [](const ParallelGrader::Item &a, const ParallelGrader::Item &b) {
-        const QByteArray x = a.id.toUtf8(), y = b.id.toUtf8();
-        if (x != y)
-            return x < y;
-        return a.shown.toUtf8() < b.shown.toUtf8();
-    });
+    m_items = ParallelGrader::sorted(std::move(m_items));
     for (size_t i = 1; i < m_items.size(); ++i)
         if (m_items[i].id == m_items[i - 1].id) {
             if (error)

@@ -36,8 +36,6 @@ public:
     // The submissions as files and folders, for refusing an output over one of them.
     const InputFiles &inputs() const { return m_inputs; }
 
-    // The id of a single submission given alone (a file without extension, a folder's name).
-    static QString idOf(const QString &path);
     // Takes the grading machine's folders out of a result's messages: paths inside the
     // submission become relative to it (the submission's root is the folder of a file
     // submission, the folder itself otherwise).

@@ -3,6 +3,7 @@
 // over shards merged, over shards run by GNU parallel, and after --resume; exit statuses;
 // nothing written into the submissions.
 #include "charttext.h"
+#include "gradeprocess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,35 +17,13 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using Result = testing::GradeResult;
+using testing::grade;
+using testing::readAll;
 using testing::writeChart;
 using testing::writeFile;
 
 namespace {
-
-struct Result {
-    int exit = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result grade(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(BRENVO_GRADE), args);
-    Result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Names, sizes and modification times of everything under a folder.
 QStringList snapshot(const QString &dir)

@@ -4,6 +4,7 @@
 // output changed. Submission names: ids relative to the common folder, clashes, names in the
 // legacy Greek code pages, paths that do not exist; no machine path in any result.
 #include "charttext.h"
+#include "gradeprocess.h"
 
 #include "grading/submissionlist.h"
 #include "grading/submissionresult.h"
@@ -25,42 +26,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using Result = testing::GradeResult;
+using testing::grade;
+using testing::readAll;
 using testing::writeChart;
 using testing::writeFile;
 
 namespace {
-
-struct Result {
-    int exit = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result finish(QProcess &p)
-{
-    Result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-Result grade(const QStringList &args, const QString &stdoutFile = QString())
-{
-    QProcess p;
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    p.start(QStringLiteral(BRENVO_GRADE), args);
-    return finish(p);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every entry under a folder with its kind, size and a digest of its bytes (FIFOs and devices
 // are not read).
@@ -379,7 +351,7 @@ void TestGradeFaults::twoRunsIntoOneFile()
         const Result second = grade(QStringList{"run", m_pack, path("subs/carol"), "--resume", "--out", out});
         const Result third = grade(QStringList{"merge", path("shard0.jsonl"), "--out", out});
         ::close(fd);
-        const Result done = finish(first);
+        const Result done = testing::finishGrade(first);
         QVERIFY2(done.exit == 0, done.err.constData());
         for (const Result &r : {second, third}) {
             QCOMPARE(r.exit, 1);
@@ -435,7 +407,7 @@ void TestGradeFaults::submissionNames()
     const bool nested = files.first().startsWith("A/");
     p.start("/bin/sh", {"-c", nested ? QStringLiteral("exec \"$0\" run \"$1\" A/x.brv B/x.brv y") : QStringLiteral("exec \"$0\" run \"$1\" *"),
                         QStringLiteral(BRENVO_GRADE), m_pack});
-    const Result r = finish(p);
+    const Result r = testing::finishGrade(p);
     QVERIFY2(r.exit == exit, r.err.constData());
     QCOMPARE(snapshot(dir.path()), before);
     if (exit != 0) {

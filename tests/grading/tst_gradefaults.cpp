@@ -126,6 +126,7 @@ void TestGradeFaults::initTestCase()
     for (const QString f : {"pack.toml", "tests/sample/three.in", "tests/sample/three.out", "solution.brv"})
         QVERIFY(QFile::copy(m_pack + "/" + f, fifoPack + "/" + f));
     QCOMPARE(::mkfifo(QFile::encodeName(fifoPack + "/tests/sample/hold.in").constData(), 0644), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo.brv")).constData(), 0644), 0);
 
     QVERIFY(QDir().mkpath(path("subs/carol")));
     QVERIFY(writeChart(path("subs/alice.brv"), "START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5"));
@@ -174,6 +175,8 @@ void TestGradeFaults::nothingButTheOutputChanges_data()
                                                    << QStringList{"other.jsonl"};
     QTest::newRow("a submission that does not exist") << QStringList{"run", "@pack", "@subs/alice.brv", "@subs/nobody.brv"} << ""
                                                       << 2 << QStringList{"nobody.brv"};
+    QTest::newRow("a FIFO as a submission") << QStringList{"run", "@pack", "@subs/alice.brv", "@fifo.brv"} << "" << 2
+                                            << QStringList{"fifo.brv"};
     QTest::newRow("a pack holding a FIFO, validate") << QStringList{"validate", "@fifopack"} << "" << 3 << QStringList{"hold.in"};
     QTest::newRow("a pack holding a FIFO, run") << QStringList{"run", "@fifopack", "@subs/alice.brv"} << "" << 3
                                                 << QStringList{"hold.in"};

@@ -3,6 +3,7 @@
 
 #include "project/fileerrortext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -91,7 +92,7 @@ bool SafeFile::lockTarget()
             ::close(fd);
             if (reason == EWOULDBLOCK) {
                 m_lockedElsewhere = true;
-                m_reason = QStringLiteral("το αρχείο γράφεται ήδη από άλλη εκτέλεση");
+                m_reason = QCoreApplication::translate("FileErrorText", "το αρχείο γράφεται ήδη από άλλη εκτέλεση");
             }
             return fail(reason);
         }
@@ -135,7 +136,7 @@ bool SafeFile::openReplacing(bool exclusive)
     m_failed = false;
     const Kind kind = kindOf(m_path);
     if (kind == Kind::Refused) {
-        m_reason = QStringLiteral("δεν είναι κανονικό αρχείο· δεν αντικαθίσταται");
+        m_reason = QCoreApplication::translate("FileErrorText", "δεν είναι κανονικό αρχείο· δεν αντικαθίσταται");
         return fail(0);
     }
 #ifdef Q_OS_UNIX

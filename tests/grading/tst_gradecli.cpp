@@ -3,6 +3,7 @@
 // over shards merged, over shards run by GNU parallel, and after --resume; exit statuses;
 // nothing written into the submissions.
 #include "charttext.h"
+#include "gradeprocess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,35 +17,13 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using Result = testing::GradeResult;
+using testing::grade;
+using testing::readAll;
 using testing::writeChart;
 using testing::writeFile;
 
 namespace {
-
-struct Result {
-    int exit = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result grade(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(BRENVO_GRADE), args);
-    Result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Names, sizes and modification times of everything under a folder.
 QStringList snapshot(const QString &dir)
@@ -119,7 +98,9 @@ void TestGradeCli::initTestCase()
     QVERIFY(writeChart(subs + "/frank.brv", "START;INPUT,n?,n;INPUT,m?,m;STOP", "1>2;2>3;3>4"));
     QVERIFY(writeChart(subs + "/gina.brv", "START;INPUT,n?,n;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
     QVERIFY(writeChart(subs + "/hal.brv", "START;INPUT,n?,n;OUTPUT,x", "1>2;2>3"));
-    m_subs = QStringList{"gina.brv", "alice", "hal.brv", "bob.brv", "erin", "carol.brv", "frank.brv", "dave.brv", "ivy.brv"};
+    // ivy: a folder without a chart.
+    QVERIFY(QDir().mkpath(subs + "/ivy"));
+    m_subs = QStringList{"gina.brv", "alice", "hal.brv", "bob.brv", "erin", "carol.brv", "frank.brv", "dave.brv", "ivy"};
     for (QString &s : m_subs)
         s = subs + "/" + s;
     m_ids = QStringList{"alice", "bob", "carol", "dave", "erin", "frank", "gina", "hal", "ivy"};
@@ -323,6 +304,11 @@ void TestGradeCli::exitStatuses()
     QCOMPARE(grade({"run", m_pack, m_subs[0], "--jobs", "0"}).exit, 2);
     QCOMPARE(grade({"run", m_pack, m_subs[0], "--shard", "3/3"}).exit, 2);
     QCOMPARE(grade({"run", m_pack, m_subs[0], "--format", "xml"}).exit, 2);
+    // A path that does not exist is refused before anything is graded, naming it.
+    const Result missing = grade({"run", m_pack, m_subs[0], m_dir.filePath("subs/nobody.brv")});
+    QCOMPARE(missing.exit, 2);
+    QVERIFY(missing.out.isEmpty());
+    QVERIFY2(QString::fromUtf8(missing.err).contains("nobody.brv"), missing.err.constData());
     // A bad pack: 3, with file, line and reason.
     const QString bad = m_dir.filePath("bad");
     QVERIFY(QDir().mkpath(bad));

@@ -1,7 +1,8 @@
 // The command line where there is no display and where output cannot be written: help, version
 // and both exports run with an empty environment, the editor says in one line that it needs a
 // display, exports never write over their own chart, brenvo-run notices output it cannot
-// write, and an exported program reads an endless input line in bounded memory, as brenvo-run.
+// write, and an exported program reads an endless input line in bounded memory, as brenvo-run;
+// exports into FIFOs and devices write in place, never replacing them.
 #include "codegen/pythonexporter.h"
 
 #include <QDir>
@@ -11,6 +12,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +145,67 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains("nothing written"), r.err.constData());
         QCOMPARE(readFile(chart), before);
+    }
+
+    // An export into what is not a regular file writes into it in place and never replaces it
+    // (nor changes its mode): a FIFO, the null device, one made with mknod; /dev/full fails with
+    // status 2 and a message; a folder is refused.
+    void exportsIntoTargetsThatAreNotFiles_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("target"); // "fifo", "mknod" or a path
+        QTest::addColumn<int>("status");
+        QTest::newRow("code into a FIFO") << "--export-code" << "fifo" << 0;
+        QTest::newRow("image into a FIFO") << "--export-image" << "fifo" << 0;
+        QTest::newRow("code into /dev/null") << "--export-code" << "/dev/null" << 0;
+        QTest::newRow("code into a device made by mknod") << "--export-code" << "mknod" << 0;
+        QTest::newRow("code into /dev/full") << "--export-code" << "/dev/full" << 2;
+        QTest::newRow("image into /dev/full") << "--export-image" << "/dev/full" << 2;
+        QTest::newRow("code into a folder") << "--export-code" << "folder" << 2;
+    }
+
+    void exportsIntoTargetsThatAreNotFiles()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        const QString suffix = option == QLatin1String("--export-code") ? QStringLiteral(".py") : QStringLiteral(".png");
+        QString path = target;
+        QProcess reader;
+        const QString received = m_tmp.filePath(QStringLiteral("received"));
+        if (target == QLatin1String("fifo")) {
+            path = m_tmp.filePath(QStringLiteral("out") + suffix);
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            reader.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cat \"$0\" > \"$1\""), path, received});
+            QVERIFY(reader.waitForStarted());
+        } else if (target == QLatin1String("mknod")) {
+            if (::geteuid() != 0)
+                QSKIP("a device node needs root to be made with mknod");
+            path = m_tmp.filePath(QStringLiteral("null-device"));
+            QFile::remove(path);
+            QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        } else if (target == QLatin1String("folder")) {
+            path = m_tmp.filePath(QStringLiteral("folder.py"));
+            QVERIFY(QDir().mkpath(path));
+        } else if (!QFileInfo::exists(target)) {
+            QSKIP("no such device on this system");
+        }
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const Result r = run(kBrenvo, {option, golden("shape_while_loop"), path});
+        QVERIFY2(r.status == status, r.err.constData());
+        if (status != 0)
+            QVERIFY2(!r.err.isEmpty(), "a failure says why");
+        struct stat after;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        if (target == QLatin1String("fifo")) {
+            QVERIFY(reader.waitForFinished(120000));
+            QVERIFY(readFile(received).startsWith(option == QLatin1String("--export-code") ? "#!/usr/bin/env python3\n" : "\x89PNG"));
+        }
     }
 
     // Output into a full disk: a message on standard error and status 1, not 0 with the output lost.

@@ -1,14 +1,15 @@
 // brenvo-grade: exercise packs and the grader on the command line, without any display.
 #include "grading/gradecli.h"
 
-#include <QCoreApplication>
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 int main(int argc, char *argv[])
 {
-    QStringList args;
+    // The arguments as bytes: a submission's name need not be UTF-8.
+    QList<QByteArray> args;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << QByteArray(argv[i]);
     brenvo::GradeCli cli(stdout, stderr);
     return cli.run(args);
 }

@@ -4,14 +4,12 @@
 #include "codegen/pythonruntime.h"
 #include "engine/builtins.h"
 #include "model/cblock.h"
-#include "project/fileerrortext.h"
+#include "project/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
-#include <cerrno>
 
 namespace brenvo {
 
@@ -667,16 +665,13 @@ bool PythonExporter::exportToFile(const QString &chartPath, const QString &outPa
     QString program;
     if (!exportChart(chartPath, program, error))
         return false;
-    QSaveFile file(outPath);
-    const QByteArray bytes = program.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int reason = errno;
-        if (error)
-            *error = FileErrorText::describe(file, reason);
+    // Beside the file and renamed over it; a FIFO or device is written in place, never replaced.
+    const bool regular = SafeFile::kindOf(outPath) == SafeFile::Kind::Replaced;
+    if (!SafeFile::writeWhole(outPath, program.toUtf8(), error))
         return false;
-    }
-    // A program: let it be started directly, as its first line allows.
-    QFile::setPermissions(outPath, QFile::permissions(outPath) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    // A program: let it be started directly, as its first line allows (a device keeps its mode).
+    if (regular)
+        QFile::setPermissions(outPath, QFile::permissions(outPath) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     return true;
 }
 

@@ -9,13 +9,16 @@
 #include "grading/resultwriter.h"
 #include "grading/studentpackwriter.h"
 #include "grading/submissionguard.h"
+#include "grading/submissionlist.h"
 #include "grading/teststatusname.h"
+#include "project/inputfiles.h"
+#include "project/safefile.h"
+#include "text/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -46,6 +49,7 @@ const char kUsageText[] =
 // Options of the form --name VALUE or --name=VALUE; the rest are positional.
 struct Options {
     QStringList positional;
+    QList<int> positionalAt; // each positional argument's place in args
     QHash<QString, QString> values;
     QStringList flags;
     QString error;
@@ -56,6 +60,7 @@ struct Options {
             const QString &a = args.at(i);
             if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
                 positional << a;
+                positionalAt << i;
                 continue;
             }
             const int eq = a.indexOf(QLatin1Char('='));
@@ -104,6 +109,12 @@ QList<QByteArray> jsonLines(const QString &path, bool *ok)
         if (!line.trimmed().isEmpty())
             lines << line + '\n';
     return lines;
+}
+
+// A pack as results name it: its id and the start of its digest (two versions share the id).
+QString packName(const SubmissionResult &r)
+{
+    return r.packId + QLatin1Char(' ') + r.packSha256.left(12);
 }
 
 bool idLess(const QString &a, const QString &b)
@@ -155,6 +166,18 @@ bool GradeCli::loadPack(const QString &path, ExercisePack &pack, bool allowMissi
 
 int GradeCli::run(const QStringList &args)
 {
+    QList<QByteArray> raw;
+    for (const QString &a : args)
+        raw << a.toUtf8();
+    return run(raw);
+}
+
+int GradeCli::run(const QList<QByteArray> &rawArgs)
+{
+    m_raw = rawArgs;
+    QStringList args;
+    for (const QByteArray &a : rawArgs)
+        args << CodePage::decodeFileName(a);
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
     const QString command = args.first();
@@ -192,7 +215,8 @@ int GradeCli::check(const QStringList &args)
         return kBadPack;
     const Grader grader(pack);
     const QString chart = o.positional.at(1);
-    const SubmissionResult r = grader.grade(chart, Grader::submissionId(chart), true);
+    SubmissionResult r = grader.grade(chart, Grader::submissionId(chart), true);
+    SubmissionList::relativize(r, chart);
     QByteArray report;
     report += QStringLiteral("Άσκηση: %1 (%2)\n").arg(pack.title(), pack.id()).toUtf8();
     bool all = true;
@@ -229,9 +253,30 @@ int GradeCli::check(const QStringList &args)
         report += '\n';
     }
     report += QStringLiteral("Βαθμός στα τεστ δείγματος: %1/%2\n").arg(JsonText::number(r.score), JsonText::number(r.maxScore)).toUtf8();
-    std::fwrite(report.constData(), 1, size_t(report.size()), m_out);
-    std::fflush(m_out);
+    if (m_out == stdout) {
+        SafeFile out;
+        if (!out.openStandardOutput() || out.write(report) != report.size() || !out.commit())
+            return writeFailed(out, QStringLiteral("η τυπική έξοδος"));
+    } else if (std::fwrite(report.constData(), 1, size_t(report.size()), m_out) != size_t(report.size()) || std::fflush(m_out) != 0) {
+        say(QStringLiteral("brenvo-grade: δεν γράφτηκε η αναφορά."));
+        return kFailed;
+    }
     return all ? kOk : kFailed;
+}
+
+int GradeCli::writeFailed(const SafeFile &file, const QString &shown)
+{
+    if (file.lockedElsewhere())
+        say(QStringLiteral("brenvo-grade: %1 γράφεται ήδη από άλλη εκτέλεση· δεν γράφτηκε τίποτα.").arg(shown));
+    else
+        say(QStringLiteral("brenvo-grade: δεν γράφτηκε %1: %2· ό,τι υπήρχε εκεί έμεινε ως ήταν.").arg(shown, file.errorText()));
+    return kFailed;
+}
+
+int GradeCli::refuseOverInput(const QString &out, const QString &input)
+{
+    say(QStringLiteral("brenvo-grade: το %1 θα έγραφε πάνω ή μέσα στο %2, που διαβάζεται· δεν γράφτηκε τίποτα.").arg(out, input));
+    return kUsage;
 }
 
 int GradeCli::grade(const QStringList &args)
@@ -267,25 +312,63 @@ int GradeCli::grade(const QStringList &args)
     const QString outPath = o.values.value(QStringLiteral("--out"));
     if (resume && (outPath.isEmpty() || format != QLatin1String("jsonl")))
         return usageError(QStringLiteral("--resume needs --out FILE and the jsonl format"));
+    // A journal is read back: a FIFO or device cannot be.
+    if (resume && SafeFile::kindOf(outPath) != SafeFile::Kind::Replaced)
+        return usageError(QStringLiteral("--resume needs --out FILE to be a regular file"));
 
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
-    std::vector<ParallelGrader::Item> items =
-        ParallelGrader::shard(ParallelGrader::sorted(o.positional.mid(1)), shardIndex, shardCount);
+    // Every submission is checked before anything is graded: a mistyped path is refused, not
+    // graded 0.
+    QList<QByteArray> given;
+    for (int i = 1; i < o.positional.size(); ++i)
+        given << m_raw.value(1 + o.positionalAt.at(i), o.positional.at(i).toUtf8());
+    SubmissionList submissions;
+    QString refusal;
+    if (!submissions.load(given, &refusal)) {
+        say(QStringLiteral("brenvo-grade: ") + refusal);
+        return kUsage;
+    }
+    if (!outPath.isEmpty()) {
+        InputFiles packInput;
+        packInput.add(o.positional.at(0));
+        QString over = packInput.overwrittenBy(outPath);
+        if (over.isEmpty())
+            over = submissions.inputs().overwrittenBy(outPath);
+        if (!over.isEmpty())
+            return refuseOverInput(outPath, over);
+    }
+    std::vector<ParallelGrader::Item> items = ParallelGrader::shard(submissions.items(), shardIndex, shardCount);
     if (format == QLatin1String("gradescope") && items.size() != 1)
         return usageError(QStringLiteral("the gradescope format takes exactly one submission"));
 
-    // Results already in the file, of this pack, by submission id.
+    // A resumed run adds its results to the journal as each is graded, so that a run cut short
+    // again loses nothing already graded, and sorts the whole file at the end; any other run
+    // writes beside the target and replaces it only when complete. Either holds the target
+    // locked, so that two runs never write into one file.
+    SafeFile out(outPath);
+    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    if (!(outPath.isEmpty() ? out.openStandardOutput() : resume ? out.openJournal() : out.openReplacing(true)))
+        return writeFailed(out, shownOut);
+
+    // Results already in the journal, by submission id: all of this pack, or none is kept.
     std::map<QByteArray, QByteArray> kept;
-    if (resume && QFileInfo::exists(outPath)) {
+    if (resume) {
         bool ok = false;
         for (const QByteArray &line : jsonLines(outPath, &ok)) {
             SubmissionResult r;
-            if (JsonlWriter::parse(line, r) && r.packSha256 == pack.sha256())
-                kept[r.submission.toUtf8()] = line;
+            if (!JsonlWriter::parse(line, r))
+                continue;
+            if (r.packSha256 != pack.sha256()) {
+                out.cancel();
+                say(QStringLiteral("brenvo-grade: το %1 έχει αποτελέσματα άλλου πακέτου (%2)· δεν συνεχίζεται, δεν γράφτηκε τίποτα.")
+                        .arg(outPath, packName(r)));
+                return kUsage;
+            }
+            kept[r.submission.toUtf8()] = line;
         }
-        if (!ok) {
+        if (!ok && QFileInfo::exists(outPath)) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + outPath);
             return kUsage;
         }
@@ -295,22 +378,9 @@ int GradeCli::grade(const QStringList &args)
         if (!kept.count(item.id.toUtf8()))
             todo.push_back(item);
 
-    QFile out;
-    if (outPath.isEmpty()) {
-        if (!out.open(stdout, QIODevice::WriteOnly))
-            return usageError(QStringLiteral("cannot write standard output"));
-    } else {
-        out.setFileName(outPath);
-        // A resumed run adds its results to those kept and sorts the whole file at the end, so
-        // that a run cut short again loses nothing already graded.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            say(QStringLiteral("brenvo-grade: δεν μπορεί να γραφτεί το ") + outPath);
-            return kUsage;
-        }
-        for (const auto &line : kept)
-            out.write(line.second);
-        out.flush();
-    }
+    // For the fault tests: after the first result the run waits until the named file (a FIFO)
+    // has been opened and closed by a writer, a point where it is known to be mid-run.
+    const QByteArray pause = qgetenv("BRENVO_GRADE_PAUSE");
     std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out);
     if (!resume)
         writer->begin(ResultHeader::of(pack));
@@ -318,12 +388,16 @@ int GradeCli::grade(const QStringList &args)
     ParallelGrader::grade(pack, todo, jobs, [&](const SubmissionResult &r) {
         writer->write(r);
         out.flush();
-        ++done;
+        if (++done == 1 && !pause.isEmpty()) {
+            QFile f(QFile::decodeName(pause));
+            if (f.open(QIODevice::ReadOnly))
+                f.readAll();
+        }
     });
     if (!resume)
         writer->end();
-    out.flush();
-    out.close();
+    if (!out.commit())
+        return writeFailed(out, shownOut);
     if (resume) {
         bool ok = false;
         std::map<QByteArray, QByteArray> all;
@@ -332,14 +406,13 @@ int GradeCli::grade(const QStringList &args)
             if (JsonlWriter::parse(line, r))
                 all[r.submission.toUtf8()] = line;
         }
-        QSaveFile sorted(outPath);
-        if (!ok || !sorted.open(QIODevice::WriteOnly)) {
-            say(QStringLiteral("brenvo-grade: δεν μπορεί να γραφτεί το ") + outPath);
-            return kUsage;
-        }
+        SafeFile sorted(outPath);
+        if (!ok || !sorted.openReplacing(false))
+            return writeFailed(sorted, QStringLiteral("το ") + outPath);
         for (const auto &line : all)
             sorted.write(line.second);
-        sorted.commit();
+        if (!sorted.commit())
+            return writeFailed(sorted, QStringLiteral("το ") + outPath);
     }
     say(QStringLiteral("brenvo-grade: βαθμολογήθηκαν %1 υποβολές (%2 από προηγούμενη εκτέλεση).").arg(done).arg(kept.size()));
     return kOk;
@@ -380,9 +453,10 @@ int GradeCli::validate(const QStringList &args)
                 say(QStringLiteral("%1: η λύση δεν τελειώνει σωστά (%2): %3").arg(test.name, TestStatusName::of(r.status), r.message));
                 return kFailed;
             }
-            QFile f(QDir(packPath).filePath(QStringLiteral("tests/") + test.name + QStringLiteral(".out")));
-            if (!f.open(QIODevice::WriteOnly) || f.write(r.output.toUtf8()) < 0) {
-                say(QStringLiteral("brenvo-grade: δεν μπορεί να γραφτεί το ") + f.fileName());
+            const QString expected = QDir(packPath).filePath(QStringLiteral("tests/") + test.name + QStringLiteral(".out"));
+            QString why;
+            if (!SafeFile::writeWhole(expected, r.output.toUtf8(), &why)) {
+                say(QStringLiteral("brenvo-grade: δεν γράφτηκε το %1: %2").arg(expected, why));
                 return kFailed;
             }
         }
@@ -429,6 +503,11 @@ int GradeCli::studentPack(const QStringList &args)
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
+    InputFiles input;
+    input.add(o.positional.at(0));
+    const QString over = input.overwrittenBy(o.positional.at(1));
+    if (!over.isEmpty())
+        return refuseOverInput(o.positional.at(1), over);
     QString error;
     if (!StudentPackWriter::writeZip(o.positional.at(1), StudentPackWriter::studentFiles(pack), &error)) {
         say(QStringLiteral("brenvo-grade: ") + error);
@@ -447,7 +526,29 @@ int GradeCli::merge(const QStringList &args)
     const QString format = o.values.value(QStringLiteral("--format"), QStringLiteral("jsonl"));
     if (!ResultWriter::formats().contains(format))
         return usageError(QStringLiteral("unknown format ") + format);
+    const QString outPath = o.values.value(QStringLiteral("--out"));
+    InputFiles inputs;
+    for (const QString &file : o.positional) {
+        if (!inputs.add(file)) {
+            say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + file);
+            return kUsage;
+        }
+        const QString twice = inputs.earlierSame(inputs.size() - 1);
+        if (!twice.isEmpty()) {
+            say(QStringLiteral("brenvo-grade: τα %1 και %2 είναι το ίδιο αρχείο· δίνεται μία φορά.").arg(twice, file));
+            return kUsage;
+        }
+    }
+    if (!outPath.isEmpty()) {
+        const QString over = inputs.overwrittenBy(outPath);
+        if (!over.isEmpty())
+            return refuseOverInput(outPath, over);
+    }
+    // Each result with the file it came from; results of two packs, or one submission in two
+    // files (a shard given twice), are refused.
     std::vector<std::pair<SubmissionResult, QByteArray>> results;
+    std::map<QByteArray, QString> fileOf;
+    QString firstFile;
     for (const QString &file : o.positional) {
         bool ok = false;
         const QList<QByteArray> lines = jsonLines(file, &ok);
@@ -461,6 +562,20 @@ int GradeCli::merge(const QStringList &args)
                 say(QStringLiteral("brenvo-grade: %1: μια γραμμή δεν είναι αποτέλεσμα· παραλείπεται.").arg(file));
                 continue;
             }
+            if (!results.empty() && r.packSha256 != results.front().first.packSha256) {
+                say(QStringLiteral("brenvo-grade: τα %1 και %2 έχουν αποτελέσματα διαφορετικών πακέτων (%3, %4)· δεν ενώνονται.")
+                        .arg(firstFile, file, packName(results.front().first), packName(r)));
+                return kUsage;
+            }
+            const auto seen = fileOf.find(r.submission.toUtf8());
+            if (seen != fileOf.end()) {
+                say(QStringLiteral("brenvo-grade: η υποβολή %1 υπάρχει και στο %2 και στο %3· κάθε αποτέλεσμα ενώνεται μία φορά.")
+                        .arg(r.submission, seen->second, file));
+                return kUsage;
+            }
+            if (results.empty())
+                firstFile = file;
+            fileOf[r.submission.toUtf8()] = file;
             results.push_back({r, line});
         }
     }
@@ -468,30 +583,21 @@ int GradeCli::merge(const QStringList &args)
                      [](const auto &a, const auto &b) { return idLess(a.first.submission, b.first.submission); });
     if (format == QLatin1String("gradescope") && results.size() != 1)
         return usageError(QStringLiteral("the gradescope format takes exactly one submission"));
-    QSaveFile file;
-    QFile stdOut;
-    QIODevice *out = &stdOut;
-    if (o.values.contains(QStringLiteral("--out"))) {
-        file.setFileName(o.values.value(QStringLiteral("--out")));
-        if (!file.open(QIODevice::WriteOnly))
-            return usageError(QStringLiteral("cannot write ") + file.fileName());
-        out = &file;
-    } else if (!stdOut.open(stdout, QIODevice::WriteOnly)) {
-        return usageError(QStringLiteral("cannot write standard output"));
-    }
-    std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, *out);
+    SafeFile out(outPath);
+    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
+        return writeFailed(out, shownOut);
+    std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out);
     writer->begin(results.empty() ? ResultHeader() : ResultHeader::of(results.front().first));
     for (const auto &r : results) {
         if (format == QLatin1String("jsonl"))
-            out->write(r.second); // as the shard wrote it
+            out.write(r.second); // as the shard wrote it
         else
             writer->write(r.first);
     }
     writer->end();
-    if (out == &file)
-        file.commit();
-    else
-        stdOut.flush();
+    if (!out.commit())
+        return writeFailed(out, shownOut);
     return kOk;
 }
 

@@ -2,6 +2,8 @@
 // standard output (or --out), messages to standard error.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <cstdio>
@@ -9,13 +11,14 @@
 namespace brenvo {
 
 class ExercisePack;
+class SafeFile;
 
 class GradeCli
 {
 public:
     // Exit statuses.
     static constexpr int kOk = 0;
-    static constexpr int kFailed = 1;   // check/validate found faults
+    static constexpr int kFailed = 1;   // check/validate found faults, or an output was not written
     static constexpr int kUsage = 2;
     static constexpr int kBadPack = 3;
 
@@ -23,6 +26,8 @@ public:
 
     // Runs the command line (without the program name); the exit status.
     int run(const QStringList &args);
+    // The same with the arguments as the system gives them: paths that are not UTF-8 are kept.
+    int run(const QList<QByteArray> &rawArgs);
 
     static const char *usage();
 
@@ -38,9 +43,14 @@ private:
     bool loadPack(const QString &path, ExercisePack &pack, bool allowMissingExpected = false);
     void say(const QString &text);
     void print(const QString &text);
+    // Reports an output that could not be written (shown with its article: "το x.html"); kFailed.
+    int writeFailed(const SafeFile &file, const QString &shown);
+    // Refuses an output that would write over an input; kUsage.
+    int refuseOverInput(const QString &out, const QString &input);
 
     std::FILE *m_out;
     std::FILE *m_err;
+    QList<QByteArray> m_raw; // the arguments as given, for paths that are not UTF-8
 };
 
 } // namespace brenvo

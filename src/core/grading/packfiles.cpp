@@ -78,7 +78,8 @@ bool PackFiles::read(const QString &path, PackError *error)
     else if (info.isFile())
         ok = readZip(info.absoluteFilePath(), error);
     else if (error)
-        *error = refusal(path, QStringLiteral("δεν υπάρχει τέτοιος φάκελος ή αρχείο."));
+        *error = refusal(path, info.exists() ? QStringLiteral("δεν είναι κανονικό αρχείο ούτε φάκελος.")
+                                             : QStringLiteral("δεν υπάρχει τέτοιος φάκελος ή αρχείο."));
     if (!ok)
         m_files.clear();
     return ok;
@@ -99,6 +100,13 @@ bool PackFiles::readFolder(const QString &path, PackError *error)
         if (canonical.isEmpty() || !(canonical.startsWith(root + QLatin1Char('/')))) {
             if (error)
                 *error = refusal(rel, QStringLiteral("ο σύνδεσμος οδηγεί έξω από το πακέτο."));
+            return false;
+        }
+        // A FIFO would hold the reading up for ever, a device would give endless bytes: a pack
+        // holds only files and folders.
+        if (!QFileInfo(filePath).isFile()) {
+            if (error)
+                *error = refusal(rel, QStringLiteral("δεν είναι κανονικό αρχείο (FIFO, συσκευή ή υποδοχή)· ένα πακέτο έχει μόνο αρχεία και φακέλους."));
             return false;
         }
         if (int(m_files.size()) >= kMaxEntries) {

@@ -2,6 +2,7 @@
 #include "grading/parallelgrader.h"
 
 #include "grading/grader.h"
+#include "grading/submissionlist.h"
 
 #include <QThread>
 
@@ -13,18 +14,14 @@
 
 namespace brenvo {
 
-std::vector<ParallelGrader::Item> ParallelGrader::sorted(const QStringList &paths)
+std::vector<ParallelGrader::Item> ParallelGrader::sorted(std::vector<Item> items)
 {
-    std::vector<Item> items;
-    items.reserve(size_t(paths.size()));
-    for (const QString &p : paths)
-        items.push_back(Item{Grader::submissionId(p), p});
     // Ids compared by their UTF-8 bytes: the same order on every machine and locale.
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         const QByteArray x = a.id.toUtf8(), y = b.id.toUtf8();
         if (x != y)
             return x < y;
-        return a.path.toUtf8() < b.path.toUtf8();
+        return (a.shown.isEmpty() ? a.path : a.shown).toUtf8() < (b.shown.isEmpty() ? b.path : b.shown).toUtf8();
     });
     return items;
 }
@@ -42,10 +39,16 @@ void ParallelGrader::grade(const ExercisePack &pack, const std::vector<Item> &it
                            const std::function<void(const SubmissionResult &)> &sink)
 {
     const Grader grader(pack);
+    // Results name files relative to the submission, never by the grading machine's folders.
+    auto gradeOne = [&grader](const Item &item) {
+        SubmissionResult r = grader.grade(item.path, item.id);
+        SubmissionList::relativize(r, item.path);
+        return r;
+    };
     jobs = std::max(1, std::min(jobs, int(items.size())));
     if (jobs <= 1) {
         for (const Item &item : items)
-            sink(grader.grade(item.path, item.id));
+            sink(gradeOne(item));
         return;
     }
     // Workers take items in order but never run further ahead of the writer than the window.
@@ -68,7 +71,7 @@ void ParallelGrader::grade(const ExercisePack &pack, const std::vector<Item> &it
                         return;
                     i = next++;
                 }
-                SubmissionResult r = grader.grade(items[i].path, items[i].id);
+                SubmissionResult r = gradeOne(items[i]);
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     ready.emplace(i, std::move(r));

@@ -20,10 +20,11 @@ public:
     struct Item {
         QString id;    // its id
         QString path;  // the .brv file or folder
+        QString shown; // the path as the teacher gave it, absolute, decoded (empty: path)
     };
 
     // The submissions in the order results are written: by id (then by path).
-    static std::vector<Item> sorted(const QStringList &paths);
+    static std::vector<Item> sorted(std::vector<Item> items);
     // The part of a sorted list a shard takes: position p with p mod count == index.
     static std::vector<Item> shard(const std::vector<Item> &items, int index, int count);
 

@@ -4,6 +4,7 @@
 #include "grading/chartstructure.h"
 #include "grading/exercisepack.h"
 #include "grading/submissionguard.h"
+#include "project/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,13 +47,28 @@ std::map<QByteArray, QByteArray> StudentPackWriter::studentFiles(const ExerciseP
 
 bool StudentPackWriter::writeZip(const QString &path, const std::map<QByteArray, QByteArray> &files, QString *error)
 {
-    QFile::remove(path);
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive) {
+    // The archive is made in memory and written as a whole: a failure leaves the old file, and a
+    // target that is not a regular file is written in place or refused, never replaced.
+    auto failed = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path);
+            *error = why.isEmpty() ? QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path)
+                                   : QStringLiteral("Δεν γράφτηκε το %1: %2.").arg(path, why);
         return false;
+    };
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    zip_error_fini(&zipError);
+    if (!memory)
+        return failed(QString());
+    zip_source_keep(memory); // still read after the archive is closed
+    zip_error_init(&zipError);
+    zip_t *archive = zip_open_from_source(memory, ZIP_TRUNCATE, &zipError);
+    zip_error_fini(&zipError);
+    if (!archive) {
+        zip_source_free(memory);
+        zip_source_free(memory);
+        return failed(QString());
     }
     // 2000-01-01 00:00 UTC: the same pack gives the same bytes.
     const time_t fixedDate = 946684800;
@@ -64,18 +80,34 @@ bool StudentPackWriter::writeZip(const QString &path, const std::map<QByteArray,
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
-            if (error)
-                *error = QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path);
-            return false;
+            zip_source_free(memory);
+            return failed(QString());
         }
         zip_file_set_mtime(archive, zip_uint64_t(index), fixedDate, 0);
     }
     if (zip_close(archive) != 0) {
         zip_discard(archive);
-        if (error)
-            *error = QStringLiteral("Δεν μπορεί να γραφτεί το %1.").arg(path);
-        return false;
+        zip_source_free(memory);
+        return failed(QString());
     }
+    QByteArray bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_open(memory) != 0) {
+        zip_source_free(memory);
+        return failed(QString());
+    }
+    char buffer[1 << 16];
+    zip_int64_t n;
+    while ((n = zip_source_read(memory, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, int(n));
+    zip_source_close(memory);
+    zip_source_free(memory);
+    if (n < 0)
+        return failed(QString());
+    QString why;
+    if (!SafeFile::writeWhole(path, bytes, &why))
+        return failed(why);
     return true;
 }
 

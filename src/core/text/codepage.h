@@ -26,6 +26,14 @@ public:
     // Encodes a whole classic text file: windows-1253 when that keeps every character, else UTF-8
     // with a byte-order mark, so that nothing is silently lost.
     static QByteArray encodeFile(const QString &text);
+
+    // Decodes cp737 bytes (every byte is defined).
+    static QString decode737(const QByteArray &bytes);
+    // Whether bytes are valid UTF-8.
+    static bool isUtf8(const QByteArray &bytes);
+    // A file name as the file system gives it: UTF-8 when it is valid UTF-8, else whichever of
+    // windows-1253 and cp737 reads as more Greek letters (windows-1253 when even).
+    static QString decodeFileName(const QByteArray &bytes);
 };
 
 } // namespace brenvo

@@ -1,14 +1,12 @@
 // Writing "GuiTest.java" from a window definition.
 #include "windows/javasourcewriter.h"
 
-#include "project/fileerrortext.h"
+#include "project/safefile.h"
 #include "windows/windowdefinition.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
-#include <cerrno>
 #include <cmath>
 
 namespace brenvo {
@@ -260,14 +258,7 @@ QString JavaSourceWriter::generate(const QString &sizeText, const QString &objec
 
 bool JavaSourceWriter::writeFile(const QString &path, const QString &source, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(source.toLatin1()) < 0 || !f.commit()) {
-        const int reason = errno;
-        if (error)
-            *error = FileErrorText::describe(f, reason);
-        return false;
-    }
-    return true;
+    return SafeFile::writeWhole(path, source.toLatin1(), error);
 }
 
 QString JavaSourceWriter::completionMessage()

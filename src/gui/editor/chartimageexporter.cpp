@@ -6,18 +6,16 @@
 #include "editor/errormarkeritem.h"
 #include "editor/selectoritem.h"
 #include "editor/svgchartwriter.h"
-#include "project/fileerrortext.h"
+#include "project/safefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScreen>
 #include <array>
-#include <cerrno>
 #include <cmath>
 
 namespace brenvo {
@@ -170,12 +168,10 @@ bool ChartImageExporter::exportImage(ChartScene &scene, const QString &path, QSt
                               QFileInfo(path).completeBaseName(), buffer);
     }
     buffer.close();
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int reason = errno;
-        return fail(FileErrorText::describe(file, reason));
-    }
+    // Beside the file and renamed over it; a FIFO or device is written in place, never replaced.
+    QString reason;
+    if (!SafeFile::writeWhole(path, bytes, &reason))
+        return fail(reason);
     return true;
 }
 

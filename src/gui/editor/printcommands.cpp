@@ -5,7 +5,7 @@
 #include "editor/chartprinter.h"
 #include "editor/filecommands.h"
 #include "editor/frmmain.h"
-#include "project/fileerrortext.h"
+#include "project/safefile.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -19,10 +19,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cerrno>
 
 namespace brenvo {
 
@@ -135,9 +133,8 @@ bool PrintCommands::writePdf(const QString &path, QString *error)
     if (!ChartPrinter::writePdf(*m_window.scene(), buffer, options, &reason))
         return fail(reason);
     buffer.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(FileErrorText::describe(file, errno));
+    if (!SafeFile::writeWhole(path, bytes, &reason))
+        return fail(reason);
     return true;
 }
 

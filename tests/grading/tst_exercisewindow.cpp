@@ -25,6 +25,30 @@
 
 using namespace brenvo;
 
+namespace {
+
+// Writes dir/pack (pack.toml and one sample test "a", its .toml when given) and dir/NAME.brv,
+// opens both in the editor and starts F7's check.
+bool startCheckOfOneTest(EditorWindow &ed, const QTemporaryDir &dir, const QByteArray &toml, const QByteArray &input,
+                         const QByteArray &output, const QByteArray &testToml, const QString &chart,
+                         const QString &blocks, const QString &lines)
+{
+    if (!QDir().mkpath(dir.filePath("pack/tests/sample")) || !testing::writeFile(dir.filePath("pack/pack.toml"), toml)
+        || !testing::writeFile(dir.filePath("pack/tests/sample/a.in"), input)
+        || !testing::writeFile(dir.filePath("pack/tests/sample/a.out"), output)
+        || (!testToml.isEmpty() && !testing::writeFile(dir.filePath("pack/tests/sample/a.toml"), testToml))
+        || !testing::writeChart(dir.filePath(chart), blocks, lines))
+        return false;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    if (!commands->openPack(dir.filePath("pack")))
+        return false;
+    ed.window.load_FILE(dir.filePath(chart));
+    commands->checkSolution();
+    return true;
+}
+
+} // namespace
+
 class TestExerciseWindow : public QObject
 {
     Q_OBJECT
@@ -124,17 +148,10 @@ void TestExerciseWindow::f7ShowsOutputBeforeInputRanOutAndHint()
 {
     // A pack that hides expected outputs and gives a hint; the chart asks for a second number.
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
-    QVERIFY(testing::writeFile(dir.filePath("pack/pack.toml"), "[pack]\nid = \"two\"\n[grading]\nshow_expected = \"none\"\n"));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.in"), "3\n"));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.out"), "n? >3\nd = 6\n"));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.toml"), "hint = \"Ένας αριθμός αρκεί.\"\n"));
-    QVERIFY(testing::writeChart(dir.filePath("two.brv"), "START;INPUT,n?,n;INPUT,m?,m;STOP", "1>2;2>3;3>4"));
     EditorWindow ed;
+    QVERIFY(startCheckOfOneTest(ed, dir, "[pack]\nid = \"two\"\n[grading]\nshow_expected = \"none\"\n", "3\n", "n? >3\nd = 6\n",
+                                "hint = \"Ένας αριθμός αρκεί.\"\n", "two.brv", "START;INPUT,n?,n;INPUT,m?,m;STOP", "1>2;2>3;3>4"));
     ExerciseCommands *commands = ed.window.exerciseCommands();
-    QVERIFY(commands->openPack(dir.filePath("pack")));
-    ed.window.load_FILE(dir.filePath("two.brv"));
-    commands->checkSolution();
     frmExercise *frm = commands->exerciseWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
     QVERIFY2(frm->results()->item(0)->text().startsWith(QStringLiteral("✗ sample/a — ζητήθηκε περισσότερη είσοδος")),
@@ -152,16 +169,10 @@ void TestExerciseWindow::f7ShowsOutputBeforeInputRanOutAndHint()
 void TestExerciseWindow::escCancelsACheck()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
-    QVERIFY(testing::writeFile(dir.filePath("pack/pack.toml"), "[pack]\nid = \"endless\"\n[limits]\nsteps = 2000000000\ntime_ms = 600000\n"));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.in"), ""));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.out"), "x\n"));
-    QVERIFY(testing::writeChart(dir.filePath("loop.brv"), "START;DEFINITION,n,0;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
     EditorWindow ed;
+    QVERIFY(startCheckOfOneTest(ed, dir, "[pack]\nid = \"endless\"\n[limits]\nsteps = 2000000000\ntime_ms = 600000\n", "", "x\n", "",
+                                "loop.brv", "START;DEFINITION,n,0;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
     ExerciseCommands *commands = ed.window.exerciseCommands();
-    QVERIFY(commands->openPack(dir.filePath("pack")));
-    ed.window.load_FILE(dir.filePath("loop.brv"));
-    commands->checkSolution();
     frmExercise *frm = commands->exerciseWindow();
     QVERIFY(commands->checker()->isRunning());
     QVERIFY(frm->progressBar()->isVisible());

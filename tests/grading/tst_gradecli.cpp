@@ -28,10 +28,13 @@ struct Result {
     QByteArray err;
 };
 
-Result grade(const QStringList &args)
+// Runs a program with the given standard input.
+Result runProgram(const QString &path, const QStringList &args, const QByteArray &input = QByteArray())
 {
     QProcess p;
-    p.start(QStringLiteral(BRENVO_GRADE), args);
+    p.start(path, args);
+    p.write(input);
+    p.closeWriteChannel();
     Result r;
     if (!p.waitForFinished(120000))
         return r;
@@ -41,25 +44,21 @@ Result grade(const QStringList &args)
     return r;
 }
 
-// Runs a program with the given standard input; exit -2 when it is not installed.
+Result grade(const QStringList &args)
+{
+    return runProgram(QStringLiteral(BRENVO_GRADE), args);
+}
+
+// Runs an installed program; exit -2 when it is not installed.
 Result tool(const QString &program, const QStringList &args, const QByteArray &input = QByteArray())
 {
-    Result r;
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty()) {
+        Result r;
         r.exit = -2;
         return r;
     }
-    QProcess p;
-    p.start(path, args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProgram(path, args, input);
 }
 
 // CSV rows as python3's csv module reads them.

@@ -589,6 +589,12 @@ void TestGradeCli::regexPatternsRefused()
     QVERIFY(writeFile(pack + "/tests/sample/three.out", "n\\? >3\nd = \\d+\n"));
     const Result v = grade({"validate", pack});
     QVERIFY2(v.exit == 0, v.err.constData());
+    // A wrong expected output: validate shows where the solution's output differs.
+    QVERIFY(writeFile(pack + "/pack.toml", "[pack]\nid = \"regex\"\n"));
+    QVERIFY(writeFile(pack + "/tests/sample/three.out", "n? >3\nd = 7\n"));
+    const Result wrong = grade({"validate", pack});
+    QCOMPARE(wrong.exit, 1);
+    QVERIFY2(QString::fromUtf8(wrong.err).contains(QStringLiteral("    » 2| d = 6\n")), wrong.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestGradeCli)

@@ -397,9 +397,15 @@ int GradeCli::validate(const QStringList &args)
     const Grader grader(pack);
     QStringList faults;
     const SubmissionResult solution = grader.grade(root + QStringLiteral("/solution.brv"), QStringLiteral("solution"));
-    for (const TestResult &t : solution.tests)
-        if (t.status != TestStatus::Pass)
-            faults << QStringLiteral("solution.brv: τεστ %1: %2 %3").arg(t.name, TestStatusName::of(t.status), t.message);
+    for (const TestResult &t : solution.tests) {
+        if (t.status == TestStatus::Pass)
+            continue;
+        QString fault = QStringLiteral("solution.brv: τεστ %1: %2 %3").arg(t.name, TestStatusName::of(t.status), t.message);
+        const QString details = FailureText::details(t, true);
+        if (!details.isEmpty())
+            fault += QLatin1Char('\n') + QString::fromUtf8(indent(details)).chopped(1);
+        faults << fault;
+    }
     for (const CheckResult &c : solution.checks)
         if (!c.passed)
             faults << QStringLiteral("solution.brv: έλεγχος %1: %2").arg(c.rule, c.message);

@@ -115,8 +115,7 @@ void TestExerciseWindow::f7ChecksAndListsResults()
     for (int i = 0; i < frm->results()->count(); ++i)
         texts << frm->results()->item(i)->text();
     QCOMPARE(texts.size(), 2 + 3 + 1); // sample tests, then checks, then the total; no secret test
-    QVERIFY2(texts[0].startsWith(QStringLiteral("✗ sample/n1 — λάθος έξοδος: ")), qPrintable(texts[0]));
-    QVERIFY(texts[0].contains(QStringLiteral("γραμμή 2")));
+    QCOMPARE(texts[0], QStringLiteral("✗ sample/n1 — λάθος έξοδος (γραμμή 2)"));
     QVERIFY(frm->results()->item(0)->toolTip().contains(QStringLiteral("wrong-output")));
     QVERIFY2(texts[2].startsWith(QStringLiteral("✗ Χρησιμοποιεί επανάληψη — Το άθροισμα")), qPrintable(texts[2]));
     QVERIFY(frm->results()->item(2)->toolTip().contains(QStringLiteral("(UsesLoop)")));
@@ -131,9 +130,11 @@ void TestExerciseWindow::f7ChecksAndListsResults()
     QCOMPARE(frm->expectedView()->extraSelections().size(), 1);
     QCOMPARE(frm->expectedView()->extraSelections().first().cursor.block().text(), QStringLiteral("Άθροισμα = 15"));
     QCOMPARE(frm->actualView()->extraSelections().first().cursor.block().blockNumber(), 1);
-    QVERIFY(frm->findChild<QLabel *>("lblActual")->text().contains(QStringLiteral("γραμμή 2")));
+    QCOMPARE(frm->diffLabel()->text(), QStringLiteral("Πρώτη διαφορά στη γραμμή 2."));
+    QVERIFY(frm->diffLabel()->isVisible());
     frm->results()->setCurrentRow(3);
     QVERIFY(!frm->expectedView()->isVisible());
+    QVERIFY(!frm->diffLabel()->isVisible());
 
     // The solution passes everything (the button does the same as F7).
     ed.window.load_FILE(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n/solution.brv"));

@@ -72,6 +72,9 @@ frmExercise::frmExercise(QWidget *parent)
         e->setReadOnly(true);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
+    m_diff = new QLabel(this);
+    m_diff->setObjectName(QStringLiteral("lblDiff"));
+    m_diff->setWordWrap(true);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("lblHint"));
     m_hint->setWordWrap(true);
@@ -88,7 +91,8 @@ frmExercise::frmExercise(QWidget *parent)
     grid->addWidget(m_lblActual, 2, 1);
     grid->addWidget(m_expected, 3, 0);
     grid->addWidget(m_actual, 3, 1);
-    grid->addWidget(m_hint, 4, 0, 1, 2);
+    grid->addWidget(m_diff, 4, 0, 1, 2);
+    grid->addWidget(m_hint, 5, 0, 1, 2);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_statement);
     split->addWidget(bottom);
@@ -155,7 +159,9 @@ void frmExercise::showResult(const SubmissionResult &result, bool cancelled)
         QString text = (ok ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + t.name;
         if (!ok) {
             text += QStringLiteral(" — ") + TestStatusName::greek(t.status);
-            if (!t.message.isEmpty())
+            if (t.status == TestStatus::WrongOutput && t.diffLine > 0)
+                text += QStringLiteral(" (γραμμή %1)").arg(t.diffLine);
+            else if (!t.message.isEmpty() && t.status != TestStatus::WrongOutput)
                 text += QStringLiteral(": ") + t.message;
         }
         auto *item = new QListWidgetItem(text, m_results);
@@ -207,14 +213,16 @@ void frmExercise::showDetails(QListWidgetItem *item)
     if (showActual) {
         const bool pattern = test->compare.mode == CompareOptions::Mode::Regex;
         m_lblExpected->setText(pattern ? QStringLiteral("Αναμενόμενη έξοδος (μοτίβο RE2)") : QStringLiteral("Αναμενόμενη έξοδος"));
-        m_lblActual->setText(result->diffLine > 0
-                                 ? QStringLiteral("Έξοδος του διαγράμματος (διαφέρει στη γραμμή %1)").arg(result->diffLine)
-                                 : QStringLiteral("Έξοδος του διαγράμματος"));
         m_expected->setPlainText(test->expected);
         m_actual->setPlainText(result->output);
         markLine(m_expected, pattern ? 0 : result->diffLine);
         markLine(m_actual, result->diffLine);
     }
+    const QString diff = showActual && result->diffLine > 0
+        ? QStringLiteral("Πρώτη διαφορά στη γραμμή %1.").arg(result->diffLine)
+        : QString();
+    m_diff->setText(diff);
+    m_diff->setVisible(!diff.isEmpty());
     const QString hint = failed && !test->hint.isEmpty() ? QStringLiteral("Υπόδειξη: ") + test->hint : QString();
     m_hint->setText(hint);
     m_hint->setVisible(!hint.isEmpty());

@@ -43,6 +43,7 @@ public:
     QPlainTextEdit *expectedView() const { return m_expected; }
     QPlainTextEdit *actualView() const { return m_actual; }
     QLabel *hintLabel() const { return m_hint; }
+    QLabel *diffLabel() const { return m_diff; }
 
 signals:
     // The button was pressed.
@@ -69,6 +70,7 @@ private:
     QLabel *m_lblActual;
     QPlainTextEdit *m_expected;
     QPlainTextEdit *m_actual;
+    QLabel *m_diff; // the first differing line of the selected test
     QLabel *m_hint;
 };
 

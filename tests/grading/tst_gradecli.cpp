@@ -551,7 +551,7 @@ void TestGradeCli::gradescopeStatuses()
     QCOMPARE(dave.exit, 0);
     const QJsonObject o = QJsonDocument::fromJson(dave.out).object();
     QCOMPARE(o["execution_time"].toInt(-1), 0);
-    QVERIFY2(o["output"].toString().contains(QStringLiteral("UsesInput")), qPrintable(o["output"].toString()));
+    QVERIFY2(o["output"].toString().contains(QStringLiteral("Διαβάζει δεδομένα (UsesInput): ")), qPrintable(o["output"].toString()));
     const QJsonArray tests = o["tests"].toArray();
     QCOMPARE(tests.size(), 4);
     for (const QJsonValue &t : tests)

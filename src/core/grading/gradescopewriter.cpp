@@ -3,6 +3,7 @@
 
 #include "grading/failuretext.h"
 #include "grading/jsontext.h"
+#include "grading/structurerule.h"
 #include "grading/teststatusname.h"
 
 namespace brenvo {
@@ -15,7 +16,7 @@ void GradescopeWriter::write(const SubmissionResult &r)
     QStringList requiredFailed;
     for (const CheckResult &c : r.checks)
         if (!c.passed && c.required)
-            requiredFailed << c.rule + QStringLiteral(": ") + c.message;
+            requiredFailed << StructureRule::describe(c.rule) + QStringLiteral(" (") + c.rule + QStringLiteral("): ") + c.message;
     if (!requiredFailed.isEmpty())
         s += ",\n  \"output\": "
             + JsonText::quote(QStringLiteral("Ο βαθμός είναι 0, γιατί δεν πέρασε υποχρεωτικός έλεγχος:\n")

@@ -1,7 +1,8 @@
 // The editor's exercise commands through the real widgets: the menu entries and their keys,
 // opening a pack (statement shown, start chart as a new chart named after the exercise), F7
-// checking in the background with ✓/✗ and expected beside actual output, Esc cancelling a
-// check, and a double click on a failed test running the chart with its input typed in.
+// checking in the background with ✓/✗, Greek statuses and rules (ids in the tool tips), the total,
+// expected beside actual output with the first differing line marked and the hint, Esc cancelling
+// a check, and a double click on a failed test running the chart with its input typed in.
 #include "../common/editorwindow.h"
 #include "charttext.h"
 
@@ -19,9 +20,34 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 using namespace brenvo;
+
+namespace {
+
+// Writes dir/pack (pack.toml and one sample test "a", its .toml when given) and dir/NAME.brv,
+// opens both in the editor and starts F7's check.
+bool startCheckOfOneTest(EditorWindow &ed, const QTemporaryDir &dir, const QByteArray &toml, const QByteArray &input,
+                         const QByteArray &output, const QByteArray &testToml, const QString &chart,
+                         const QString &blocks, const QString &lines)
+{
+    if (!QDir().mkpath(dir.filePath("pack/tests/sample")) || !testing::writeFile(dir.filePath("pack/pack.toml"), toml)
+        || !testing::writeFile(dir.filePath("pack/tests/sample/a.in"), input)
+        || !testing::writeFile(dir.filePath("pack/tests/sample/a.out"), output)
+        || (!testToml.isEmpty() && !testing::writeFile(dir.filePath("pack/tests/sample/a.toml"), testToml))
+        || !testing::writeChart(dir.filePath(chart), blocks, lines))
+        return false;
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    if (!commands->openPack(dir.filePath("pack")))
+        return false;
+    ed.window.load_FILE(dir.filePath(chart));
+    commands->checkSolution();
+    return true;
+}
+
+} // namespace
 
 class TestExerciseWindow : public QObject
 {
@@ -31,6 +57,7 @@ private slots:
     void menuEntries();
     void openPackShowsStatementAndStartChart();
     void f7ChecksAndListsResults();
+    void f7ShowsOutputBeforeInputRanOutAndHint();
     void escCancelsACheck();
     void doubleClickRunsWithTheTestsInput();
 };
@@ -87,40 +114,66 @@ void TestExerciseWindow::f7ChecksAndListsResults()
     QStringList texts;
     for (int i = 0; i < frm->results()->count(); ++i)
         texts << frm->results()->item(i)->text();
-    QCOMPARE(texts.size(), 2 + 3); // sample tests, then checks; no secret test
-    QVERIFY2(texts[0].startsWith(QStringLiteral("✗ sample/n1")), qPrintable(texts[0]));
-    QVERIFY(texts[2].startsWith(QStringLiteral("✗ UsesLoop — Το άθροισμα")));
-    QVERIFY(texts[3].startsWith(QStringLiteral("✓ UsesInput")));
-    // The failed test's outputs side by side.
+    QCOMPARE(texts.size(), 2 + 3 + 1); // sample tests, then checks, then the total; no secret test
+    QCOMPARE(texts[0], QStringLiteral("✗ sample/n1 — λάθος έξοδος (γραμμή 2)"));
+    QVERIFY(frm->results()->item(0)->toolTip().contains(QStringLiteral("wrong-output")));
+    QVERIFY2(texts[2].startsWith(QStringLiteral("✗ Χρησιμοποιεί επανάληψη — Το άθροισμα")), qPrintable(texts[2]));
+    QVERIFY(frm->results()->item(2)->toolTip().contains(QStringLiteral("(UsesLoop)")));
+    QVERIFY(texts[3].startsWith(QStringLiteral("✓ Διαβάζει δεδομένα")));
+    QCOMPARE(texts[5], QStringLiteral("Σύνολο: 0/3"));
+    // The failed test's outputs side by side, the first differing line marked in both.
     frm->results()->setCurrentRow(1);
     QVERIFY(frm->expectedView()->isVisible());
     QVERIFY(frm->actualView()->isVisible());
     QCOMPARE(frm->expectedView()->toPlainText(), QStringLiteral("Δώσε N: >5\nΆθροισμα = 15\n"));
     QCOMPARE(frm->actualView()->toPlainText(), QStringLiteral("Δώσε N: >5\n"));
+    QCOMPARE(frm->expectedView()->extraSelections().size(), 1);
+    QCOMPARE(frm->expectedView()->extraSelections().first().cursor.block().text(), QStringLiteral("Άθροισμα = 15"));
+    QCOMPARE(frm->actualView()->extraSelections().first().cursor.block().blockNumber(), 1);
+    QCOMPARE(frm->diffLabel()->text(), QStringLiteral("Πρώτη διαφορά στη γραμμή 2."));
+    QVERIFY(frm->diffLabel()->isVisible());
     frm->results()->setCurrentRow(3);
     QVERIFY(!frm->expectedView()->isVisible());
+    QVERIFY(!frm->diffLabel()->isVisible());
 
     // The solution passes everything (the button does the same as F7).
     ed.window.load_FILE(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n/solution.brv"));
     QTest::mouseClick(frm->checkButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 5, 20000);
-    for (int i = 0; i < frm->results()->count(); ++i)
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 6, 20000);
+    for (int i = 0; i < 5; ++i)
         QVERIFY2(frm->results()->item(i)->text().startsWith(QStringLiteral("✓")), qPrintable(frm->results()->item(i)->text()));
+    QCOMPARE(frm->results()->item(5)->text(), QStringLiteral("Σύνολο: 3/3 — Όλα σωστά"));
+}
+
+void TestExerciseWindow::f7ShowsOutputBeforeInputRanOutAndHint()
+{
+    // A pack that hides expected outputs and gives a hint; the chart asks for a second number.
+    QTemporaryDir dir;
+    EditorWindow ed;
+    QVERIFY(startCheckOfOneTest(ed, dir, "[pack]\nid = \"two\"\n[grading]\nshow_expected = \"none\"\n", "3\n", "n? >3\nd = 6\n",
+                                "hint = \"Ένας αριθμός αρκεί.\"\n", "two.brv", "START;INPUT,n?,n;INPUT,m?,m;STOP", "1>2;2>3;3>4"));
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    frmExercise *frm = commands->exerciseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    QVERIFY2(frm->results()->item(0)->text().startsWith(QStringLiteral("✗ sample/a — ζητήθηκε περισσότερη είσοδος")),
+             qPrintable(frm->results()->item(0)->text()));
+    QVERIFY(frm->results()->item(0)->toolTip().contains(QStringLiteral("(input-exhausted)")));
+    frm->results()->setCurrentRow(0);
+    QVERIFY(frm->actualView()->isVisible());
+    QVERIFY(!frm->expectedView()->isVisible());
+    QCOMPARE(frm->actualView()->toPlainText(), QStringLiteral("n? >3\nm? >\n"));
+    QVERIFY(frm->hintLabel()->isVisible());
+    QCOMPARE(frm->hintLabel()->text(), QStringLiteral("Υπόδειξη: Ένας αριθμός αρκεί."));
+    QCOMPARE(frm->results()->item(1)->text(), QStringLiteral("Σύνολο: 0/1"));
 }
 
 void TestExerciseWindow::escCancelsACheck()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
-    QVERIFY(testing::writeFile(dir.filePath("pack/pack.toml"), "[pack]\nid = \"endless\"\n[limits]\nsteps = 2000000000\ntime_ms = 600000\n"));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.in"), ""));
-    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/a.out"), "x\n"));
-    QVERIFY(testing::writeChart(dir.filePath("loop.brv"), "START;DEFINITION,n,0;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
     EditorWindow ed;
+    QVERIFY(startCheckOfOneTest(ed, dir, "[pack]\nid = \"endless\"\n[limits]\nsteps = 2000000000\ntime_ms = 600000\n", "", "x\n", "",
+                                "loop.brv", "START;DEFINITION,n,0;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
     ExerciseCommands *commands = ed.window.exerciseCommands();
-    QVERIFY(commands->openPack(dir.filePath("pack")));
-    ed.window.load_FILE(dir.filePath("loop.brv"));
-    commands->checkSolution();
     frmExercise *frm = commands->exerciseWindow();
     QVERIFY(commands->checker()->isRunning());
     QVERIFY(frm->progressBar()->isVisible());

@@ -1,7 +1,8 @@
 // brenvo-grade end to end: the shipped packs validate; a small class with submissions of known
-// statuses graded in every format (JUnit and Gradescope read back); the same bytes over --jobs,
-// over shards merged, over shards run by GNU parallel, and after --resume; exit statuses;
-// nothing written into the submissions.
+// statuses graded in every format, each read by a real consumer where Debian has one (python3's
+// csv, prove and PyYAML for TAP, xmllint for JUnit) and each saying why a test failed; the same
+// bytes over --jobs, over shards merged, over shards run by GNU parallel, and after --resume;
+// exit statuses; nothing written into the submissions.
 #include "charttext.h"
 #include "gradeprocess.h"
 
@@ -25,6 +26,21 @@ using testing::writeFile;
 
 namespace {
 
+// Runs an installed program with the given standard input; exit -2 when it is not installed.
+Result tool(const QString &program, const QStringList &args, const QByteArray &input = QByteArray())
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        Result r;
+        r.exit = -2;
+        return r;
+    }
+    QProcess p;
+    p.start(path, args);
+    p.write(input);
+    p.closeWriteChannel();
+    return testing::finishGrade(p);
+}
 // Names, sizes and modification times of everything under a folder.
 QStringList snapshot(const QString &dir)
 {
@@ -57,6 +73,11 @@ private slots:
     void resumeKeepsWhatWasGraded();
     void exitStatuses();
     void studentSelfCheck();
+    void whyInEveryFormat();
+    void csvForSpreadsheets();
+    void tapReadByProve();
+    void gradescopeStatuses();
+    void regexPatternsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -78,6 +99,7 @@ void TestGradeCli::initTestCase()
     QVERIFY(writeFile(m_pack + "/statement.md", "# Διπλάσιο\n"));
     QVERIFY(writeFile(m_pack + "/tests/sample/three.in", "3\n"));
     QVERIFY(writeFile(m_pack + "/tests/sample/three.out", "n? >3\nd = 6\n"));
+    QVERIFY(writeFile(m_pack + "/tests/sample/three.toml", "hint = \"Πολλαπλασίασε το n επί 2.\"\n"));
     QVERIFY(writeFile(m_pack + "/tests/secret/ten.in", "10\n"));
     QVERIFY(writeFile(m_pack + "/tests/secret/ten.out", "n? >10\nd = 20\n"));
     QVERIFY(writeFile(m_pack + "/tests/secret/ten.toml", "points = 2\n"));
@@ -171,14 +193,24 @@ void TestGradeCli::statusesOfAClass()
 
 void TestGradeCli::everyFormat()
 {
-    // CSV: header and a status column per test.
+    // CSV: header, a status column per test and per check, then why each test failed.
     const Result csv = grade(QStringList{"run", m_pack, "--format", "csv"} + m_subs);
     QCOMPARE(csv.exit, 0);
-    const QList<QByteArray> rows = csv.out.trimmed().split('\n');
-    QCOMPARE(rows.size(), m_ids.size() + 1);
-    QCOMPARE(rows[0], QByteArray("submission,score,max_score,sample/three,secret/ten"));
-    QCOMPARE(rows[1], QByteArray("alice,4,4,pass,pass"));
-    QCOMPARE(rows[2], QByteArray("bob,1,4,wrong-output,wrong-output"));
+    QVERIFY(csv.out.startsWith("submission,score,max_score,sample/three,secret/ten,check/UsesInput,check/MaxBlocks:6,"
+                               "sample/three message,secret/ten message\n"));
+    QVERIFY(csv.out.contains("\nalice,4,4,pass,pass,pass,pass,,\n"));
+    bool ok = false;
+    const QList<QStringList> rows = csvRows(csv.out, &ok);
+    if (ok) {
+        QCOMPARE(rows.size(), m_ids.size() + 1);
+        for (const QStringList &row : rows)
+            QCOMPARE(row.size(), 9);
+        QCOMPARE(rows[2].mid(0, 7), QStringList({"bob", "1", "4", "wrong-output", "wrong-output", "pass", "pass"}));
+        QVERIFY2(rows[2][7].contains(QStringLiteral("» 2| d= 6")), qPrintable(rows[2][7]));
+        QCOMPARE(rows[4][5], QStringLiteral("fail")); // dave: unreadable, every check fails
+    } else {
+        qWarning("python3 is not installed: the CSV is not read back");
+    }
 
     // JUnit: read back, a suite per submission, a case per test and check.
     const Result junit = grade(QStringList{"run", m_pack, "--format", "junit"} + m_subs);
@@ -199,15 +231,20 @@ void TestGradeCli::everyFormat()
             ++errors;
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    const Result lint = tool("xmllint", {"--noout", "-"}, junit.out);
+    QVERIFY2(lint.exit == 0 || lint.exit == -2, lint.err.constData());
     QCOMPARE(suites, m_ids);
     QCOMPARE(cases, m_ids.size() * 4);
     QCOMPARE(errors, 7 * 2);        // every status but pass and wrong-output
     QVERIFY(failures >= 2);         // bob's wrong outputs (and failed checks)
 
-    // TAP 14.
+    // TAP 13 (14 on request).
     const Result tap = grade(QStringList{"run", m_pack, "--format", "tap"} + m_subs);
     QCOMPARE(tap.exit, 0);
-    QVERIFY(tap.out.startsWith("TAP version 14\n"));
+    QVERIFY(tap.out.startsWith("TAP version 13\n"));
+    const Result tap14 = grade(QStringList{"run", m_pack, "--format", "tap", "--tap-version", "14"} + m_subs);
+    QCOMPARE(tap14.out, "TAP version 14" + tap.out.mid(int(qstrlen("TAP version 13"))));
+    QCOMPARE(grade(QStringList{"run", m_pack, "--format", "tap", "--tap-version", "12"} + m_subs).exit, 2);
     QVERIFY(tap.out.endsWith("1..9\n"));
     QVERIFY(tap.out.contains("ok 1 - alice # score 4/4\n"));
     QVERIFY(tap.out.contains("not ok 2 - bob"));
@@ -235,7 +272,10 @@ void TestGradeCli::everyFormat()
     QVERIFY(page.startsWith("<!DOCTYPE html>"));
     QVERIFY(!page.contains("<script", Qt::CaseInsensitive));
     QVERIFY(!page.contains("src=", Qt::CaseInsensitive));
-    QVERIFY(page.contains("class=\"fail\" title=\"wrong-output: "));
+    // Statuses and rules in Greek, their ids in the titles.
+    QVERIFY(page.contains(QStringLiteral("class=\"fail\" title=\"λάθος έξοδος (wrong-output): ")));
+    QVERIFY(page.contains(QStringLiteral("<th class=\"t\" title=\"UsesInput\">Διαβάζει δεδομένα</th>")));
+    QVERIFY(page.contains(QStringLiteral("<th class=\"t\" title=\"MaxBlocks:6\">Έως 6 αντικείμενα</th>")));
     QVERIFY(page.contains(QStringLiteral("Κατανομή βαθμών")));
     QVERIFY(page.contains(QStringLiteral("<tr><th>Πέρασαν</th><th></th><td title=\"1/9\">11%</td>")));
     QVERIFY(page.trimmed().endsWith("</html>"));
@@ -338,6 +378,185 @@ void TestGradeCli::studentSelfCheck()
     QVERIFY(report.contains(QStringLiteral("✗ Τεστ sample/three")));
     QVERIFY(report.contains(QStringLiteral("Αναμενόμενη έξοδος")));
     QVERIFY(report.contains(QStringLiteral("d=6")) || report.contains(QStringLiteral("d= 6")));
+}
+
+void TestGradeCli::whyInEveryFormat()
+{
+    // bob prints "d= 6" for "d = 6" (line 2); frank asks for a second number the test lacks.
+    const QStringList subs{m_subs[3], m_subs[6]};
+    const Result jsonl = grade(QStringList{"run", m_pack} + subs);
+    QCOMPARE(jsonl.exit, 0);
+    const QList<QByteArray> lines = jsonl.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    const QJsonObject bob = QJsonDocument::fromJson(lines[0]).object()["tests"].toArray()[0].toObject();
+    QCOMPARE(bob["expected"].toString(), QStringLiteral("n? >3\nd = 6\n"));
+    QCOMPARE(bob["actual"].toString(), QStringLiteral("n? >3\nd= 6\n"));
+    QCOMPARE(bob["diff_line"].toInt(), 2);
+    QCOMPARE(bob["excerpt_line"].toInt(), 1);
+    QCOMPARE(bob["compare"].toString(), QStringLiteral("lines"));
+    QCOMPARE(bob["hint"].toString(), QStringLiteral("Πολλαπλασίασε το n επί 2."));
+    QVERIFY(bob["message"].toString().contains(QStringLiteral("γραμμή 2")));
+    const QJsonObject frank = QJsonDocument::fromJson(lines[1]).object()["tests"].toArray()[1].toObject();
+    QCOMPARE(frank["status"].toString(), QStringLiteral("input-exhausted"));
+    QCOMPARE(frank["actual"].toString(), QStringLiteral("n? >10\nm? >\n"));
+    QVERIFY(!frank.contains("hint")); // secret/ten has none
+
+    // Every other format, straight from the run and through merge (from the jsonl), shows the
+    // marked line, the output printed before the input ran out, and the hint.
+    const QString shard = m_dir.filePath("why.jsonl");
+    QVERIFY(writeFile(shard, jsonl.out));
+    for (const QString format : {"csv", "junit", "tap", "html"}) {
+        const Result run = grade(QStringList{"run", m_pack, "--format", format} + subs);
+        const Result merged = grade({"merge", "--format", format, shard});
+        QCOMPARE(run.exit, 0);
+        QCOMPARE(merged.out, run.out);
+        QString text = QString::fromUtf8(run.out);
+        if (format == QLatin1String("html"))
+            text.replace(QStringLiteral("&#10;"), QStringLiteral("\n")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        if (format == QLatin1String("junit"))
+            text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        if (format == QLatin1String("tap")) {
+            QVERIFY2(text.contains(QStringLiteral("actual: \"n? >3\\nd= 6\\n\"")), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("diff_line: 2\n")));
+            QVERIFY(text.contains(QStringLiteral("actual: \"n? >10\\nm? >\\n\"")));
+            QVERIFY(text.contains(QStringLiteral("hint: \"Πολλαπλασίασε το n επί 2.\"")));
+            continue;
+        }
+        QVERIFY2(text.contains(QStringLiteral("» 2| d= 6\n")), qPrintable(format + ": " + text));
+        QVERIFY2(text.contains(QStringLiteral("» 2| d = 6\n")), qPrintable(format + ": " + text));
+        QVERIFY2(text.contains(QStringLiteral("» 2| m? >\n")), qPrintable(format + ": " + text));
+        QVERIFY(text.contains(QStringLiteral("Υπόδειξη: Πολλαπλασίασε το n επί 2.")));
+    }
+    const Result gs = grade({"run", m_pack, "--format", "gradescope", m_subs[3]});
+    const QString output = QJsonDocument::fromJson(gs.out).object()["tests"].toArray()[0].toObject()["output"].toString();
+    QVERIFY2(output.contains(QStringLiteral("» 2| d= 6\n")) && output.contains(QStringLiteral("Υπόδειξη: ")), qPrintable(output));
+
+    // The student's self-check: the expected and the printed output, the hint.
+    const Result check = grade({"check", m_pack, m_subs[6]});
+    QCOMPARE(check.exit, 1);
+    const QString report = QString::fromUtf8(check.out);
+    QVERIFY2(report.contains(QStringLiteral("  Έξοδος του διαγράμματος:\n    1| n? >3\n  » 2| m? >\n")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("  Υπόδειξη: Πολλαπλασίασε το n επί 2.\n")));
+}
+
+void TestGradeCli::csvForSpreadsheets()
+{
+    // Submission ids a spreadsheet would run as formulas.
+    const QString subs = m_dir.filePath("formula");
+    QVERIFY(QDir().mkpath(subs));
+    const QStringList ids{"+1", "-1", "=SUM(A1)", "@x", "\tt"};
+    QStringList paths;
+    for (const QString &id : ids) {
+        paths << subs + "/" + id + ".brv";
+        QVERIFY(QFile::copy(m_subs[3], paths.last()));
+    }
+    const Result csv = grade(QStringList{"run", m_pack, "--format", "csv"} + paths);
+    QCOMPARE(csv.exit, 0);
+    bool ok = false;
+    const QList<QStringList> rows = csvRows(csv.out, &ok);
+    if (!ok)
+        QSKIP("python3 is not installed: the CSV cannot be read back");
+    QCOMPARE(rows.size(), ids.size() + 1);
+    QStringList read;
+    for (int i = 1; i < rows.size(); ++i) {
+        read << rows[i][0];
+        // No cell of the row begins like a formula.
+        for (const QString &cell : rows[i])
+            QVERIFY2(cell.isEmpty() || !QStringLiteral("=+-@\t\r").contains(cell.at(0)), qPrintable(cell));
+    }
+    QStringList expected;
+    for (const QString &id : ids)
+        expected << "'" + id;
+    expected.sort();
+    read.sort();
+    QCOMPARE(read, expected);
+}
+
+void TestGradeCli::tapReadByProve()
+{
+    const QString tapFile = m_dir.filePath("class.tap");
+    QCOMPARE(grade(QStringList{"run", m_pack, "--format", "tap", "--out", tapFile} + m_subs).exit, 0);
+    // Debian's prove reads TAP 13 without a parse error: 9 submissions, only alice passes.
+    const Result prove = tool("prove", {"--exec", "cat", tapFile});
+    if (prove.exit == -2)
+        QSKIP("prove is not installed (Debian package perl)");
+    const QString summary = QString::fromUtf8(prove.out + prove.err);
+    QVERIFY2(!summary.contains("Parse errors"), qPrintable(summary));
+    QVERIFY2(summary.contains("Tests=9"), qPrintable(summary));
+    QVERIFY2(summary.contains("Failed 8/9"), qPrintable(summary));
+    // Every diagnostics block is YAML, and bob's first says why.
+    const Result yaml = tool("python3", {"-c", "import json, sys, yaml\n"
+                                               "blocks, block = [], None\n"
+                                               "for line in open(sys.argv[1], encoding='utf-8'):\n"
+                                               "    s = line.strip()\n"
+                                               "    if s == '---': block = []\n"
+                                               "    elif s == '...': blocks.append(yaml.safe_load('\\n'.join(block))); block = None\n"
+                                               "    elif block is not None: block.append(line.rstrip('\\n')[6:])\n"
+                                               "print(json.dumps(blocks))\n",
+                                         tapFile});
+    if (yaml.exit != 0)
+        QSKIP("python3 with PyYAML (python3-yaml) is needed to read the diagnostics");
+    const QJsonArray blocks = QJsonDocument::fromJson(yaml.out).array();
+    QVERIFY(blocks.size() >= 16);
+    const QJsonObject bob = blocks[0].toObject();
+    QCOMPARE(bob["status"].toString(), QStringLiteral("wrong-output"));
+    QCOMPARE(bob["actual"].toString(), QStringLiteral("n? >3\nd= 6\n"));
+    QCOMPARE(bob["diff_line"].toInt(), 2);
+    QCOMPARE(bob["hint"].toString(), QStringLiteral("Πολλαπλασίασε το n επί 2."));
+}
+
+void TestGradeCli::gradescopeStatuses()
+{
+    // dave is unreadable: every test and check fails, the required UsesInput sets the score to 0,
+    // the optional MaxBlocks:6 is worth nothing and still shows as failed.
+    const Result dave = grade({"run", m_pack, m_subs[7], "--format", "gradescope"});
+    QCOMPARE(dave.exit, 0);
+    const QJsonObject o = QJsonDocument::fromJson(dave.out).object();
+    QCOMPARE(o["execution_time"].toInt(-1), 0);
+    QVERIFY2(o["output"].toString().contains(QStringLiteral("Διαβάζει δεδομένα (UsesInput): ")), qPrintable(o["output"].toString()));
+    const QJsonArray tests = o["tests"].toArray();
+    QCOMPARE(tests.size(), 4);
+    for (const QJsonValue &t : tests)
+        QCOMPARE(t.toObject()["status"].toString(), QStringLiteral("failed"));
+    QCOMPARE(tests[3].toObject()["name"].toString(), QStringLiteral("check/MaxBlocks:6"));
+    QCOMPARE(tests[3].toObject()["max_score"].toDouble(), 0.0);
+    // alice passes everything: no top-level output.
+    const Result alice = grade({"run", m_pack, m_subs[1], "--format", "gradescope"});
+    const QJsonObject a = QJsonDocument::fromJson(alice.out).object();
+    QVERIFY(!a.contains("output"));
+    for (const QJsonValue &t : a["tests"].toArray())
+        QCOMPARE(t.toObject()["status"].toString(), QStringLiteral("passed"));
+    // The same from merged results, which keep the checks' points and whether they are required.
+    const QString shard = m_dir.filePath("dave.jsonl");
+    QCOMPARE(grade({"run", m_pack, m_subs[7], "--out", shard}).exit, 0);
+    QCOMPARE(grade({"merge", "--format", "gradescope", shard}).out, dave.out);
+}
+
+void TestGradeCli::regexPatternsRefused()
+{
+    // A pattern RE2 refuses (a look-behind on line 2) is a pack error with file, line and reason,
+    // for every command that loads the pack.
+    const QString pack = m_dir.filePath("regex");
+    QVERIFY(QDir().mkpath(pack + "/tests/sample"));
+    QVERIFY(writeFile(pack + "/pack.toml", "[pack]\nid = \"regex\"\n[grading]\ncompare = \"regex\"\n"));
+    QVERIFY(writeFile(pack + "/tests/sample/three.in", "3\n"));
+    QVERIFY(writeFile(pack + "/tests/sample/three.out", "n\\? >3\n(?<=d)= 6\n"));
+    QVERIFY(QFile::copy(m_pack + "/solution.brv", pack + "/solution.brv"));
+    for (const QStringList &args : {QStringList{"validate", pack}, QStringList{"run", pack, m_subs[3]}, QStringList{"check", pack, m_subs[3]}}) {
+        const Result r = grade(args);
+        QCOMPARE(r.exit, 3);
+        QVERIFY2(r.err.contains("tests/sample/three.out:2: ") && r.err.contains("RE2"), r.err.constData());
+    }
+    // A right pattern: the solution's output matches it as a whole.
+    QVERIFY(writeFile(pack + "/tests/sample/three.out", "n\\? >3\nd = \\d+\n"));
+    const Result v = grade({"validate", pack});
+    QVERIFY2(v.exit == 0, v.err.constData());
+    // A wrong expected output: validate shows where the solution's output differs.
+    QVERIFY(writeFile(pack + "/pack.toml", "[pack]\nid = \"regex\"\n"));
+    QVERIFY(writeFile(pack + "/tests/sample/three.out", "n? >3\nd = 7\n"));
+    const Result wrong = grade({"validate", pack});
+    QCOMPARE(wrong.exit, 1);
+    QVERIFY2(QString::fromUtf8(wrong.err).contains(QStringLiteral("    » 2| d = 6\n")), wrong.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestGradeCli)

@@ -1,9 +1,13 @@
 // Grading in-process: comparison modes and structural rules as tables (both verdicts per rule),
-// the pack reader's refusals, the pack's digest, and the status of every kind of test run.
+// the first differing line and the bounded excerpts of a failure, the pack reader's refusals
+// (patterns RE2 refuses among them), the pack's digest, the status of every kind of test run with
+// the output it printed, and the CSV cells a spreadsheet would take for formulas.
 #include "charttext.h"
 
 #include "grading/chartstructure.h"
+#include "grading/csvwriter.h"
 #include "grading/exercisepack.h"
+#include "grading/failuretext.h"
 #include "grading/grader.h"
 #include "grading/outputcomparer.h"
 #include "grading/packfiles.h"
@@ -47,6 +51,14 @@ class TestGrading : public QObject
 private slots:
     void compareModes_data();
     void compareModes();
+    void firstDifferingLine_data();
+    void firstDifferingLine();
+    void failureExcerpts();
+    void patternRefusals_data();
+    void patternRefusals();
+    void csvFields_data();
+    void csvFields();
+    void ruleDescriptions();
     void structureRules_data();
     void structureRules();
     void ruleSyntax_data();
@@ -101,6 +113,11 @@ void TestGrading::compareModes_data()
     QTest::newRow("regex whole") << "regex" << "" << 0.0 << 0.0 << "Άθροισμα = \\d+\\n" << "Άθροισμα = 15\n" << true;
     QTest::newRow("regex part only") << "regex" << "" << 0.0 << 0.0 << "\\d+" << "x 15" << false;
     QTest::newRow("regex multi-line") << "regex" << "" << 0.0 << 0.0 << "(?s)Δώσε.*= 15\\s*" << "Δώσε N: >5\nΆθροισμα = 15\n" << true;
+    // Backtracking engines give up on this one and call a right output wrong; RE2 does not backtrack.
+    QTest::newRow("regex nested repetition") << "regex" << "" << 0.0 << 0.0 << "(a+)+b|a*" << QString(5000, QLatin1Char('a')) << true;
+    QTest::newRow("regex nested repetition fails") << "regex" << "" << 0.0 << 0.0 << "(a+)+b" << QString(5000, QLatin1Char('a')) + "c" << false;
+    QTest::newRow("regex Greek case folding") << "regex" << "" << 0.0 << 0.0 << "(?i)άθροισμα = \\d+" << "ΆΘΡΟΙΣΜΑ = 15" << true;
+    QTest::newRow("regex dot stops at line end") << "regex" << "" << 0.0 << 0.0 << "a.*b" << "a\nb" << false;
 }
 
 void TestGrading::compareModes()
@@ -119,6 +136,133 @@ void TestGrading::compareModes()
     o.absTol = absTol;
     o.relTol = relTol;
     QCOMPARE(OutputComparer::matches(expected, actual, o), matches);
+}
+
+void TestGrading::firstDifferingLine_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<int>("line");
+    QTest::newRow("lines second") << "lines" << "a\nb\nc\n" << "a\nx\nc\n" << 2;
+    QTest::newRow("lines missing last") << "lines" << "a\nb\n" << "a\n" << 2;
+    QTest::newRow("lines extra") << "lines" << "a\n" << "a\nb\n" << 2;
+    QTest::newRow("lines blanks at end equal") << "lines" << "a\nb" << "a \r\nb\n\n" << 0;
+    QTest::newRow("exact blank at end") << "exact" << "a\nb\n" << "a\nb \n" << 2;
+    QTest::newRow("exact missing final break") << "exact" << "a\n" << "a" << 2;
+    QTest::newRow("tokens spacing equal") << "tokens" << "x = 5\ny\n" << "x   =  5\nz\n" << 2;
+    QTest::newRow("number within tolerance") << "number" << "2.5\n3\n" << "2,50\n4\n" << 2;
+    QTest::newRow("regex none") << "regex" << "a+" << "b" << 0;
+}
+
+void TestGrading::firstDifferingLine()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, expected);
+    QFETCH(QString, actual);
+    QFETCH(int, line);
+    CompareOptions o;
+    QVERIFY(CompareOptions::modeOf(mode, o.mode));
+    QCOMPARE(OutputComparer::firstDifferingLine(expected, actual, o), line);
+}
+
+void TestGrading::failureExcerpts()
+{
+    PackTest test;
+    test.hint = QStringLiteral("Μέτρα από το 1.");
+    QString expected, actual;
+    for (int i = 1; i <= 1000; ++i) {
+        expected += QStringLiteral("γραμμή %1\n").arg(i);
+        actual += QStringLiteral("γραμμή %1\n").arg(i == 700 ? 0 : i);
+    }
+    test.expected = expected;
+    TestResult r;
+    r.status = TestStatus::WrongOutput;
+    FailureText::fill(r, test, actual);
+    QVERIFY(r.compared);
+    QCOMPARE(r.diffLine, 700);
+    // Far from the start: the excerpts begin a few lines before the difference, both at the same
+    // line, each bounded and marked as cut.
+    QVERIFY(r.excerptLine > 600 && r.excerptLine < 700);
+    QVERIFY(r.actual.startsWith(QStringLiteral("γραμμή %1\n").arg(r.excerptLine)));
+    QVERIFY(r.expected.startsWith(QStringLiteral("γραμμή %1\n").arg(r.excerptLine)));
+    QCOMPARE(r.actual.size(), FailureText::kExcerptLimit + 1);
+    QVERIFY(r.actual.endsWith(QChar(0x2026)));
+    const QString text = FailureText::details(r, true);
+    QVERIFY2(text.contains(QStringLiteral("» 700| γραμμή 0\n")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("» 700| γραμμή 700\n")));
+    QVERIFY(text.contains(QStringLiteral("Υπόδειξη: Μέτρα από το 1.")));
+    QVERIFY(!FailureText::details(r, false).contains(QStringLiteral("γραμμή 700\n")));
+    QVERIFY(FailureText::details(r, false).contains(QStringLiteral("» 700| γραμμή 0\n")));
+
+    // Near the start: from line 1, uncut.
+    test.expected = QStringLiteral("Δώσε N: >5\nΆθροισμα = 15\n");
+    TestResult near;
+    FailureText::fill(near, test, QStringLiteral("Δώσε N: >5\n"));
+    QCOMPARE(near.excerptLine, 1);
+    QCOMPARE(near.diffLine, 2);
+    QCOMPARE(near.actual, QStringLiteral("Δώσε N: >5\n"));
+    QCOMPARE(FailureText::details(near, true),
+             QStringLiteral("Αναμενόμενη έξοδος:\n  1| Δώσε N: >5\n» 2| Άθροισμα = 15\nΈξοδος του διαγράμματος:\n"
+                            "  1| Δώσε N: >5\nΠρώτη διαφορά στη γραμμή 2.\nΥπόδειξη: Μέτρα από το 1.\n"));
+    TestResult silent;
+    FailureText::fill(silent, test, QString());
+    QVERIFY(FailureText::details(silent, false).contains(QStringLiteral("(καμία έξοδος)")));
+}
+
+void TestGrading::patternRefusals_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("unclosed group") << QByteArray("Άθροισμα = (\\d+\n") << "tests/sample/a.out:1";
+    QTest::newRow("look-behind, on line 2") << QByteArray("Δώσε N: >\\d+\n(?<=x)y\n") << "tests/sample/a.out:2";
+    QTest::newRow("back reference") << QByteArray("(a)\\1") << "tests/sample/a.out:1";
+}
+
+void TestGrading::patternRefusals()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    QVERIFY(writePack(dir.path(), kMinimalToml + "[grading]\ncompare = \"regex\"\n", {{"sample/a", {"", pattern}}}));
+    ExercisePack pack;
+    PackError error;
+    QVERIFY(!pack.load(dir.path(), &error));
+    QVERIFY2(error.text().startsWith(where + QStringLiteral(": ")), qPrintable(error.text()));
+    QVERIFY2(error.text().contains(QStringLiteral("RE2")), qPrintable(error.text()));
+}
+
+void TestGrading::csvFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "alice" << "alice";
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("plus") << "+1" << "'+1";
+    QTest::newRow("minus") << "-2+3" << "'-2+3";
+    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("tab") << "\t=1" << "'\t=1";
+    QTest::newRow("carriage return") << "\r=1" << "\"'\r=1\"";
+    QTest::newRow("inner sign") << "a=b" << "a=b";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestGrading::csvFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(CsvWriter::field(text), field);
+}
+
+void TestGrading::ruleDescriptions()
+{
+    QCOMPARE(StructureRule::describe("UsesLoop"), QStringLiteral("Χρησιμοποιεί επανάληψη"));
+    QCOMPARE(StructureRule::describe("Not:UsesLoop"), QStringLiteral("Χωρίς επανάληψη"));
+    QCOMPARE(StructureRule::describe("MaxBlocks:8"), QStringLiteral("Έως 8 αντικείμενα"));
+    QCOMPARE(StructureRule::describe("Calls:fact"), QStringLiteral("Καλεί τη συνάρτηση fact"));
+    QCOMPARE(StructureRule::describe("Not:Calls"), QStringLiteral("Χωρίς κλήση συνάρτησης"));
+    QCOMPARE(StructureRule::describe("UsesMagic"), QStringLiteral("UsesMagic"));
 }
 
 void TestGrading::structureRules_data()
@@ -351,20 +495,21 @@ void TestGrading::statuses_data()
     QTest::addColumn<QByteArray>("limits");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // what the failure's output excerpt holds ("-": none is kept)
 
     const QByteArray none;
-    QTest::newRow("pass") << "START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP" << "1>2;2>3;3>4;4>5" << none << "pass" << "";
-    QTest::newRow("wrong-output") << "START;INPUT,n?,n;OUTPUT,d =,n;STOP" << "1>2;2>3;3>4" << none << "wrong-output" << "διαφέρει";
-    QTest::newRow("error") << "START;INPUT,n?,n;DIVIDE,n,0,d;STOP" << "1>2;2>3;3>4" << none << "error" << "11";
-    QTest::newRow("no-end") << "START;INPUT,n?,n;OUTPUT,x;STOP" << "1>2;2>3" << none << "no-end" << "δεν είναι συνδεδεμένο";
-    QTest::newRow("input-exhausted") << "START;INPUT,n?,n;INPUT,m?,m;STOP" << "1>2;2>3;3>4" << none << "input-exhausted" << "είσοδο";
+    QTest::newRow("pass") << "START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP" << "1>2;2>3;3>4;4>5" << none << "pass" << "" << "-";
+    QTest::newRow("wrong-output") << "START;INPUT,n?,n;OUTPUT,d =,n;STOP" << "1>2;2>3;3>4" << none << "wrong-output" << "διαφέρει" << "n? >3\nd = 3";
+    QTest::newRow("error") << "START;INPUT,n?,n;DIVIDE,n,0,d;STOP" << "1>2;2>3;3>4" << none << "error" << "11" << "n? >3\n";
+    QTest::newRow("no-end") << "START;INPUT,n?,n;OUTPUT,x;STOP" << "1>2;2>3" << none << "no-end" << "δεν είναι συνδεδεμένο" << "n? >3\n";
+    QTest::newRow("input-exhausted") << "START;INPUT,n?,n;INPUT,m?,m;STOP" << "1>2;2>3;3>4" << none << "input-exhausted" << "είσοδο" << "n? >3\nm? ";
     QTest::newRow("step-limit") << "START;INPUT,n?,n;INTERSECTION;ADD,n,1,n" << "1>2;2>3;3>4;4>3"
-                                << QByteArray("[limits]\nsteps = 500\n") << "step-limit" << "500";
+                                << QByteArray("[limits]\nsteps = 500\n") << "step-limit" << "500" << "n? >3\n";
     QTest::newRow("time-limit") << "START;INPUT,n?,n;INTERSECTION;ADD,n,1,n" << "1>2;2>3;3>4;4>3"
-                                << QByteArray("[limits]\nsteps = 1000000000\ntime_ms = 1\n") << "time-limit" << "ms";
+                                << QByteArray("[limits]\nsteps = 1000000000\ntime_ms = 1\n") << "time-limit" << "ms" << "n? >3\n";
     QTest::newRow("output-limit") << "START;INPUT,n?,n;INTERSECTION;OUTPUT,0123456789012345678901234567890123456789" << "1>2;2>3;3>4;4>3"
-                                  << QByteArray("[limits]\noutput_kb = 1\n") << "output-limit" << "1 KB";
-    QTest::newRow("unreadable") << "" << "" << none << "unreadable" << "";
+                                  << QByteArray("[limits]\noutput_kb = 1\n") << "output-limit" << "1 KB" << "n? >3\n0123456789";
+    QTest::newRow("unreadable") << "" << "" << none << "unreadable" << "" << "-";
 }
 
 void TestGrading::statuses()
@@ -391,6 +536,13 @@ void TestGrading::statuses()
     QCOMPARE(TestStatusName::of(r.tests[0].status), status);
     QVERIFY2(r.tests[0].message.contains(message), qPrintable(r.tests[0].message));
     QCOMPARE(r.score, status == QLatin1String("pass") ? 1.0 : 0.0);
+    // The output printed until the run ended, whatever ended it.
+    QFETCH(QString, shown);
+    QCOMPARE(r.tests[0].compared, shown != QLatin1String("-"));
+    if (r.tests[0].compared) {
+        QVERIFY2(r.tests[0].actual.startsWith(shown), qPrintable(r.tests[0].actual));
+        QCOMPARE(r.tests[0].expected, QStringLiteral("n? >3\nd = 6\n"));
+    }
 }
 
 void TestGrading::callsLeavingTheSubmission_data()

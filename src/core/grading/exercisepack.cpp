@@ -1,6 +1,7 @@
 // Reading and checking an exercise pack; pack.toml and the tests' .toml files through toml++.
 #include "grading/exercisepack.h"
 
+#include "grading/outputcomparer.h"
 #include "grading/structurerule.h"
 
 #include <QDir>
@@ -345,10 +346,11 @@ bool ExercisePack::readTests(PackError *error, bool allowMissingExpected)
                 }
             }
             if (test.compare.mode == CompareOptions::Mode::Regex && test.hasExpected) {
-                const QRegularExpression re(test.expected);
-                if (!re.isValid()) {
+                int line = 0;
+                const QString why = OutputComparer::patternError(test.expected, &line);
+                if (!why.isEmpty()) {
                     if (error)
-                        *error = PackError{outName, 0, QStringLiteral("το μοτίβο δεν είναι σωστό: ") + re.errorString()};
+                        *error = PackError{outName, line, QStringLiteral("το μοτίβο δεν είναι σωστό (σύνταξη RE2): ") + why};
                     return false;
                 }
             }

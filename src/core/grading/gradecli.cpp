@@ -2,6 +2,7 @@
 #include "grading/gradecli.h"
 
 #include "grading/exercisepack.h"
+#include "grading/failuretext.h"
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
@@ -34,6 +35,7 @@ const char kUsageText[] =
     "      the student's self-check: sample tests and checks, a report on standard output;\n"
     "      exit 0 when everything passes, 1 otherwise\n"
     "  brenvo-grade run PACK SUBMISSION... [--jobs N] [--shard I/N] [--format F] [--out FILE] [--resume]\n"
+    "                  [--tap-version 13|14]\n"
     "      grades submissions (.brv files or folders); F: jsonl (default), csv, junit, tap,\n"
     "      gradescope (one submission), html; --resume keeps the results already in the jsonl FILE\n"
     "  brenvo-grade validate PACK [--write-expected]\n"
@@ -41,7 +43,7 @@ const char kUsageText[] =
     "      --write-expected first writes the tests' .out files from the solution's output\n"
     "  brenvo-grade student-pack PACK OUT.bpack\n"
     "      the pack without secret tests and the solution's charts\n"
-    "  brenvo-grade merge FILE... [--format F] [--out FILE]\n"
+    "  brenvo-grade merge FILE... [--format F] [--out FILE] [--tap-version 13|14]\n"
     "      joins the jsonl results of several shards\n"
     "PACK is a folder or a .bpack file. Exit status: 0 done, 1 faults found (check, validate),\n"
     "2 wrong command line, 3 bad pack.\n";
@@ -115,6 +117,13 @@ QList<QByteArray> jsonLines(const QString &path, bool *ok)
 QString packName(const SubmissionResult &r)
 {
     return r.packId + QLatin1Char(' ') + r.packSha256.left(12);
+}
+
+// The TAP version of --tap-version (13 when not given); 0 when the value is neither 13 nor 14.
+int tapVersionOf(const QHash<QString, QString> &values)
+{
+    const QString v = values.value(QStringLiteral("--tap-version"), QStringLiteral("13"));
+    return v == QLatin1String("13") ? 13 : v == QLatin1String("14") ? 14 : 0;
 }
 
 bool idLess(const QString &a, const QString &b)
@@ -230,20 +239,9 @@ int GradeCli::check(const QStringList &args)
                 report += (QStringLiteral("\n") + indent(t.message)).toUtf8().chopped(1);
         }
         report += '\n';
-        if (!ok) {
-            const PackTest *test = nullptr;
-            for (const PackTest &pt : pack.tests())
-                if (pt.name == t.name)
-                    test = &pt;
-            if (test && t.status == TestStatus::WrongOutput) {
-                if (pack.showExpected() && test->compare.mode != CompareOptions::Mode::Regex) {
-                    report += QStringLiteral("  Αναμενόμενη έξοδος:\n").toUtf8() + indent(test->expected);
-                    report += QStringLiteral("  Έξοδος του διαγράμματος:\n").toUtf8() + indent(t.output);
-                } else if (!test->hint.isEmpty()) {
-                    report += QStringLiteral("  Υπόδειξη: ").toUtf8() + test->hint.toUtf8() + '\n';
-                }
-            }
-        }
+        if (!ok)
+            for (const QString &line : FailureText::lines(FailureText::details(t, pack.showExpected())))
+                report += QStringLiteral("  ").toUtf8() + line.toUtf8() + '\n';
     }
     for (const CheckResult &c : r.checks) {
         all = all && c.passed;
@@ -281,7 +279,8 @@ int GradeCli::refuseOverInput(const QString &out, const QString &input)
 
 int GradeCli::grade(const QStringList &args)
 {
-    const Options o(args, {QStringLiteral("--jobs"), QStringLiteral("--shard"), QStringLiteral("--format"), QStringLiteral("--out")},
+    const Options o(args, {QStringLiteral("--jobs"), QStringLiteral("--shard"), QStringLiteral("--format"), QStringLiteral("--out"),
+                           QStringLiteral("--tap-version")},
                     {QStringLiteral("--resume")});
     if (!o.error.isEmpty())
         return usageError(o.error);
@@ -308,6 +307,9 @@ int GradeCli::grade(const QStringList &args)
     const QString format = o.values.value(QStringLiteral("--format"), QStringLiteral("jsonl"));
     if (!ResultWriter::formats().contains(format))
         return usageError(QStringLiteral("unknown format ") + format);
+    const int tapVersion = tapVersionOf(o.values);
+    if (!tapVersion)
+        return usageError(QStringLiteral("--tap-version needs 13 or 14"));
     const bool resume = o.flags.contains(QStringLiteral("--resume"));
     const QString outPath = o.values.value(QStringLiteral("--out"));
     if (resume && (outPath.isEmpty() || format != QLatin1String("jsonl")))
@@ -381,7 +383,7 @@ int GradeCli::grade(const QStringList &args)
     // For the fault tests: after the first result the run waits until the named file (a FIFO)
     // has been opened and closed by a writer, a point where it is known to be mid-run.
     const QByteArray pause = qgetenv("BRENVO_GRADE_PAUSE");
-    std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out);
+    std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out, tapVersion);
     if (!resume)
         writer->begin(ResultHeader::of(pack));
     size_t done = 0;
@@ -469,9 +471,15 @@ int GradeCli::validate(const QStringList &args)
     const Grader grader(pack);
     QStringList faults;
     const SubmissionResult solution = grader.grade(root + QStringLiteral("/solution.brv"), QStringLiteral("solution"));
-    for (const TestResult &t : solution.tests)
-        if (t.status != TestStatus::Pass)
-            faults << QStringLiteral("solution.brv: τεστ %1: %2 %3").arg(t.name, TestStatusName::of(t.status), t.message);
+    for (const TestResult &t : solution.tests) {
+        if (t.status == TestStatus::Pass)
+            continue;
+        QString fault = QStringLiteral("solution.brv: τεστ %1: %2 %3").arg(t.name, TestStatusName::of(t.status), t.message);
+        const QString details = FailureText::details(t, true);
+        if (!details.isEmpty())
+            fault += QLatin1Char('\n') + QString::fromUtf8(indent(details)).chopped(1);
+        faults << fault;
+    }
     for (const CheckResult &c : solution.checks)
         if (!c.passed)
             faults << QStringLiteral("solution.brv: έλεγχος %1: %2").arg(c.rule, c.message);
@@ -518,7 +526,7 @@ int GradeCli::studentPack(const QStringList &args)
 
 int GradeCli::merge(const QStringList &args)
 {
-    const Options o(args, {QStringLiteral("--format"), QStringLiteral("--out")}, {});
+    const Options o(args, {QStringLiteral("--format"), QStringLiteral("--out"), QStringLiteral("--tap-version")}, {});
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.isEmpty())
@@ -526,6 +534,9 @@ int GradeCli::merge(const QStringList &args)
     const QString format = o.values.value(QStringLiteral("--format"), QStringLiteral("jsonl"));
     if (!ResultWriter::formats().contains(format))
         return usageError(QStringLiteral("unknown format ") + format);
+    const int tapVersion = tapVersionOf(o.values);
+    if (!tapVersion)
+        return usageError(QStringLiteral("--tap-version needs 13 or 14"));
     const QString outPath = o.values.value(QStringLiteral("--out"));
     InputFiles inputs;
     for (const QString &file : o.positional) {
@@ -587,7 +598,7 @@ int GradeCli::merge(const QStringList &args)
     const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
         return writeFailed(out, shownOut);
-    std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out);
+    std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out, tapVersion);
     writer->begin(results.empty() ? ResultHeader() : ResultHeader::of(results.front().first));
     for (const auto &r : results) {
         if (format == QLatin1String("jsonl"))

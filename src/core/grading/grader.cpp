@@ -2,6 +2,7 @@
 #include "grading/grader.h"
 
 #include "grading/chartstructure.h"
+#include "grading/failuretext.h"
 #include "grading/outputcomparer.h"
 #include "grading/submissionguard.h"
 #include "grading/testrunner.h"
@@ -82,6 +83,7 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
     if (mainChart.isEmpty()) {
         r.status = TestStatus::Unreadable;
         r.message = why;
+        r.hint = test.hint;
         return r;
     }
     const TestOutcome outcome = TestRunner::run(mainChart, test.input, m_pack.limits(), guard, cancel);
@@ -93,8 +95,16 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
         r.status = TestStatus::WrongOutput;
         r.message = QStringLiteral("Η έξοδος διαφέρει από την αναμενόμενη.");
     }
-    if (r.status == TestStatus::Pass)
+    if (r.status == TestStatus::Pass) {
         r.points = test.points;
+    } else if (r.status != TestStatus::Unreadable) {
+        // Whatever ended the run, the output printed until then shows how far it went.
+        FailureText::fill(r, test, outcome.output);
+        if (r.status == TestStatus::WrongOutput && r.diffLine > 0)
+            r.message = QStringLiteral("Η έξοδος διαφέρει από την αναμενόμενη στη γραμμή %1.").arg(r.diffLine);
+    } else {
+        r.hint = test.hint;
+    }
     return r;
 }
 

@@ -1,7 +1,9 @@
 // HTML report.
 #include "grading/htmlwriter.h"
 
+#include "grading/failuretext.h"
 #include "grading/jsontext.h"
+#include "grading/structurerule.h"
 #include "grading/teststatusname.h"
 
 namespace brenvo {
@@ -33,7 +35,8 @@ void HtmlWriter::begin(const ResultHeader &header)
     for (const QString &t : header.tests)
         s += QStringLiteral("<th class=\"t\">") + escape(t) + QStringLiteral("</th>");
     for (const QString &c : header.checks)
-        s += QStringLiteral("<th class=\"t\">") + escape(c) + QStringLiteral("</th>");
+        s += QStringLiteral("<th class=\"t\" title=\"%1\">").arg(escape(c)) + escape(StructureRule::describe(c))
+            + QStringLiteral("</th>");
     s += QStringLiteral("</tr>\n");
     put(s);
 }
@@ -58,9 +61,13 @@ void HtmlWriter::write(const SubmissionResult &r)
             if (ok)
                 m_passes[size_t(column)]++;
             const QString cls = ok ? QStringLiteral("pass") : found->status == TestStatus::WrongOutput ? QStringLiteral("fail") : QStringLiteral("err");
-            QString title = TestStatusName::of(found->status);
+            QString title = TestStatusName::greek(found->status) + QStringLiteral(" (") + TestStatusName::of(found->status)
+                + QLatin1Char(')');
             if (!found->message.isEmpty())
                 title += QStringLiteral(": ") + found->message;
+            const QString details = FailureText::details(*found, true);
+            if (!details.isEmpty())
+                title += QStringLiteral("\n\n") + details;
             s += QStringLiteral("<td class=\"%1\" title=\"%2\">%3</td>").arg(cls, escape(title), ok ? QStringLiteral("✓") : QStringLiteral("✗"));
         }
         ++column;
@@ -77,7 +84,7 @@ void HtmlWriter::write(const SubmissionResult &r)
                 m_passes[size_t(column)]++;
             s += QStringLiteral("<td class=\"%1\" title=\"%2\">%3</td>")
                      .arg(found->passed ? QStringLiteral("pass") : QStringLiteral("fail"),
-                          escape(found->passed ? QStringLiteral("pass") : found->message),
+                          escape(found->passed ? TestStatusName::greek(TestStatus::Pass) : found->message),
                           found->passed ? QStringLiteral("✓") : QStringLiteral("✗"));
         }
         ++column;

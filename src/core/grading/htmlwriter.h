@@ -1,6 +1,8 @@
 // Results as one self-contained HTML page for the teacher, readable offline and without scripts:
 // a row per submission with its score and a coloured cell per test and check (the title gives the
-// message), then a histogram of the scores and each test's share of passes.
+// status in Greek with its id, the message, the expected and actual output and the hint), then a
+// histogram of the scores and each test's share of passes. Checks head their columns with what
+// they ask in Greek, the rule in the title.
 #pragma once
 
 #include "grading/resultwriter.h"

@@ -25,7 +25,17 @@ QByteArray JsonlWriter::line(const SubmissionResult &r)
         s += ",\"status\":" + JsonText::quote(TestStatusName::of(t.status));
         s += ",\"points\":" + JsonText::number(t.points).toUtf8();
         s += ",\"max_points\":" + JsonText::number(t.maxPoints).toUtf8();
-        s += ",\"message\":" + JsonText::quote(t.message) + '}';
+        s += ",\"message\":" + JsonText::quote(t.message);
+        if (t.compared) {
+            s += ",\"compare\":" + JsonText::quote(CompareOptions::modeName(t.compare));
+            s += ",\"expected\":" + JsonText::quote(t.expected);
+            s += ",\"actual\":" + JsonText::quote(t.actual);
+            s += ",\"excerpt_line\":" + QByteArray::number(t.excerptLine);
+            s += ",\"diff_line\":" + QByteArray::number(t.diffLine);
+        }
+        if (!t.hint.isEmpty())
+            s += ",\"hint\":" + JsonText::quote(t.hint);
+        s += '}';
     }
     s += "],\"checks\":[";
     for (size_t i = 0; i < r.checks.size(); ++i) {
@@ -34,6 +44,9 @@ QByteArray JsonlWriter::line(const SubmissionResult &r)
             s += ',';
         s += "{\"rule\":" + JsonText::quote(c.rule);
         s += ",\"status\":" + JsonText::quote(c.passed ? QStringLiteral("pass") : QStringLiteral("fail"));
+        s += ",\"points\":" + JsonText::number(c.points).toUtf8();
+        s += ",\"max_points\":" + JsonText::number(c.maxPoints).toUtf8();
+        s += QByteArray(",\"required\":") + (c.required ? "true" : "false");
         s += ",\"message\":" + JsonText::quote(c.message) + '}';
     }
     s += "],\"pack\":{\"id\":" + JsonText::quote(r.packId) + ",\"sha256\":" + JsonText::quote(r.packSha256) + '}';
@@ -64,6 +77,17 @@ bool JsonlWriter::parse(const QByteArray &line, SubmissionResult &r)
         tr.points = t.value(QStringLiteral("points")).toDouble();
         tr.maxPoints = t.value(QStringLiteral("max_points")).toDouble();
         tr.message = t.value(QStringLiteral("message")).toString();
+        // Results written before failures carried their outputs have none of these.
+        tr.compared = t.contains(QStringLiteral("actual"));
+        if (tr.compared) {
+            if (!CompareOptions::modeOf(t.value(QStringLiteral("compare")).toString(), tr.compare))
+                return false;
+            tr.expected = t.value(QStringLiteral("expected")).toString();
+            tr.actual = t.value(QStringLiteral("actual")).toString();
+            tr.excerptLine = qMax(1, t.value(QStringLiteral("excerpt_line")).toInt(1));
+            tr.diffLine = qMax(0, t.value(QStringLiteral("diff_line")).toInt());
+        }
+        tr.hint = t.value(QStringLiteral("hint")).toString();
         r.tests.push_back(tr);
     }
     for (const QJsonValue &v : o.value(QStringLiteral("checks")).toArray()) {
@@ -71,6 +95,9 @@ bool JsonlWriter::parse(const QByteArray &line, SubmissionResult &r)
         CheckResult cr;
         cr.rule = c.value(QStringLiteral("rule")).toString();
         cr.passed = c.value(QStringLiteral("status")).toString() == QLatin1String("pass");
+        cr.points = c.value(QStringLiteral("points")).toDouble();
+        cr.maxPoints = c.value(QStringLiteral("max_points")).toDouble();
+        cr.required = c.value(QStringLiteral("required")).toBool(true);
         cr.message = c.value(QStringLiteral("message")).toString();
         r.checks.push_back(cr);
     }

@@ -1,10 +1,22 @@
 // JUnit XML results.
 #include "grading/junitwriter.h"
 
+#include "grading/failuretext.h"
 #include "grading/jsontext.h"
 #include "grading/teststatusname.h"
 
 namespace brenvo {
+
+QString JunitWriter::xmlText(const QString &text)
+{
+    // XML 1.0 has no place for other control characters, not even escaped.
+    QString s = text;
+    for (QChar &c : s)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+            || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            c = QChar(0xFFFD);
+    return s;
+}
 
 JunitWriter::JunitWriter(QIODevice &out)
     : ResultWriter(out)
@@ -62,7 +74,10 @@ void JunitWriter::write(const SubmissionResult &r)
             const QString element = t.status == TestStatus::WrongOutput ? QStringLiteral("failure") : QStringLiteral("error");
             m_xml.writeStartElement(element);
             m_xml.writeAttribute(QStringLiteral("type"), TestStatusName::of(t.status));
-            m_xml.writeAttribute(QStringLiteral("message"), t.message);
+            m_xml.writeAttribute(QStringLiteral("message"), xmlText(t.message));
+            const QString details = FailureText::details(t, true);
+            if (!details.isEmpty())
+                m_xml.writeCharacters(xmlText(details));
             m_xml.writeEndElement();
         }
         m_xml.writeEndElement();
@@ -74,7 +89,7 @@ void JunitWriter::write(const SubmissionResult &r)
         if (!c.passed) {
             m_xml.writeStartElement(QStringLiteral("failure"));
             m_xml.writeAttribute(QStringLiteral("type"), QStringLiteral("check"));
-            m_xml.writeAttribute(QStringLiteral("message"), c.message);
+            m_xml.writeAttribute(QStringLiteral("message"), xmlText(c.message));
             m_xml.writeEndElement();
         }
         m_xml.writeEndElement();

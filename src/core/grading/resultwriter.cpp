@@ -23,7 +23,7 @@ QStringList ResultWriter::formats()
             QStringLiteral("tap"), QStringLiteral("gradescope"), QStringLiteral("html")};
 }
 
-std::unique_ptr<ResultWriter> ResultWriter::create(const QString &format, QIODevice &out)
+std::unique_ptr<ResultWriter> ResultWriter::create(const QString &format, QIODevice &out, int tapVersion)
 {
     if (format == QLatin1String("jsonl"))
         return std::make_unique<JsonlWriter>(out);
@@ -32,7 +32,7 @@ std::unique_ptr<ResultWriter> ResultWriter::create(const QString &format, QIODev
     if (format == QLatin1String("junit"))
         return std::make_unique<JunitWriter>(out);
     if (format == QLatin1String("tap"))
-        return std::make_unique<TapWriter>(out);
+        return std::make_unique<TapWriter>(out, tapVersion);
     if (format == QLatin1String("gradescope"))
         return std::make_unique<GradescopeWriter>(out);
     if (format == QLatin1String("html"))

@@ -19,8 +19,8 @@ public:
     virtual ~ResultWriter();
 
     // The writer of a format ("jsonl", "csv", "junit", "tap", "gradescope", "html"); null when
-    // the name is none of them.
-    static std::unique_ptr<ResultWriter> create(const QString &format, QIODevice &out);
+    // the name is none of them. tapVersion: the version a TAP writer names (13 or 14).
+    static std::unique_ptr<ResultWriter> create(const QString &format, QIODevice &out, int tapVersion = 13);
     static QStringList formats();
 
     virtual void begin(const ResultHeader &header);

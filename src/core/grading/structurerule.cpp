@@ -8,17 +8,44 @@ namespace {
 struct RuleName {
     const char *name;
     StructureRule::Kind kind;
+    const char *asked;     // what the rule asks for; %1: its argument
+    const char *forbidden; // the same after "Not:"
 };
 
 const RuleName kRules[] = {
-    {"UsesLoop", StructureRule::Kind::UsesLoop},       {"UsesDecision", StructureRule::Kind::UsesDecision},
-    {"UsesInput", StructureRule::Kind::UsesInput},     {"UsesOutput", StructureRule::Kind::UsesOutput},
-    {"Calls", StructureRule::Kind::Calls},             {"Recursively", StructureRule::Kind::Recursively},
-    {"MaxBlocks", StructureRule::Kind::MaxBlocks},     {"NoUnreachable", StructureRule::Kind::NoUnreachable},
-    {"NoDeadEnd", StructureRule::Kind::NoDeadEnd},
+    {"UsesLoop", StructureRule::Kind::UsesLoop, "Χρησιμοποιεί επανάληψη", "Χωρίς επανάληψη"},
+    {"UsesDecision", StructureRule::Kind::UsesDecision, "Χρησιμοποιεί απόφαση", "Χωρίς απόφαση"},
+    {"UsesInput", StructureRule::Kind::UsesInput, "Διαβάζει δεδομένα", "Χωρίς είσοδο δεδομένων"},
+    {"UsesOutput", StructureRule::Kind::UsesOutput, "Εμφανίζει αποτελέσματα", "Χωρίς έξοδο"},
+    {"Calls", StructureRule::Kind::Calls, "Καλεί συνάρτηση", "Χωρίς κλήση συνάρτησης"},
+    {"Recursively", StructureRule::Kind::Recursively, "Λύση με αναδρομή", "Χωρίς αναδρομή"},
+    {"MaxBlocks", StructureRule::Kind::MaxBlocks, "Έως %1 αντικείμενα", "Περισσότερα από %1 αντικείμενα"},
+    {"NoUnreachable", StructureRule::Kind::NoUnreachable, "Όλα τα αντικείμενα προσβάσιμα από την Αρχή",
+     "Με αντικείμενο που δεν είναι προσβάσιμο από την Αρχή"},
+    {"NoDeadEnd", StructureRule::Kind::NoDeadEnd, "Από κάθε αντικείμενο υπάρχει δρόμος προς το Τέλος",
+     "Με αδιέξοδο"},
 };
 
 } // namespace
+
+QString StructureRule::describe(const QString &text)
+{
+    StructureRule rule;
+    if (!parse(text, rule))
+        return text;
+    for (const RuleName &r : kRules) {
+        if (r.kind != rule.kind)
+            continue;
+        if (rule.kind == Kind::Calls && !rule.name.isEmpty())
+            return rule.negated ? QStringLiteral("Χωρίς κλήση της συνάρτησης %1").arg(rule.name)
+                                : QStringLiteral("Καλεί τη συνάρτηση %1").arg(rule.name);
+        QString s = QString::fromUtf8(rule.negated ? r.forbidden : r.asked);
+        if (rule.kind == Kind::MaxBlocks)
+            s = s.arg(rule.maxBlocks);
+        return s;
+    }
+    return text;
+}
 
 bool StructureRule::parse(const QString &text, StructureRule &rule, QString *why)
 {

@@ -26,6 +26,9 @@ struct StructureRule {
 
     // Reads a rule; false with the reason in *why when it is not one.
     static bool parse(const QString &text, StructureRule &rule, QString *why = nullptr);
+    // What the rule asks, in Greek, for reports ("Χρησιμοποιεί επανάληψη"); the text itself when
+    // it is not a rule.
+    static QString describe(const QString &text);
 };
 
 } // namespace brenvo

@@ -1,6 +1,8 @@
 // The exercise window.
 #include "exercise/frmexercise.h"
 
+#include "grading/jsontext.h"
+#include "grading/structurerule.h"
 #include "grading/teststatusname.h"
 
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -21,6 +24,23 @@ namespace {
 
 // Item data: the test's name, or empty for a check.
 constexpr int kTestNameRole = Qt::UserRole;
+
+// Marks the 1-based line of a view (none for 0) and scrolls it into sight.
+void markLine(QPlainTextEdit *view, int line)
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextBlock block = line > 0 ? view->document()->findBlockByNumber(line - 1) : QTextBlock();
+    if (block.isValid()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(QColor(255, 214, 214));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+        view->setTextCursor(mark.cursor);
+        view->ensureCursorVisible();
+    }
+    view->setExtraSelections(marks);
+}
 
 } // namespace
 
@@ -52,6 +72,9 @@ frmExercise::frmExercise(QWidget *parent)
         e->setReadOnly(true);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
+    m_diff = new QLabel(this);
+    m_diff->setObjectName(QStringLiteral("lblDiff"));
+    m_diff->setWordWrap(true);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("lblHint"));
     m_hint->setWordWrap(true);
@@ -68,7 +91,8 @@ frmExercise::frmExercise(QWidget *parent)
     grid->addWidget(m_lblActual, 2, 1);
     grid->addWidget(m_expected, 3, 0);
     grid->addWidget(m_actual, 3, 1);
-    grid->addWidget(m_hint, 4, 0, 1, 2);
+    grid->addWidget(m_diff, 4, 0, 1, 2);
+    grid->addWidget(m_hint, 5, 0, 1, 2);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_statement);
     split->addWidget(bottom);
@@ -127,25 +151,36 @@ void frmExercise::showResult(const SubmissionResult &result, bool cancelled)
         m_results->addItem(QStringLiteral("Ο έλεγχος διακόπηκε."));
         return;
     }
+    bool all = true;
+    // Greek in the list; the ids results files use (status, rule) in the tool tips.
     for (const TestResult &t : result.tests) {
         const bool ok = t.status == TestStatus::Pass;
+        all = all && ok;
         QString text = (ok ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + t.name;
         if (!ok) {
             text += QStringLiteral(" — ") + TestStatusName::greek(t.status);
-            if (!t.message.isEmpty() && t.status != TestStatus::WrongOutput)
+            if (t.status == TestStatus::WrongOutput && t.diffLine > 0)
+                text += QStringLiteral(" (γραμμή %1)").arg(t.diffLine);
+            else if (!t.message.isEmpty() && t.status != TestStatus::WrongOutput)
                 text += QStringLiteral(": ") + t.message;
         }
         auto *item = new QListWidgetItem(text, m_results);
         item->setData(kTestNameRole, t.name);
-        item->setToolTip(text);
+        item->setToolTip(text + QStringLiteral("\n(") + TestStatusName::of(t.status) + QLatin1Char(')'));
     }
     for (const CheckResult &c : result.checks) {
-        QString text = (c.passed ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + c.rule;
+        all = all && c.passed;
+        QString text = (c.passed ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + StructureRule::describe(c.rule);
         if (!c.passed)
             text += QStringLiteral(" — ") + c.message;
         auto *item = new QListWidgetItem(text, m_results);
-        item->setToolTip(text);
+        item->setToolTip(text + QStringLiteral("\n(") + c.rule + QLatin1Char(')'));
     }
+    QString total = QStringLiteral("Σύνολο: %1/%2").arg(JsonText::number(result.score), JsonText::number(result.maxScore));
+    if (all)
+        total += QStringLiteral(" — Όλα σωστά");
+    auto *item = new QListWidgetItem(total, m_results);
+    item->setToolTip(total);
 }
 
 const PackTest *frmExercise::testNamed(const QString &name) const
@@ -167,14 +202,28 @@ void frmExercise::showDetails(QListWidgetItem *item)
             if (t.name == test->name)
                 result = &t;
     const bool failed = result && result->status != TestStatus::Pass;
-    const bool sideBySide = failed && m_pack->showExpected() && test->compare.mode != CompareOptions::Mode::Regex;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_lblExpected, m_lblActual, m_expected, m_actual})
-        w->setVisible(sideBySide);
-    if (sideBySide) {
+    // A failed test that ran shows the output it printed (also before a run ended early) and,
+    // where the pack shows them, the expected output, the first differing line marked in both.
+    const bool showActual = failed && result->compared;
+    const bool showExpected = showActual && m_pack->showExpected();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_lblExpected, m_expected})
+        w->setVisible(showExpected);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_lblActual, m_actual})
+        w->setVisible(showActual);
+    if (showActual) {
+        const bool pattern = test->compare.mode == CompareOptions::Mode::Regex;
+        m_lblExpected->setText(pattern ? QStringLiteral("Αναμενόμενη έξοδος (μοτίβο RE2)") : QStringLiteral("Αναμενόμενη έξοδος"));
         m_expected->setPlainText(test->expected);
         m_actual->setPlainText(result->output);
+        markLine(m_expected, pattern ? 0 : result->diffLine);
+        markLine(m_actual, result->diffLine);
     }
-    const QString hint = failed && !sideBySide && !test->hint.isEmpty() ? QStringLiteral("Υπόδειξη: ") + test->hint : QString();
+    const QString diff = showActual && result->diffLine > 0
+        ? QStringLiteral("Πρώτη διαφορά στη γραμμή %1.").arg(result->diffLine)
+        : QString();
+    m_diff->setText(diff);
+    m_diff->setVisible(!diff.isEmpty());
+    const QString hint = failed && !test->hint.isEmpty() ? QStringLiteral("Υπόδειξη: ") + test->hint : QString();
     m_hint->setText(hint);
     m_hint->setVisible(!hint.isEmpty());
 }

@@ -1,7 +1,9 @@
 // The exercise window beside the editor: the pack's statement (Markdown rendered by Qt), the
 // "Έλεγχος λύσης" button with its progress bar, and the results of the last check: a ✓ or ✗ per
-// sample test and check with its message; for the selected failed test the expected and the
-// actual output side by side (where the pack shows expected outputs), or its hint.
+// sample test (its status in Greek and message) and per check (what it asks in Greek), the ids in
+// the tool tips, then the total («Όλα σωστά» when everything passed); for the selected failed
+// test the output it printed beside the expected output (where the pack shows expected outputs),
+// the first differing line marked, and its hint.
 #pragma once
 
 #include "grading/exercisepack.h"
@@ -41,6 +43,7 @@ public:
     QPlainTextEdit *expectedView() const { return m_expected; }
     QPlainTextEdit *actualView() const { return m_actual; }
     QLabel *hintLabel() const { return m_hint; }
+    QLabel *diffLabel() const { return m_diff; }
 
 signals:
     // The button was pressed.
@@ -67,6 +70,7 @@ private:
     QLabel *m_lblActual;
     QPlainTextEdit *m_expected;
     QPlainTextEdit *m_actual;
+    QLabel *m_diff; // the first differing line of the selected test
     QLabel *m_hint;
 };
 

@@ -41,6 +41,25 @@ Result tool(const QString &program, const QStringList &args, const QByteArray &i
     p.closeWriteChannel();
     return testing::finishGrade(p);
 }
+
+// CSV rows as python3's csv module reads them.
+QList<QStringList> csvRows(const QByteArray &csv, bool *ok)
+{
+    const Result r = tool(QStringLiteral("python3"),
+                          {QStringLiteral("-c"), QStringLiteral("import csv, io, json, sys\n"
+                                                                "text = io.TextIOWrapper(sys.stdin.buffer, encoding='utf-8', newline='')\n"
+                                                                "print(json.dumps(list(csv.reader(text))))\n")},
+                          csv);
+    *ok = r.exit == 0;
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(r.out).array()) {
+        QStringList cells;
+        for (const QJsonValue &c : row.toArray())
+            cells << c.toString();
+        rows << cells;
+    }
+    return rows;
+}
 // Names, sizes and modification times of everything under a folder.
 QStringList snapshot(const QString &dir)
 {

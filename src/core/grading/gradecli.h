@@ -2,6 +2,8 @@
 // standard output (or --out), messages to standard error.
 #pragma once
 
+#include "grading/gradetexts.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -19,12 +21,15 @@ public:
     static constexpr int kUsage = 2;
     static constexpr int kBadPack = 3;
 
-    GradeCli(std::FILE *out, std::FILE *err);
+    // Messages are translated through the language files in languageFolder when it holds any
+    // (the program's folder); empty: Greek.
+    GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder = QString());
 
     // Runs the command line (without the program name); the exit status.
     int run(const QStringList &args);
 
-    static const char *usage();
+    // The usage of the whole program (Greek).
+    static QString usage();
 
 private:
     int check(const QStringList &args);
@@ -41,6 +46,7 @@ private:
 
     std::FILE *m_out;
     std::FILE *m_err;
+    GradeTexts m_texts; // the interface's language for usage, help and messages
 };
 
 } // namespace brenvo

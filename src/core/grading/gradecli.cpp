@@ -3,6 +3,7 @@
 
 #include "grading/exercisepack.h"
 #include "grading/failuretext.h"
+#include "grading/gradetexts.h"
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
@@ -29,25 +30,6 @@ namespace brenvo {
 
 namespace {
 
-const char kUsageText[] =
-    "Usage:\n"
-    "  brenvo-grade check PACK CHART\n"
-    "      the student's self-check: sample tests and checks, a report on standard output;\n"
-    "      exit 0 when everything passes, 1 otherwise\n"
-    "  brenvo-grade run PACK SUBMISSION... [--jobs N] [--shard I/N] [--format F] [--out FILE] [--resume]\n"
-    "                  [--tap-version 13|14]\n"
-    "      grades submissions (.brv files or folders); F: jsonl (default), csv, junit, tap,\n"
-    "      gradescope (one submission), html; --resume keeps the results already in the jsonl FILE\n"
-    "  brenvo-grade validate PACK [--write-expected]\n"
-    "      the solution passes every test and check, the start chart fails one;\n"
-    "      --write-expected first writes the tests' .out files from the solution's output\n"
-    "  brenvo-grade student-pack PACK OUT.bpack\n"
-    "      the pack without secret tests and the solution's charts\n"
-    "  brenvo-grade merge FILE... [--format F] [--out FILE] [--tap-version 13|14]\n"
-    "      joins the jsonl results of several shards\n"
-    "PACK is a folder or a .bpack file. Exit status: 0 done, 1 faults found (check, validate),\n"
-    "2 wrong command line, 3 bad pack.\n";
-
 // Options of the form --name VALUE or --name=VALUE; the rest are positional.
 struct Options {
     QStringList positional;
@@ -73,13 +55,13 @@ struct Options {
                 } else if (i + 1 < args.size()) {
                     values.insert(name, args.at(++i));
                 } else {
-                    error = name + QStringLiteral(" needs a value");
+                    error = GradeTexts::source(GradeTexts::Message::NeedsValue).arg(name);
                     return;
                 }
             } else if (plain.contains(name) && eq < 0) {
                 flags << name;
             } else {
-                error = QStringLiteral("unknown option ") + a;
+                error = GradeTexts::source(GradeTexts::Message::UnknownOption).arg(a);
                 return;
             }
         }
@@ -133,34 +115,35 @@ bool idLess(const QString &a, const QString &b)
 
 } // namespace
 
-GradeCli::GradeCli(std::FILE *out, std::FILE *err)
+GradeCli::GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder)
     : m_out(out)
     , m_err(err)
+    , m_texts(languageFolder)
 {
 }
 
-const char *GradeCli::usage()
+QString GradeCli::usage()
 {
-    return kUsageText;
+    return GradeTexts::usage();
 }
 
 void GradeCli::say(const QString &text)
 {
-    const QByteArray b = text.toUtf8() + '\n';
+    const QByteArray b = m_texts.translate(text).toUtf8() + '\n';
     std::fwrite(b.constData(), 1, size_t(b.size()), m_err);
     std::fflush(m_err);
 }
 
 void GradeCli::print(const QString &text)
 {
-    const QByteArray b = text.toUtf8();
+    const QByteArray b = m_texts.translate(text).toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), m_out);
 }
 
 int GradeCli::usageError(const QString &what)
 {
     say(QStringLiteral("brenvo-grade: ") + what);
-    std::fputs(kUsageText, m_err);
+    say(GradeTexts::usage().chopped(1));
     return kUsage;
 }
 
@@ -188,11 +171,17 @@ int GradeCli::run(const QList<QByteArray> &rawArgs)
     for (const QByteArray &a : rawArgs)
         args << CodePage::decodeFileName(a);
     if (args.isEmpty())
-        return usageError(QStringLiteral("no command given"));
+        return usageError(GradeTexts::source(GradeTexts::Message::NoCommand));
     const QString command = args.first();
     const QStringList rest = args.mid(1);
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
-        std::fputs(kUsageText, m_out);
+        const QString help = GradeTexts::help(rest.value(0));
+        print(help.isEmpty() ? GradeTexts::usage() : help);
+        return kOk;
+    }
+    // "brenvo-grade COMMAND --help": that command's help, whatever else is given.
+    if (!GradeTexts::help(command).isEmpty() && (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h")))) {
+        print(GradeTexts::help(command));
         return kOk;
     }
     if (command == QLatin1String("--version")) {
@@ -209,7 +198,7 @@ int GradeCli::run(const QList<QByteArray> &rawArgs)
         return studentPack(rest);
     if (command == QLatin1String("merge"))
         return merge(rest);
-    return usageError(QStringLiteral("unknown command ") + command);
+    return usageError(GradeTexts::source(GradeTexts::Message::UnknownCommand).arg(command));
 }
 
 int GradeCli::check(const QStringList &args)
@@ -218,7 +207,7 @@ int GradeCli::check(const QStringList &args)
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.size() != 2)
-        return usageError(QStringLiteral("check needs PACK and CHART"));
+        return usageError(GradeTexts::source(GradeTexts::Message::CheckArguments));
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
@@ -285,13 +274,13 @@ int GradeCli::grade(const QStringList &args)
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.size() < 2)
-        return usageError(QStringLiteral("run needs PACK and at least one SUBMISSION"));
+        return usageError(GradeTexts::source(GradeTexts::Message::RunArguments));
     int jobs = 1;
     if (o.values.contains(QStringLiteral("--jobs"))) {
         bool ok = false;
         jobs = o.values.value(QStringLiteral("--jobs")).toInt(&ok);
         if (!ok || jobs < 1 || jobs > 256)
-            return usageError(QStringLiteral("--jobs needs a whole number from 1 to 256"));
+            return usageError(GradeTexts::source(GradeTexts::Message::JobsValue));
     }
     int shardIndex = 0, shardCount = 1;
     if (o.values.contains(QStringLiteral("--shard"))) {
@@ -302,21 +291,21 @@ int GradeCli::grade(const QStringList &args)
             shardCount = parts.at(1).toInt(&ok2);
         }
         if (!ok1 || !ok2 || shardCount < 1 || shardIndex < 0 || shardIndex >= shardCount)
-            return usageError(QStringLiteral("--shard needs I/N with 0 <= I < N"));
+            return usageError(GradeTexts::source(GradeTexts::Message::ShardValue));
     }
     const QString format = o.values.value(QStringLiteral("--format"), QStringLiteral("jsonl"));
     if (!ResultWriter::formats().contains(format))
-        return usageError(QStringLiteral("unknown format ") + format);
+        return usageError(GradeTexts::source(GradeTexts::Message::UnknownFormat).arg(format));
     const int tapVersion = tapVersionOf(o.values);
     if (!tapVersion)
-        return usageError(QStringLiteral("--tap-version needs 13 or 14"));
+        return usageError(GradeTexts::source(GradeTexts::Message::TapVersion));
     const bool resume = o.flags.contains(QStringLiteral("--resume"));
     const QString outPath = o.values.value(QStringLiteral("--out"));
     if (resume && (outPath.isEmpty() || format != QLatin1String("jsonl")))
-        return usageError(QStringLiteral("--resume needs --out FILE and the jsonl format"));
+        return usageError(GradeTexts::source(GradeTexts::Message::ResumeNeeds));
     // A journal is read back: a FIFO or device cannot be.
     if (resume && SafeFile::kindOf(outPath) != SafeFile::Kind::Replaced)
-        return usageError(QStringLiteral("--resume needs --out FILE to be a regular file"));
+        return usageError(GradeTexts::source(GradeTexts::Message::ResumeRegular));
 
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
@@ -343,7 +332,7 @@ int GradeCli::grade(const QStringList &args)
     }
     std::vector<ParallelGrader::Item> items = ParallelGrader::shard(submissions.items(), shardIndex, shardCount);
     if (format == QLatin1String("gradescope") && items.size() != 1)
-        return usageError(QStringLiteral("the gradescope format takes exactly one submission"));
+        return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
 
     // A resumed run adds its results to the journal as each is graded, so that a run cut short
     // again loses nothing already graded, and sorts the whole file at the end; any other run
@@ -426,11 +415,11 @@ int GradeCli::validate(const QStringList &args)
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.size() != 1)
-        return usageError(QStringLiteral("validate needs PACK"));
+        return usageError(GradeTexts::source(GradeTexts::Message::ValidateArguments));
     const QString packPath = o.positional.at(0);
     const bool writeExpected = o.flags.contains(QStringLiteral("--write-expected"));
     if (writeExpected && !QFileInfo(packPath).isDir())
-        return usageError(QStringLiteral("--write-expected needs a pack folder"));
+        return usageError(GradeTexts::source(GradeTexts::Message::WriteExpectedFolder));
     ExercisePack pack;
     if (!loadPack(packPath, pack, writeExpected))
         return kBadPack;
@@ -507,7 +496,7 @@ int GradeCli::studentPack(const QStringList &args)
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.size() != 2)
-        return usageError(QStringLiteral("student-pack needs PACK and OUT.bpack"));
+        return usageError(GradeTexts::source(GradeTexts::Message::StudentPackArguments));
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
@@ -530,13 +519,13 @@ int GradeCli::merge(const QStringList &args)
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.isEmpty())
-        return usageError(QStringLiteral("merge needs at least one FILE"));
+        return usageError(GradeTexts::source(GradeTexts::Message::MergeArguments));
     const QString format = o.values.value(QStringLiteral("--format"), QStringLiteral("jsonl"));
     if (!ResultWriter::formats().contains(format))
-        return usageError(QStringLiteral("unknown format ") + format);
+        return usageError(GradeTexts::source(GradeTexts::Message::UnknownFormat).arg(format));
     const int tapVersion = tapVersionOf(o.values);
     if (!tapVersion)
-        return usageError(QStringLiteral("--tap-version needs 13 or 14"));
+        return usageError(GradeTexts::source(GradeTexts::Message::TapVersion));
     const QString outPath = o.values.value(QStringLiteral("--out"));
     InputFiles inputs;
     for (const QString &file : o.positional) {
@@ -593,7 +582,7 @@ int GradeCli::merge(const QStringList &args)
     std::stable_sort(results.begin(), results.end(),
                      [](const auto &a, const auto &b) { return idLess(a.first.submission, b.first.submission); });
     if (format == QLatin1String("gradescope") && results.size() != 1)
-        return usageError(QStringLiteral("the gradescope format takes exactly one submission"));
+        return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
     SafeFile out(outPath);
     const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))

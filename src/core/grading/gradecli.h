@@ -2,6 +2,8 @@
 // standard output (or --out), messages to standard error.
 #pragma once
 
+#include "grading/gradetexts.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -22,14 +24,17 @@ public:
     static constexpr int kUsage = 2;
     static constexpr int kBadPack = 3;
 
-    GradeCli(std::FILE *out, std::FILE *err);
+    // Messages are translated through the language files in languageFolder when it holds any
+    // (the program's folder); empty: Greek.
+    GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder = QString());
 
     // Runs the command line (without the program name); the exit status.
     int run(const QStringList &args);
     // The same with the arguments as the system gives them: paths that are not UTF-8 are kept.
     int run(const QList<QByteArray> &rawArgs);
 
-    static const char *usage();
+    // The usage of the whole program (Greek).
+    static QString usage();
 
 private:
     int check(const QStringList &args);
@@ -51,6 +56,7 @@ private:
     std::FILE *m_out;
     std::FILE *m_err;
     QList<QByteArray> m_raw; // the arguments as given, for paths that are not UTF-8
+    GradeTexts m_texts; // the interface's language for usage, help and messages
 };
 
 } // namespace brenvo

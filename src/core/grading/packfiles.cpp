@@ -126,7 +126,9 @@ bool PackFiles::readFolder(const QString &path, PackError *error)
                 *error = refusal(rel, QStringLiteral("δεν μπορεί να διαβαστεί."));
             return false;
         }
-        m_files[rel.toUtf8()] = f.read(kMaxBytes);
+        // At most the size counted above: reading up to the whole limit would set aside 64 MB
+        // for every file.
+        m_files[rel.toUtf8()] = f.read(f.size());
     }
     return true;
 }

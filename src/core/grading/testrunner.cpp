@@ -74,13 +74,14 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
             timeLimit = true;
             break;
         }
-        if (clk.wallNs() >= wallDeadline) {
+        const qint64 now = clk.wallNs();
+        if (now >= wallDeadline) {
             const qint64 used = clk.threadCpuNs() - cpuStart;
             if (used >= limitNs) {
                 timeLimit = true;
                 break;
             }
-            wallDeadline = clk.wallNs() + (limitNs - used);
+            wallDeadline = now + (limitNs - used);
         }
     }
     if (engine.isRunActive() || engine.isTimerEnabled())

@@ -46,6 +46,33 @@ bool writePack(const QString &dir, const QByteArray &toml, const QList<QPair<QSt
 
 const QByteArray kMinimalToml = "[pack]\nid = \"p\"\n";
 
+// The columns of a table of graded runs: the chart's blocks and lines, the pack's [limits], the
+// test's status and a part of its message.
+void addRunColumns()
+{
+    QTest::addColumn<QString>("blocks");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QByteArray>("limits");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("message");
+}
+
+// A row of such a table.
+struct RunRow {
+    QString blocks, lines;
+    QByteArray limits;
+    QString status, message;
+};
+RunRow runRow()
+{
+    QFETCH(QString, blocks);
+    QFETCH(QString, lines);
+    QFETCH(QByteArray, limits);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    return RunRow{blocks, lines, limits, status, message};
+}
+
 // Every entry under dir, links not followed: path, link target or size, time and (for small
 // files) a digest of the contents.
 QStringList snapshot(const QString &dir)
@@ -421,11 +448,7 @@ void TestGrading::digestSameForFolderAndZip()
 
 void TestGrading::statuses_data()
 {
-    QTest::addColumn<QString>("blocks");
-    QTest::addColumn<QString>("lines");
-    QTest::addColumn<QByteArray>("limits");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("message");
+    addRunColumns();
 
     const QByteArray none;
     QTest::newRow("pass") << "START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP" << "1>2;2>3;3>4;4>5" << none << "pass" << "";
@@ -444,28 +467,24 @@ void TestGrading::statuses_data()
 
 void TestGrading::statuses()
 {
-    QFETCH(QString, blocks);
-    QFETCH(QString, lines);
-    QFETCH(QByteArray, limits);
-    QFETCH(QString, status);
-    QFETCH(QString, message);
+    const RunRow row = runRow();
     QTemporaryDir dir;
     const QString packDir = dir.filePath("pack");
-    QVERIFY(writePack(packDir, kMinimalToml + limits, {{"sample/three", {"3\n", "n? >3\nd = 6\n"}}}));
+    QVERIFY(writePack(packDir, kMinimalToml + row.limits, {{"sample/three", {"3\n", "n? >3\nd = 6\n"}}}));
     ExercisePack pack;
     PackError e;
     QVERIFY2(pack.load(packDir, &e), qPrintable(e.text()));
     QVERIFY(QDir().mkpath(dir.filePath("subs")));
     const QString chart = dir.filePath("subs/s.brv");
-    if (blocks.isEmpty())
+    if (row.blocks.isEmpty())
         QVERIFY(writeFile(chart, "this is not a chart\r\n"));
     else
-        QVERIFY(writeChart(chart, blocks, lines));
+        QVERIFY(writeChart(chart, row.blocks, row.lines));
     const SubmissionResult r = Grader(pack).grade(chart, QStringLiteral("s"));
     QCOMPARE(int(r.tests.size()), 1);
-    QCOMPARE(TestStatusName::of(r.tests[0].status), status);
-    QVERIFY2(r.tests[0].message.contains(message), qPrintable(r.tests[0].message));
-    QCOMPARE(r.score, status == QLatin1String("pass") ? 1.0 : 0.0);
+    QCOMPARE(TestStatusName::of(r.tests[0].status), row.status);
+    QVERIFY2(r.tests[0].message.contains(row.message), qPrintable(r.tests[0].message));
+    QCOMPARE(r.score, row.status == QLatin1String("pass") ? 1.0 : 0.0);
 }
 
 void TestGrading::callsLeavingTheSubmission_data()
@@ -520,11 +539,7 @@ void TestGrading::hostileSubmissions_data()
     // What is graded (under subs/), the chart written both as subs/alice.brv and as
     // subs/alice/main.brv, the pack's [limits], and what the test gives.
     QTest::addColumn<QString>("submission");
-    QTest::addColumn<QString>("blocks");
-    QTest::addColumn<QString>("lines");
-    QTest::addColumn<QByteArray>("limits");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("message");
+    addRunColumns();
 
     const QByteArray none;
     auto calling = [](const QString &callee) { return "START;FUNCTION," + callee + ",1,r;OUTPUT,r =,r;STOP"; };
@@ -563,11 +578,7 @@ void TestGrading::hostileSubmissions_data()
 void TestGrading::hostileSubmissions()
 {
     QFETCH(QString, submission);
-    QFETCH(QString, blocks);
-    QFETCH(QString, lines);
-    QFETCH(QByteArray, limits);
-    QFETCH(QString, status);
-    QFETCH(QString, message);
+    const RunRow row = runRow();
     QTemporaryDir dir;
     const QString root = dir.path();
     // Whatever the teacher keeps beside the submissions prints SECRET when run.
@@ -576,7 +587,7 @@ void TestGrading::hostileSubmissions()
     QVERIFY(QDir().mkpath(root + "/teacher"));
     QVERIFY(writeChart(root + "/teacher/solution.brv", secret, "1>2;2>3;3>4"));
     const QString packDir = root + "/pack";
-    QVERIFY(writePack(packDir, kMinimalToml + "[grading]\ngiven = [\"lib.brv\"]\n" + limits + "[[check]]\nrule = \"Calls\"\n",
+    QVERIFY(writePack(packDir, kMinimalToml + "[grading]\ngiven = [\"lib.brv\"]\n" + row.limits + "[[check]]\nrule = \"Calls\"\n",
                       {{"sample/a", {"", "r = 7\n"}}}));
     QVERIFY(writeChart(packDir + "/lib.brv", ret7, "1>2;2>3"));
     QVERIFY(writeChart(packDir + "/solution.brv", secret, "1>2;2>3;3>4"));
@@ -593,9 +604,9 @@ void TestGrading::hostileSubmissions()
         QFile f(huge);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(8) << 30));
     }
-    if (!blocks.isEmpty()) {
-        QVERIFY(writeChart(subs + "/alice.brv", blocks, lines));
-        QVERIFY(writeChart(subs + "/alice/main.brv", blocks, lines));
+    if (!row.blocks.isEmpty()) {
+        QVERIFY(writeChart(subs + "/alice.brv", row.blocks, row.lines));
+        QVERIFY(writeChart(subs + "/alice/main.brv", row.blocks, row.lines));
     }
     ExercisePack pack;
     PackError e;
@@ -606,8 +617,8 @@ void TestGrading::hostileSubmissions()
     const QString path = subs + "/" + submission;
     const SubmissionResult r = grader.grade(path, QStringLiteral("alice"));
     QCOMPARE(int(r.tests.size()), 1);
-    QCOMPARE(TestStatusName::of(r.tests[0].status), status);
-    QVERIFY2(r.tests[0].message.contains(message), qPrintable(r.tests[0].message));
+    QCOMPARE(TestStatusName::of(r.tests[0].status), row.status);
+    QVERIFY2(r.tests[0].message.contains(row.message), qPrintable(r.tests[0].message));
     QVERIFY(!r.tests[0].output.contains("SECRET"));
     // The structure reader reads what the run may open, nothing else.
     const SubmissionGuard guard = grader.guardFor(path);

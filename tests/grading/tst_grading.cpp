@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace brenvo;
 using testing::writeChart;
 using testing::writeFile;
@@ -560,6 +562,7 @@ void TestGrading::hostileSubmissions_data()
     QTest::newRow("folder calls into a subfolder") << "alice" << calling("sub/x") << callLines << none << "error" << folders;
     QTest::newRow("folder calls a missing chart") << "alice" << calling("nosuch") << callLines << none << "error" << "δεν υπάρχει";
     QTest::newRow("folder calls a huge chart") << "alice" << calling("big") << callLines << none << "error" << "4 MB";
+    QTest::newRow("folder calls a FIFO") << "alice" << calling("fifo") << callLines << none << "error" << "κανονικό αρχείο";
     QTest::newRow("huge file") << "huge.brv" << "" << "" << none << "unreadable" << "4 MB";
     const Doubling grow = doubling(30, "", "");
     QTest::newRow("memory: a text doubled") << "alice.brv" << grow.blocks << grow.lines
@@ -600,6 +603,8 @@ void TestGrading::hostileSubmissions()
     QVERIFY(writeChart(subs + "/alice/inner.brv", ret7, "1>2;2>3"));
     QVERIFY(writeChart(subs + "/alice/sub/x.brv", ret7, "1>2;2>3"));
     // Files far beyond the limit, without taking the disk: reading one whole would take minutes.
+    // Reading a FIFO would wait for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(subs + "/alice/fifo.brv").constData(), 0600), 0);
     for (const QString &huge : {subs + "/huge.brv", subs + "/alice/big.brv"}) {
         QFile f(huge);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(8) << 30));

@@ -108,9 +108,14 @@ bool SubmissionGuard::allowsMain(const QString &path, QString *resolved, QString
             *resolved = path;
         return true;
     }
-    if (!id.regular || !ownChart(canonical, id)) {
+    if (!ownChart(canonical, id)) {
         if (reason)
             *reason = QStringLiteral("Το κύριο διάγραμμα οδηγεί έξω από τον φάκελο της υποβολής.");
+        return false;
+    }
+    if (!id.regular) {
+        if (reason)
+            *reason = QStringLiteral("Το κύριο διάγραμμα δεν είναι κανονικό αρχείο.");
         return false;
     }
     if (resolved)

@@ -133,7 +133,7 @@ private slots:
         SmallChart c(e.doc());
         QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
         QCOMPARE(canvas->childCount(), 5);
-        QTest::qWait(20); // the focus the window's activation announces
+        QCoreApplication::processEvents(); // the focus the window's activation announces (a queued call)
         g_heard.clear();
 
         QTest::keyClick(e.window.canvas(), Qt::Key_Tab);

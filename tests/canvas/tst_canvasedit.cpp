@@ -727,9 +727,8 @@ private slots:
         QCOMPARE(value(a), 255); // red in the model's layout
         QVERIFY(e.doc().bModified());
         if (field == 1) {
-            QTest::qWait(20);
-            const QImage shown = e.window.canvas()->viewport()->grab().toImage();
-            QCOMPARE(QColor(shown.pixel(120, 110)), QColor(255, 0, 0));
+            const auto shownAt = [&e] { return QColor(e.window.canvas()->viewport()->grab().toImage().pixel(120, 110)); };
+            QTRY_COMPARE(shownAt(), QColor(255, 0, 0));
         }
 
         // Cancelled: nothing changes; the dialog opens on the colour chosen last.

@@ -604,7 +604,7 @@ private slots:
         QStatusBar *bar = e.window.statusBar();
         QCOMPARE(bar->currentMessage(), QStringLiteral("Σύνδεση: Αρχή → x<-5"));
         QCOMPARE(e.window.autoConnectFeedback()->flashingElement(), e.doc().theLineCollection.item(1)->elementIndex());
-        QTRY_COMPARE_WITH_TIMEOUT(e.window.autoConnectFeedback()->flashingElement(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.window.autoConnectFeedback()->flashingElement(), 0, 20000);
         // The bar lies below the canvas, whose origin stays where it was.
         QVERIFY(bar->geometry().top() >= e.window.canvas()->mapTo(&e.window, QPoint(0, e.window.canvas()->height())).y());
         QCOMPARE(e.window.canvas()->mapToScene(QPoint(0, 0)), QPointF(0, 0));

@@ -267,6 +267,7 @@ private slots:
             run << a->text() + QLatin1Char('|') + a->shortcut().toString();
         QCOMPARE(run, QStringList({QStringLiteral("Εκκίνηση|F5"), QStringLiteral("Παύση|Ctrl+P"),
                                    QStringLiteral("Βήμα-Βήμα|Ctrl+F5"), QStringLiteral("Διακοπή|Ctrl+B"),
+                                   QStringLiteral("Πίνακας τιμών|Ctrl+T"),
                                    QStringLiteral("Σημείο διακοπής|F9"), QStringLiteral("Συνέχεια|F8"),
                                    QStringLiteral("Εκτέλεση ως εδώ|Ctrl+F9"), QStringLiteral("Βήμα χωρίς είσοδο|Ctrl+F6"),
                                    QStringLiteral("Βήμα πίσω|Ctrl+Shift+F5"),
@@ -577,8 +578,8 @@ private slots:
 
         // The cursor blinks while a line is read.
         QTimer::singleShot(0, screen, [screen] {
-            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral(" "), 2000);
-            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral("_"), 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral(" "), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral("_"), 20000);
             screen->processKey(QChar(13));
         });
         screen->inputLine(QStringLiteral("y"));

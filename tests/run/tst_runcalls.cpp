@@ -14,7 +14,6 @@
 #include "run/runcontroller.h"
 #include "services/frm_mbox.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -143,14 +142,23 @@ private slots:
         QVERIFY(window.load_FILE(dir.filePath(QStringLiteral("main.brv"))));
         RunController &run = *window.run();
         run.setDelay(delay);
+        // The test keeps the clocks: the delay-0 loop's clock moves 1 ms each time it is read, so
+        // every slice is the same number of steps, and a frame ends at each pass of the event
+        // loop between slices. What is drawn then depends on the chart alone, not on how fast
+        // the machine runs it.
+        qint64 now = 0;
+        run.setSliceClock([&now] { return ++now; });
+        window.scene()->setFrameInterval(0);
         // Every drawing of a loaded chart empties the canvas first.
         QSignalSpy cleared(window.scene(), &ChartScene::chartCleared);
         QSignalSpy ended(&run, &RunController::runEnded);
         // Each chart drawn at the end of a frame is drawn with the run's current block framed
         // (checked after the editor's own handling of the same signal).
+        int frames = 0;
         int framesDrawn = 0;
         int framedElsewhere = 0;
         connect(window.scene(), &ChartScene::frameDrawn, this, [&] {
+            ++frames;
             const cBlock *b = run.engine().currentBlock();
             if (!b)
                 return; // the run's end
@@ -162,11 +170,8 @@ private slots:
             if (!frame->isVisible() || frame->frame() != expected)
                 ++framedElsewhere;
         });
-        QElapsedTimer clock;
-        clock.start();
         run.cmdRun_ClickP();
-        QVERIFY(ended.wait(60000));
-        const qint64 ms = clock.elapsed();
+        QVERIFY(ended.count() == 1 || ended.wait(60000));
         QCOMPARE(run.engine().store().getVar(QStringLiteral("seen")), QString::number(calls));
         QVERIFY(run.engine().endedAtEnd());
         QVERIFY(mirrorsChart(window));
@@ -179,9 +184,9 @@ private slots:
         } else {
             // Two a frame (dropping and drawing), and four more: the first call and return read
             // their files (main was opened, not loaded by a run), the run's end draws once more.
-            const int frames = int(ms / ChartScene::kFrameMs) + 1;
-            QVERIFY2(drawings <= 2 * frames + 4,
-                     qPrintable(QStringLiteral("%1 drawings in %2 ms, %3 loads").arg(drawings).arg(ms).arg(loads)));
+            // A slice passes through many loads, so far fewer drawings than loads are made.
+            QVERIFY2(drawings <= 2 * frames + 4 && drawings < loads,
+                     qPrintable(QStringLiteral("%1 drawings in %2 frames, %3 loads").arg(drawings).arg(frames).arg(loads)));
             QVERIFY(framesDrawn > 0);
             QVERIFY2(framedElsewhere == 0, qPrintable(QStringLiteral("%1 of %2 frames").arg(framedElsewhere).arg(framesDrawn)));
         }
@@ -233,17 +238,24 @@ private slots:
         QSignalSpy ended(&run, &RunController::runEnded);
         // The run never returns to this function by itself: the stop comes from a timer, as a
         // click would, while the delay-0 loop runs.
-        bool wasActive = false;
-        QElapsedTimer clock;
-        QTimer::singleShot(300, &window, [&] {
-            wasActive = run.isRunActive();
-            clock.start();
-            run.stopCommand(RunController::Source::Button);
+        // The loop's clock moves 1 ms a reading: the stop comes after a fixed number of slices,
+        // and a reading after the stop would mean that steps went on.
+        qint64 now = 0;
+        qint64 atStop = -1;
+        run.setSliceClock([&] {
+            ++now;
+            if (now == 2000) {
+                QTimer::singleShot(0, &window, [&] {
+                    atStop = now;
+                    run.stopCommand(RunController::Source::Button);
+                });
+            }
+            return now;
         });
         run.cmdRun_ClickP();
         QVERIFY(ended.count() == 1 || ended.wait(30000));
-        QVERIFY(wasActive);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(atStop >= 2000);
+        QCOMPARE(now, atStop); // not one more slice of steps after the stop
         QTRY_VERIFY(mirrorsChart(window));
         if (frm_mBox *box = frm_mBox::current())
             box->close();

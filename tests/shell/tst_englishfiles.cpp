@@ -21,6 +21,8 @@
 #include "run/frmstack.h"
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
+#include "run/frmtrace.h"
+#include "run/runtrace.h"
 #include "run/runcontrols.h"
 #include "services/frm_mbox.h"
 #include "services/frmabout.h"
@@ -210,6 +212,9 @@ private slots:
         });
         row("frmStack", [](frmMain &main, std::unique_ptr<QObject> &) -> QWidget * {
             return main.run()->stackWindow();
+        });
+        row("frmTrace", [](frmMain &main, std::unique_ptr<QObject> &) -> QWidget * {
+            return main.run()->trace().window();
         });
         row("frm_mBox", [](frmMain &main, std::unique_ptr<QObject> &holder) -> QWidget * {
             return own<frm_mBox>(holder, &main);

@@ -4,6 +4,7 @@
 #include "engine/builtins.h"
 #include "engine/consolestate.h"
 #include "engine/stephistory.h"
+#include "engine/tracerecorder.h"
 #include "engine/numbertext.h"
 #include "engine/textlimit.h"
 #include "model/block_collection.h"
@@ -132,8 +133,25 @@ void Engine::setTimerEnabled(bool enabled)
 void Engine::setHistory(StepHistory *history)
 {
     m_history = history;
-    m_store.setJournal(history);
     m_stack.setJournal(history);
+    connectJournal();
+}
+
+void Engine::setTrace(TraceRecorder *trace)
+{
+    m_trace = trace;
+    connectJournal();
+}
+
+void Engine::connectJournal()
+{
+    // The trace hears of the variables' changes first and passes each on to the history.
+    if (m_trace) {
+        m_trace->setNext(m_history);
+        m_store.setJournal(m_trace);
+    } else {
+        m_store.setJournal(m_history);
+    }
 }
 
 bool Engine::canStepBack() const
@@ -163,6 +181,8 @@ bool Engine::stepBack()
         m_doc.setPrevSelected(-1);
     }
     frame(block);
+    if (m_trace)
+        m_trace->stepTakenBack();
     return true;
 }
 
@@ -179,6 +199,8 @@ void Engine::startRun()
 {
     if (m_history)
         m_history->clear();
+    if (m_trace)
+        m_trace->runStarted();
     m_host.clearScreen();
     m_store.clearVars();
     m_stack.clearStack();
@@ -233,6 +255,8 @@ void Engine::step()
     }
     if (m_history)
         m_history->beginStep(m_current);
+    if (m_trace)
+        m_trace->beginStep(*m_current, m_doc.sCurrentFile());
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).
     try {
@@ -242,6 +266,8 @@ void Engine::step()
     }
     if (m_history)
         m_history->endStep();
+    if (m_trace)
+        m_trace->endStep();
     if (m_error.isSet()) {
         const RunError e = m_error;
         m_error.clear();
@@ -603,6 +629,8 @@ void Engine::doInput()
         raise(RunError::kOutOfStringSpace);
         return;
     }
+    if (m_trace)
+        m_trace->inputRead(line);
     if (!m_store.setVar(name, line, &m_error))
         return;
     advance(FlowCache::Any);
@@ -632,6 +660,8 @@ void Engine::doOutput(Node *n)
         m_lastScreenRaise = 0;
     m_host.showScreen(raiseScreen);
     recordConsole();
+    if (m_trace)
+        m_trace->printed(text);
     m_host.printLine(text, false);
     advance(FlowCache::Any);
 }
@@ -697,6 +727,8 @@ void Engine::doDecision(Node *n)
         yes = x != y;
         break;
     }
+    if (m_trace)
+        m_trace->branchTaken(yes);
     advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
 }
 
@@ -898,6 +930,8 @@ bool Engine::popLocals(const QString &list)
 
 void Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
 {
+    if (m_trace)
+        m_trace->chartCalled();
     const QString paramName = QStringLiteral("PARAM");
     QString savedParam;
     if (!namedValue(m_paramRow, paramName, savedParam, paramName))

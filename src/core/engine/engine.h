@@ -22,6 +22,7 @@ namespace brenvo {
 class cBlock;
 class Document;
 class StepHistory;
+class TraceRecorder;
 
 class Engine : public QObject
 {
@@ -99,6 +100,10 @@ public:
     // a stand-alone copy) records nothing. The history must outlive the engine or be detached.
     void setHistory(StepHistory *history);
     StepHistory *history() const { return m_history; }
+    // The recorder that writes the run down as a trace table; nullptr (the default) records
+    // nothing. It must outlive the engine or be detached.
+    void setTrace(TraceRecorder *trace);
+    TraceRecorder *trace() const { return m_trace; }
     // Whether a step can be taken back now: a run waits between steps and history is kept.
     bool canStepBack() const;
     // Puts back the state before the last executed step (variables, stack, console, chart and
@@ -115,6 +120,8 @@ public:
 private:
     using Node = FlowCache::Node;
 
+    // Makes the store tell its changes to the trace (which passes them on) or the history.
+    void connectJournal();
     void setCurrent(cBlock *block, Node *node = nullptr);
     // The cache entry of the current block (nullptr without one), looked up again only after
     // the chart changed.
@@ -223,6 +230,7 @@ private:
     int m_stepDepth = 0;          // steps in progress (nested only by window event flows)
     double m_lastScreenRaise = 0; // time of day (s) the console was last brought forward
     StepHistory *m_history = nullptr; // records the steps for stepping back, when set
+    TraceRecorder *m_trace = nullptr; // writes the run down as a trace table, when set
     bool m_ownLoad = false;       // the engine itself is replacing the chart
     NamedRow m_paramRow;          // row of PARAM
     NamedRow m_returnRow;         // row of RETURN

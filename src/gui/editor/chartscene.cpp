@@ -411,7 +411,7 @@ void ChartScene::onContentsReplaced(bool sameContents)
     }
     if (!m_rebuildPending) {
         m_rebuildPending = true;
-        m_frameTimer.start(kFrameMs);
+        m_frameTimer.start(m_frameMs);
     }
 }
 

@@ -73,6 +73,9 @@ public:
     void setViewScale(qreal scale);
     static constexpr qreal kDirectBlocksScale = 0.5;
     static constexpr int kFrameMs = 16;
+    // How long a frame lasts (kFrameMs unless changed; 0 draws a pending chart at the next pass
+    // of the event loop, which lets a test decide when frames end).
+    void setFrameInterval(int ms) { m_frameMs = ms; }
     // The blocks (by tag) drawn with a breakpoint's red dot, and whether the dots are drawn at
     // all (an image export leaves them out).
     void setBreakpointTags(const QSet<QString> &tags);
@@ -152,6 +155,7 @@ private:
     bool m_blockPictures = true;         // block items may keep pictures (see setViewScale)
     bool m_rebuildPending = false;       // the items were dropped; the chart is drawn at m_frameTimer
     QTimer m_frameTimer;                 // the end of the frame
+    int m_frameMs = kFrameMs;            // the frame's length
     QSet<QString> m_breakpointTags;      // blocks marked with a breakpoint
     bool m_breakpointsShown = true;      // the marks are drawn
     // Repaints the items of the blocks whose tags are in either set.

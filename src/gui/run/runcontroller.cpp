@@ -10,6 +10,7 @@
 #include "run/frmstack.h"
 #include "run/frmvars.h"
 #include "run/rundebugger.h"
+#include "run/runtrace.h"
 #include "run/userwindowhost.h"
 #include "services/frm_mbox.h"
 
@@ -51,6 +52,7 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
     , m_engine(std::make_unique<Engine>(doc, *this))
     , m_debugger(std::make_unique<RunDebugger>(*this, *m_engine, doc))
+    , m_trace(std::make_unique<RunTrace>(*this, *m_engine, doc, mainWindow))
 {
     setObjectName(QStringLiteral("run"));
     m_timerRunner.setObjectName(QStringLiteral("timerRunner"));
@@ -63,6 +65,11 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
     m_viewTimer.setSingleShot(true);
     connect(&m_viewTimer, &QTimer::timeout, this, &RunController::refreshViews);
     m_sinceViews.start();
+    m_sliceClock = [steady = QElapsedTimer()]() mutable {
+        if (!steady.isValid())
+            steady.start();
+        return steady.elapsed();
+    };
     // A chart that is replaced takes its blocks with it; the frame must not point at them.
     connect(&doc.theBlockCollection, &Block_Collection::blockAboutToBeRemoved, this, [this](cBlock *b) {
         if (b == m_framed) {
@@ -113,6 +120,8 @@ void RunController::runCommand(Source source)
 void RunController::setStandAlone(bool on)
 {
     m_standAlone = on;
+    // A stand-alone copy writes nothing down.
+    m_trace->setRecording(!on);
     // A stand-alone program cannot step back: it records nothing.
     m_debugger->setRecording(!on);
 }
@@ -348,12 +357,10 @@ void RunController::runLoop()
     m_looping = true;
     const QPointer<RunController> alive(this);
     const auto running = [this] { return m_engine->isTimerEnabled() && m_delay == 0; };
-    QElapsedTimer clock;
-    clock.start();
     while (running()) {
         // Steps for a slice of time, then one pass of the event loop: keys, clicks, Stop and
         // paints take effect within a few milliseconds, in order with the steps.
-        const qint64 sliceEnd = clock.elapsed() + kSliceMs;
+        const qint64 sliceEnd = m_sliceClock() + kSliceMs;
         // The canvas follows the current block once a slice, not at every step; the selection is
         // announced before anything else runs (a pause, a dialog, the event loop).
         const QPointer<Document> doc(&m_doc);
@@ -371,7 +378,7 @@ void RunController::runLoop()
                 return;
             }
             afterStep();
-            if ((n & 15U) == 0 && clock.elapsed() >= sliceEnd)
+            if ((n & 15U) == 0 && m_sliceClock() >= sliceEnd)
                 break;
         }
         m_doc.holdSelectionSignal(false);
@@ -424,6 +431,7 @@ void RunController::refreshViews()
         m_vars->refresh();
     if (m_stack)
         m_stack->refresh();
+    m_trace->refresh();
 }
 
 void RunController::showFrame()

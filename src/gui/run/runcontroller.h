@@ -28,6 +28,7 @@ class RunLog;
 class UserWindowHost;
 class frmScreen;
 class frmStack;
+class RunTrace;
 class frmVars;
 
 class RunController : public QObject, public EngineHost
@@ -52,8 +53,13 @@ public:
     ~RunController() override;
 
     Engine &engine() { return *m_engine; }
+    // The clock the delay-0 loop measures its slices with (milliseconds from any origin); the
+    // steady clock unless a test gives its own, so that where a slice ends is up to the test.
+    void setSliceClock(std::function<qint64()> now) { m_sliceClock = std::move(now); }
     // Breakpoints, stepping over calls and stepping back.
     RunDebugger &debugger() { return *m_debugger; }
+    // The run written down as a trace table, and its window.
+    RunTrace &trace() { return *m_trace; }
 
     // --- Commands ---
 
@@ -198,9 +204,11 @@ private:
     QPointer<QWidget> m_mainWindow;   // owner of the run's windows
     std::unique_ptr<Engine> m_engine; // the interpreter
     std::unique_ptr<RunDebugger> m_debugger; // breakpoints and step history (goes before the engine)
+    std::unique_ptr<RunTrace> m_trace; // the trace table (goes before the engine)
     QTimer m_timerRunner;             // the step timer; runs while the engine's timer is on and the delay is not 0
     QTimer m_viewTimer;               // brings the views up to date during a fast run
     QElapsedTimer m_sinceViews;       // time since the views were last brought up to date
+    std::function<qint64()> m_sliceClock; // the delay-0 loop's clock
     QPointer<frmScreen> m_screen;     // console, made on first use
     QPointer<frmVars> m_vars;         // variables window, made on first use
     QPointer<frmStack> m_stack;       // stack window, made on first use

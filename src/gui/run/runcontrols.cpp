@@ -2,6 +2,7 @@
 #include "run/runcontrols.h"
 
 #include "run/runcontroller.h"
+#include "run/runtrace.h"
 #include "services/twips.h"
 
 #include <QAction>
@@ -117,6 +118,7 @@ RunControls::RunControls(RunController &run, QObject *parent)
     , m_mnuStop(makeAction(this, "mnuStop", QStringLiteral("Διακοπή"), QKeySequence(Qt::CTRL | Qt::Key_B)))
     , m_mnuScreen(makeAction(this, "mnuScreen", QStringLiteral("Οθόνη"), QKeySequence(Qt::Key_F2)))
     , m_mnuVars(makeAction(this, "mnuVars", QStringLiteral("Μεταβλητή"), QKeySequence(Qt::Key_F3)))
+    , m_mnuTrace(makeAction(this, "mnuTrace", QStringLiteral("Πίνακας τιμών"), QKeySequence(Qt::CTRL | Qt::Key_T)))
 {
     m_chkPause->setCheckable(true);
     m_lblDelay->setObjectName(QStringLiteral("lblDelay"));
@@ -148,6 +150,7 @@ RunControls::RunControls(RunController &run, QObject *parent)
     connect(m_mnuStop, &QAction::triggered, this, [this] { m_run.stopCommand(RunController::Source::Menu); });
     connect(m_mnuScreen, &QAction::triggered, this, [this] { m_run.showScreenCommand(); });
     connect(m_mnuVars, &QAction::triggered, this, [this] { m_run.showVarsCommand(true); });
+    connect(m_mnuTrace, &QAction::triggered, this, [this] { m_run.trace().showCommand(); });
 
     connect(&m_run, &RunController::controlsChanged, this, &RunControls::update);
     update();
@@ -161,7 +164,7 @@ QList<QWidget *> RunControls::barWidgets() const
 
 QList<QAction *> RunControls::runActions() const
 {
-    return {m_mnuStart, m_mnuPause, m_mnuStep, m_mnuStop};
+    return {m_mnuStart, m_mnuPause, m_mnuStep, m_mnuStop, m_mnuTrace};
 }
 
 QList<QAction *> RunControls::viewActions() const

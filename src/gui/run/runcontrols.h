@@ -74,6 +74,7 @@ private:
     QAction *m_mnuStop;           // "Διακοπή" Ctrl+B
     QAction *m_mnuScreen;         // "Οθόνη" F2
     QAction *m_mnuVars;           // "Μεταβλητή" F3
+    QAction *m_mnuTrace;          // "Πίνακας τιμών" Ctrl+T
 };
 
 } // namespace brenvo

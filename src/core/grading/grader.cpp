@@ -59,12 +59,6 @@ QString Grader::submissionId(const QString &path)
     return info.completeBaseName();
 }
 
-QString Grader::rootOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-}
-
 QString Grader::mainChartOf(const QString &path, QString *why) const
 {
     const QFileInfo info(path);

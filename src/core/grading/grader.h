@@ -37,8 +37,6 @@ public:
     static QString submissionId(const QString &path);
     // The main chart of a submission (absolute path), or empty with the reason in *why.
     QString mainChartOf(const QString &path, QString *why) const;
-    // The folder a submission's charts must stay in.
-    static QString rootOf(const QString &path);
 
     // One test run and compared. mainChart empty: the submission is unreadable (with why).
     TestResult runTest(const PackTest &test, const QString &mainChart, const SubmissionGuard *guard,

@@ -295,6 +295,14 @@ backslash = chain(("START",), ("MULTIPLY", "Param", "2", "RETURN"), ("OUTPUT", "
                   ("STOP",))
 case("call_backslash_name", {"main": main, "a\\b": backslash}, out="στο a\\b: 4\nπίσω: 8\n")
 
+# A chart in another folder could never be returned from (the return looks for main in sub/):
+# the call is refused before anything of it is read.
+main = chain(("START",), ("FUNCTION", "sub/x", "4", "r"), ("OUTPUT", "πίσω:", "r"), ("STOP",))
+case("call_into_subfolder", {"main": main, "sub/x": chain(("START",), ("OUTPUT", "στο sub/x"), ("STOP",))},
+     err="Η κλήση του διαγράμματος \"sub/x.brv\" απορρίφθηκε: ένα διάγραμμα καλεί μόνο διαγράμματα του "
+         "φακέλου του, όχι υποφακέλων ή άλλων φακέλων.\n"
+         "Δεν είναι δυνατό το άνοιγμα της συνάρτησης: sub/x\n", status=1)
+
 # "PARAM" is never created: without a variable like Param the argument does not arrive.
 main = chain(
     ("START",),
@@ -492,6 +500,7 @@ def write_all():
         d = os.path.join(CASES, name)
         os.makedirs(d)
         for chart, (blocks, lines) in c["charts"].items():
+            os.makedirs(os.path.dirname(os.path.join(d, chart + ".brv")), exist_ok=True)
             with open(os.path.join(d, chart + ".brv"), "wb") as f:
                 f.write(chart_text(blocks, lines).encode("cp1253"))
         for fname, data in c["files"].items():

@@ -2,9 +2,11 @@
 // statuses graded in every format, each read by a real consumer where Debian has one (python3's
 // csv, prove and PyYAML for TAP, xmllint for JUnit) and each saying why a test failed; the same
 // bytes over --jobs, over shards merged, over shards run by GNU parallel, and after --resume;
-// exit statuses; nothing written into the submissions.
+// exit statuses; nothing written into the submissions; a pack's given charts and memory limit.
 #include "charttext.h"
 #include "gradeprocess.h"
+
+#include "grading/exercisepack.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -97,6 +99,7 @@ private slots:
     void tapReadByProve();
     void gradescopeStatuses();
     void regexPatternsRefused();
+    void givenChartsAndMemoryLimit();
 
 private:
     QTemporaryDir m_dir;
@@ -576,6 +579,46 @@ void TestGradeCli::regexPatternsRefused()
     const Result wrong = grade({"validate", pack});
     QCOMPARE(wrong.exit, 1);
     QVERIFY2(QString::fromUtf8(wrong.err).contains(QStringLiteral("    » 2| d = 6\n")), wrong.err.constData());
+}
+
+void TestGradeCli::givenChartsAndMemoryLimit()
+{
+    // The pack gives lib (RETURN 7) to every student and bounds a test's texts to 1 MB.
+    const QString pack = m_dir.filePath("given");
+    QVERIFY(QDir().mkpath(pack + "/tests/sample"));
+    QVERIFY(writeFile(pack + "/pack.toml", "[pack]\nid = \"given\"\n[grading]\ngiven = [\"lib.brv\"]\n[limits]\nmemory_mb = 1\n"));
+    QVERIFY(writeFile(pack + "/tests/sample/a.in", ""));
+    QVERIFY(writeFile(pack + "/tests/sample/a.out", "r = 7\n"));
+    const QString calling = "START;FUNCTION,%1,1,r;OUTPUT,r =,r;STOP";
+    QVERIFY(writeChart(pack + "/solution.brv", calling.arg("lib"), "1>2;2>3;3>4"));
+    QVERIFY(writeChart(pack + "/lib.brv", "START;DEFINITION,RETURN,7;STOP", "1>2;2>3"));
+    const Result v = grade({"validate", pack});
+    QVERIFY2(v.exit == 0, v.err.constData());
+    const QString bpack = m_dir.filePath("given.bpack");
+    QCOMPARE(grade({"student-pack", pack, bpack}).exit, 0);
+    brenvo::ExercisePack students;
+    brenvo::PackError e;
+    QVERIFY2(students.load(bpack, &e), qPrintable(e.text()));
+    QVERIFY(students.files().contains("lib.brv"));
+    QVERIFY(!students.files().contains("solution.brv"));
+
+    const QString subs = m_dir.filePath("given-subs");
+    QVERIFY(QDir().mkpath(subs));
+    QVERIFY(writeChart(subs + "/good.brv", calling.arg("lib"), "1>2;2>3;3>4"));
+    QVERIFY(writeChart(subs + "/nosy.brv", calling.arg("good"), "1>2;2>3;3>4"));
+    QVERIFY(writeChart(subs + "/greedy.brv", "START;DEFINITION,x,a;JOIN,x,x,x;INTERSECTION", "1>2;2>3;3>4;4>3"));
+    const QStringList before = snapshot(subs);
+    const Result r = grade({"run", pack, subs + "/good.brv", subs + "/nosy.brv", subs + "/greedy.brv"});
+    QVERIFY2(r.exit == 0, r.err.constData());
+    QCOMPARE(snapshot(subs), before);
+    const QHash<QString, QString> expected{{"good", "pass"}, {"nosy", "error"}, {"greedy", "memory-limit"}};
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    for (const QByteArray &line : lines) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        const QJsonObject t = o["tests"].toArray()[0].toObject();
+        QVERIFY2(t["status"].toString() == expected.value(o["submission"].toString()), line.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGradeCli)

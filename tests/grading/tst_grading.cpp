@@ -1,7 +1,9 @@
 // Grading in-process: comparison modes and structural rules as tables (both verdicts per rule),
 // the first differing line and the bounded excerpts of a failure, the pack reader's refusals
 // (patterns RE2 refuses among them), the pack's digest, the status of every kind of test run with
-// the output it printed, and the CSV cells a spreadsheet would take for formulas.
+// the output it printed, the CSV cells a spreadsheet would take for formulas, hostile
+// submissions (each kept to its own charts and limits, nothing outside changed), the time limit
+// looked at after every step, and the run's texts counted for the memory budget.
 #include "charttext.h"
 
 #include "grading/chartstructure.h"
@@ -10,14 +12,22 @@
 #include "grading/failuretext.h"
 #include "grading/grader.h"
 #include "grading/outputcomparer.h"
+#include "engine/valuestack.h"
+#include "engine/variablestore.h"
 #include "grading/packfiles.h"
+#include "grading/runclock.h"
 #include "grading/studentpackwriter.h"
 #include "grading/submissionguard.h"
+#include "grading/testrunner.h"
 #include "grading/teststatusname.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace brenvo;
 using testing::writeChart;
@@ -41,6 +51,88 @@ bool writePack(const QString &dir, const QByteArray &toml, const QList<QPair<QSt
 }
 
 const QByteArray kMinimalToml = "[pack]\nid = \"p\"\n";
+
+// The columns of a table of graded runs: the chart's blocks and lines, the pack's [limits], the
+// test's status and a part of its message.
+void addRunColumns()
+{
+    QTest::addColumn<QString>("blocks");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QByteArray>("limits");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("message");
+}
+
+// A row of such a table.
+struct RunRow {
+    QString blocks, lines;
+    QByteArray limits;
+    QString status, message;
+};
+RunRow runRow()
+{
+    QFETCH(QString, blocks);
+    QFETCH(QString, lines);
+    QFETCH(QByteArray, limits);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    return RunRow{blocks, lines, limits, status, message};
+}
+
+// Every entry under dir, links not followed: path, link target or size, time and (for small
+// files) a digest of the contents.
+QStringList snapshot(const QString &dir)
+{
+    QStringList s;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo i = it.fileInfo();
+        QString entry = i.filePath() + QLatin1Char(' ');
+        if (i.isSymLink()) {
+            entry += QStringLiteral("-> ") + i.symLinkTarget();
+        } else {
+            entry += QString::number(i.size()) + QLatin1Char(' ') + QString::number(i.lastModified().toMSecsSinceEpoch());
+            QFile f(i.filePath());
+            if (i.isFile() && i.size() < 1024 * 1024 && f.open(QIODevice::ReadOnly))
+                entry += QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+        }
+        s << entry;
+    }
+    s.sort();
+    return s;
+}
+
+// A chart doubling x from "a" `times` times (x then holds 2^times characters), then the blocks
+// of `rest` (numbered on from 6, the first joined to the doubling's end, the rest given by
+// restLines).
+struct Doubling {
+    QString blocks, lines;
+};
+Doubling doubling(int times, const QString &rest, const QString &restLines)
+{
+    return Doubling{QStringLiteral("START;DEFINITION,x,a;DEFINITION,k,0;IF_LESS,k,%1;JOIN,x,x,x;ADD,k,1,k;").arg(times) + rest,
+                    QStringLiteral("1>2;2>3;3>4;4>5:Ναι;5>6;6>4;4>7:Όχι;") + restLines};
+}
+
+// Clocks that move on by a tick at every reading of the wall clock; the thread gets the given
+// share of the CPU.
+class TickingClock : public RunClock
+{
+public:
+    TickingClock(qint64 tickNs, double cpuShare)
+        : m_tick(tickNs)
+        , m_share(cpuShare)
+    {
+    }
+    qint64 wallNs() const override { return m_now += m_tick; }
+    qint64 threadCpuNs() const override { return qint64(double(m_now) * m_share); }
+
+private:
+    qint64 m_tick;
+    double m_share;
+    mutable qint64 m_now = 0;
+};
 
 } // namespace
 
@@ -71,6 +163,13 @@ private slots:
     void statuses();
     void callsLeavingTheSubmission_data();
     void callsLeavingTheSubmission();
+    void hostileSubmissions_data();
+    void hostileSubmissions();
+    void timeLimitLookedAtAfterEveryStep_data();
+    void timeLimitLookedAtAfterEveryStep();
+    void heavyStepsStopAtTheLimit();
+    void runTextsAreCounted();
+    void givenChartsInTheStudentPack();
     void scoreAndRequiredChecks();
     void studentPackLeavesOutTeacherFiles();
 };
@@ -386,6 +485,11 @@ void TestGrading::packRefusals_data()
     QTest::newRow("compare mode") << QByteArray("[pack]\nid = \"p\"\n[grading]\ncompare = \"fuzzy\"\n") << "pack.toml:4" << "fuzzy";
     QTest::newRow("show_expected") << QByteArray("[pack]\nid = \"p\"\n[grading]\nshow_expected = \"all\"\n") << "pack.toml:4" << "show_expected";
     QTest::newRow("main with folder") << QByteArray("[pack]\nid = \"p\"\n[grading]\nmain = \"../x.brv\"\n") << "pack.toml:4" << "main";
+    QTest::newRow("given not a list") << QByteArray("[pack]\nid = \"p\"\n[grading]\ngiven = \"lib.brv\"\n") << "pack.toml:4" << "given";
+    QTest::newRow("given with folder") << QByteArray("[pack]\nid = \"p\"\n[grading]\ngiven = [\"a/lib.brv\"]\n") << "pack.toml:4" << "given";
+    QTest::newRow("given missing") << QByteArray("[pack]\nid = \"p\"\n[grading]\ngiven = [\"lib.brv\"]\n") << "pack.toml:4" << "lib.brv";
+    QTest::newRow("given solution") << QByteArray("[pack]\nid = \"p\"\n[grading]\ngiven = [\"solution.brv\"]\n") << "pack.toml:4" << "λύση";
+    QTest::newRow("memory_mb zero") << QByteArray("[pack]\nid = \"p\"\n[limits]\nmemory_mb = 0\n") << "pack.toml:4" << "memory_mb";
     QTest::newRow("check rule unknown") << QByteArray("[pack]\nid = \"p\"\n[[check]]\nrule = \"UsesMagic\"\n") << "pack.toml:4" << "UsesMagic";
     QTest::newRow("check without rule") << QByteArray("[pack]\nid = \"p\"\n[[check]]\npoints = 2\n") << "pack.toml:3" << "rule";
     QTest::newRow("check points negative") << QByteArray("[pack]\nid = \"p\"\n[[check]]\nrule = \"UsesLoop\"\npoints = -2\n") << "pack.toml:5" << "points";
@@ -490,11 +594,7 @@ void TestGrading::digestSameForFolderAndZip()
 
 void TestGrading::statuses_data()
 {
-    QTest::addColumn<QString>("blocks");
-    QTest::addColumn<QString>("lines");
-    QTest::addColumn<QByteArray>("limits");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("message");
+    addRunColumns();
     QTest::addColumn<QString>("shown"); // what the failure's output excerpt holds ("-": none is kept)
 
     const QByteArray none;
@@ -514,28 +614,24 @@ void TestGrading::statuses_data()
 
 void TestGrading::statuses()
 {
-    QFETCH(QString, blocks);
-    QFETCH(QString, lines);
-    QFETCH(QByteArray, limits);
-    QFETCH(QString, status);
-    QFETCH(QString, message);
+    const RunRow row = runRow();
     QTemporaryDir dir;
     const QString packDir = dir.filePath("pack");
-    QVERIFY(writePack(packDir, kMinimalToml + limits, {{"sample/three", {"3\n", "n? >3\nd = 6\n"}}}));
+    QVERIFY(writePack(packDir, kMinimalToml + row.limits, {{"sample/three", {"3\n", "n? >3\nd = 6\n"}}}));
     ExercisePack pack;
     PackError e;
     QVERIFY2(pack.load(packDir, &e), qPrintable(e.text()));
     QVERIFY(QDir().mkpath(dir.filePath("subs")));
     const QString chart = dir.filePath("subs/s.brv");
-    if (blocks.isEmpty())
+    if (row.blocks.isEmpty())
         QVERIFY(writeFile(chart, "this is not a chart\r\n"));
     else
-        QVERIFY(writeChart(chart, blocks, lines));
+        QVERIFY(writeChart(chart, row.blocks, row.lines));
     const SubmissionResult r = Grader(pack).grade(chart, QStringLiteral("s"));
     QCOMPARE(int(r.tests.size()), 1);
-    QCOMPARE(TestStatusName::of(r.tests[0].status), status);
-    QVERIFY2(r.tests[0].message.contains(message), qPrintable(r.tests[0].message));
-    QCOMPARE(r.score, status == QLatin1String("pass") ? 1.0 : 0.0);
+    QCOMPARE(TestStatusName::of(r.tests[0].status), row.status);
+    QVERIFY2(r.tests[0].message.contains(row.message), qPrintable(r.tests[0].message));
+    QCOMPARE(r.score, row.status == QLatin1String("pass") ? 1.0 : 0.0);
     // The output printed until the run ended, whatever ended it.
     QFETCH(QString, shown);
     QCOMPARE(r.tests[0].compared, shown != QLatin1String("-"));
@@ -590,6 +686,221 @@ void TestGrading::callsLeavingTheSubmission()
         QVERIFY2(r.tests[0].message.contains(QStringLiteral("απορρίφθηκε")), qPrintable(r.tests[0].message));
         QVERIFY(!r.tests[0].output.contains(QStringLiteral("SECRET")));
     }
+}
+
+void TestGrading::hostileSubmissions_data()
+{
+    // What is graded (under subs/), the chart written both as subs/alice.brv and as
+    // subs/alice/main.brv, the pack's [limits], and what the test gives.
+    QTest::addColumn<QString>("submission");
+    addRunColumns();
+
+    const QByteArray none;
+    auto calling = [](const QString &callee) { return "START;FUNCTION," + callee + ",1,r;OUTPUT,r =,r;STOP"; };
+    const QString callLines = "1>2;2>3;3>4";
+    const QString outside = "οδηγεί έξω";
+    const QString single = "ένα μόνο διάγραμμα";
+    const QString folders = "υποφακέλων";
+    QTest::newRow("file calls a given chart") << "alice.brv" << calling("lib") << callLines << none << "pass" << "";
+    QTest::newRow("folder calls its own chart") << "alice" << calling("inner") << callLines << none << "pass" << "";
+    QTest::newRow("folder calls a given chart") << "alice" << calling("LIB") << callLines << none << "pass" << "";
+    QTest::newRow("backslash link in a folder") << "alice" << calling("t\\solution") << callLines << none << "error" << outside;
+    QTest::newRow("backslash link beside a file") << "alice.brv" << calling("t\\solution") << callLines << none << "error" << single;
+    QTest::newRow("file calls a neighbour") << "alice.brv" << calling("bob") << callLines << none << "error" << single;
+    QTest::newRow("file calls the pack's solution") << "alice.brv" << calling("solution") << callLines << none << "error" << single;
+    QTest::newRow("file calls into the pack") << "alice.brv" << calling("../pack/solution") << callLines << none << "error" << folders;
+    QTest::newRow("folder calls a neighbour by path") << "alice" << calling("../bob") << callLines << none << "error" << folders;
+    QTest::newRow("folder calls a neighbour through a link") << "alice" << calling("link") << callLines << none << "error" << outside;
+    QTest::newRow("folder calls into a subfolder") << "alice" << calling("sub/x") << callLines << none << "error" << folders;
+    QTest::newRow("folder calls a missing chart") << "alice" << calling("nosuch") << callLines << none << "error" << "δεν υπάρχει";
+    QTest::newRow("folder calls a huge chart") << "alice" << calling("big") << callLines << none << "error" << "4 MB";
+    QTest::newRow("folder calls a FIFO") << "alice" << calling("fifo") << callLines << none << "error" << "κανονικό αρχείο";
+    QTest::newRow("huge file") << "huge.brv" << "" << "" << none << "unreadable" << "4 MB";
+    const Doubling grow = doubling(30, "", "");
+    QTest::newRow("memory: a text doubled") << "alice.brv" << grow.blocks << grow.lines
+                                            << QByteArray("[limits]\nmemory_mb = 1\n") << "memory-limit" << "1 MB";
+    // Copies share their text, yet each counts: 2^18 characters are half a megabyte.
+    const Doubling copies = doubling(18, "DEFINITION,y,x;DEFINITION,z,x;STOP", "7>8;8>9");
+    QTest::newRow("memory: copies of a text") << "alice.brv" << copies.blocks << copies.lines
+                                              << QByteArray("[limits]\nmemory_mb = 1\n") << "memory-limit" << "1 MB";
+    const Doubling heavy = doubling(23, "JOIN,x,x,y;INTERSECTION", "7>8;8>7");
+    QTest::newRow("heavy steps") << "alice.brv" << heavy.blocks << heavy.lines
+                                 << QByteArray("[limits]\nsteps = 1000000000\ntime_ms = 1\n") << "time-limit" << "ms";
+    QTest::newRow("window block") << "alice.brv" << "START;WINDOW;STOP" << "1>2;2>3" << none << "error" << "παράθυρο χρήστη";
+    QTest::newRow("stack overflow") << "alice.brv" << calling("alice") << callLines << none << "error" << "Υπερχείλιση σωρού";
+}
+
+void TestGrading::hostileSubmissions()
+{
+    QFETCH(QString, submission);
+    const RunRow row = runRow();
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    // Whatever the teacher keeps beside the submissions prints SECRET when run.
+    const QString secret = "START;DEFINITION,RETURN,7;OUTPUT,SECRET;STOP";
+    const QString ret7 = "START;DEFINITION,RETURN,7;STOP";
+    QVERIFY(QDir().mkpath(root + "/teacher"));
+    QVERIFY(writeChart(root + "/teacher/solution.brv", secret, "1>2;2>3;3>4"));
+    const QString packDir = root + "/pack";
+    QVERIFY(writePack(packDir, kMinimalToml + "[grading]\ngiven = [\"lib.brv\"]\n" + row.limits + "[[check]]\nrule = \"Calls\"\n",
+                      {{"sample/a", {"", "r = 7\n"}}}));
+    QVERIFY(writeChart(packDir + "/lib.brv", ret7, "1>2;2>3"));
+    QVERIFY(writeChart(packDir + "/solution.brv", secret, "1>2;2>3;3>4"));
+    const QString subs = root + "/subs";
+    QVERIFY(QDir().mkpath(subs + "/alice/sub"));
+    QVERIFY(writeChart(subs + "/bob.brv", secret, "1>2;2>3;3>4"));
+    QVERIFY(QFile::link(root + "/teacher/solution.brv", subs + "/t\\solution.brv"));
+    QVERIFY(QFile::link(root + "/teacher/solution.brv", subs + "/alice/t\\solution.brv"));
+    QVERIFY(QFile::link("../bob.brv", subs + "/alice/link.brv"));
+    QVERIFY(writeChart(subs + "/alice/inner.brv", ret7, "1>2;2>3"));
+    QVERIFY(writeChart(subs + "/alice/sub/x.brv", ret7, "1>2;2>3"));
+    // Files far beyond the limit, without taking the disk: reading one whole would take minutes.
+    // Reading a FIFO would wait for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(subs + "/alice/fifo.brv").constData(), 0600), 0);
+    for (const QString &huge : {subs + "/huge.brv", subs + "/alice/big.brv"}) {
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(8) << 30));
+    }
+    if (!row.blocks.isEmpty()) {
+        QVERIFY(writeChart(subs + "/alice.brv", row.blocks, row.lines));
+        QVERIFY(writeChart(subs + "/alice/main.brv", row.blocks, row.lines));
+    }
+    ExercisePack pack;
+    PackError e;
+    QVERIFY2(pack.load(packDir, &e), qPrintable(e.text()));
+    const QStringList before = snapshot(root);
+
+    const Grader grader(pack);
+    const QString path = subs + "/" + submission;
+    const SubmissionResult r = grader.grade(path, QStringLiteral("alice"));
+    QCOMPARE(int(r.tests.size()), 1);
+    QCOMPARE(TestStatusName::of(r.tests[0].status), row.status);
+    QVERIFY2(r.tests[0].message.contains(row.message), qPrintable(r.tests[0].message));
+    QVERIFY(!r.tests[0].output.contains("SECRET"));
+    // The structure reader reads what the run may open, nothing else.
+    const SubmissionGuard guard = grader.guardFor(path);
+    ChartStructure structure;
+    structure.load(submission == "alice" ? path + "/main.brv" : path, &guard);
+    for (const QString &chart : structure.chartPaths())
+        QVERIFY2(!chart.contains("teacher") && !chart.contains("/pack/") && !chart.contains("bob") && !chart.contains("/sub/"),
+                 qPrintable(chart));
+    QCOMPARE(snapshot(root), before);
+}
+
+void TestGrading::timeLimitLookedAtAfterEveryStep_data()
+{
+    QTest::addColumn<double>("cpuShare");
+    QTest::addColumn<int>("fewest");
+    QTest::addColumn<int>("most");
+    // The clocks move on by 1 ms at every reading of the wall clock, one reading a step (the
+    // first before the run): after step k the thread has used (k + 1) ms times its share. The
+    // limit is 5 ms: the run stops within a step of the thread's CPU time reaching it.
+    QTest::newRow("the whole CPU") << 1.0 << 4 << 5;
+    // A thread given half the CPU runs on until its own time reaches the limit.
+    QTest::newRow("half the CPU") << 0.5 << 9 << 10;
+}
+
+void TestGrading::timeLimitLookedAtAfterEveryStep()
+{
+    QFETCH(double, cpuShare);
+    QFETCH(int, fewest);
+    QFETCH(int, most);
+    QTemporaryDir dir;
+    const QString chart = dir.filePath("loop.brv");
+    QVERIFY(writeChart(chart, "START;DEFINITION,n,0;INTERSECTION;ADD,n,1,n", "1>2;2>3;3>4;4>3"));
+    PackLimits limits;
+    limits.steps = 1000000;
+    limits.timeMs = 5;
+    const TickingClock clock(1000000, cpuShare);
+    const TestOutcome out = TestRunner::run(chart, QString(), limits, nullptr, nullptr, &clock);
+    QCOMPARE(out.status, TestStatus::TimeLimit);
+    QVERIFY2(out.steps >= fewest && out.steps <= most, qPrintable(QString::number(out.steps)));
+}
+
+void TestGrading::heavyStepsStopAtTheLimit()
+{
+    // Each step after the doubling makes a text of 2^24 characters (32 MB copied): however
+    // fast the machine, 1 ms of CPU time is used up long before the 256 steps after which the
+    // clock used to be read first.
+    QTemporaryDir dir;
+    const QString chart = dir.filePath("heavy.brv");
+    const Doubling heavy = doubling(23, "JOIN,x,x,y;INTERSECTION", "7>8;8>7");
+    QVERIFY(writeChart(chart, heavy.blocks, heavy.lines));
+    PackLimits limits;
+    limits.steps = 1000000000;
+    limits.timeMs = 1;
+    const TestOutcome out = TestRunner::run(chart, QString(), limits, nullptr);
+    QCOMPARE(out.status, TestStatus::TimeLimit);
+    QVERIFY2(out.steps < 255, qPrintable(QString::number(out.steps)));
+}
+
+void TestGrading::runTextsAreCounted()
+{
+    VariableStore store;
+    QCOMPARE(store.textChars(), 0);
+    store.setVar("a", "abc");
+    store.setVar("b", "hello");
+    QCOMPARE(store.textChars(), 8);
+    store.setVar("A", "x"); // the same variable
+    QCOMPARE(store.textChars(), 6);
+    // A counting loop's integers are not texts until read, and short when they are.
+    store.setIntegerAt(2, 42);
+    QCOMPARE(store.textChars(), 1);
+    QCOMPARE(store.value(2), QStringLiteral("42"));
+    store.setVar("b", "wxyz");
+    QCOMPARE(store.textChars(), 5);
+    store.setIntegerAt(2, 7);
+    QCOMPARE(store.textChars(), 1);
+    store.setVar("c", "12345678");
+    store.truncate(2);
+    QCOMPARE(store.textChars(), 1);
+    store.restoreValue(1, VariableStore::SavedValue{QStringLiteral("back"), 0, false, false, false});
+    QCOMPARE(store.textChars(), 4);
+    store.clearVars();
+    QCOMPARE(store.textChars(), 0);
+
+    // Every slot of the stack counts, popped ones too (their texts stay).
+    ValueStack stack;
+    const qint64 empty = stack.textChars();
+    QCOMPARE(empty, qint64(ValueStack::kRows) * ValueStack::unusedCell().size());
+    QVERIFY(stack.push("abcd"));
+    QCOMPARE(stack.textChars(), empty - 1 + 4);
+    QString v;
+    QCOMPARE(stack.pop(v), ValueStack::PopResult::Ok);
+    QCOMPARE(stack.textChars(), empty - 1 + 4);
+    QVERIFY(stack.push("xy"));
+    QCOMPARE(stack.textChars(), empty - 1 + 2);
+    stack.restoreCell(0, "12345");
+    QCOMPARE(stack.textChars(), empty - 2 + 2 + 5);
+    stack.clearStack();
+    QCOMPARE(stack.textChars(), empty);
+}
+
+void TestGrading::givenChartsInTheStudentPack()
+{
+    // The solution calls the given lib and its own helper (spelt in other letter case); the
+    // start calls neither. Students get lib, never the helper.
+    QTemporaryDir dir;
+    QVERIFY(writePack(dir.path(), kMinimalToml + "[grading]\ngiven = [\"lib.brv\"]\n", {{"sample/a", {"", "r = 7\n"}}}));
+    QVERIFY(writeChart(dir.filePath("solution.brv"), "START;FUNCTION,lib,1,r;FUNCTION,HELPER,1,q;OUTPUT,r =,r;STOP",
+                       "1>2;2>3;3>4;4>5"));
+    QVERIFY(writeChart(dir.filePath("start.brv"), "START;STOP", "1>2"));
+    QVERIFY(writeChart(dir.filePath("lib.brv"), "START;DEFINITION,RETURN,7;STOP", "1>2;2>3"));
+    QVERIFY(writeChart(dir.filePath("helper.brv"), "START;STOP", "1>2"));
+    ExercisePack pack;
+    PackError e;
+    QVERIFY2(pack.load(dir.path(), &e), qPrintable(e.text()));
+    QCOMPARE(pack.givenCharts(), QStringList{"lib.brv"});
+    const auto files = StudentPackWriter::studentFiles(pack);
+    QVERIFY(files.count("lib.brv"));
+    QVERIFY(files.count("start.brv"));
+    QVERIFY(!files.count("helper.brv"));
+    QVERIFY(!files.count("solution.brv"));
+    // The pack's own solution, run as the pack's own charts, passes.
+    Grader grader(pack);
+    grader.setFileCallsFolder(true);
+    const SubmissionResult r = grader.grade(dir.filePath("solution.brv"), "solution");
+    QCOMPARE(r.tests[0].status, TestStatus::Pass);
 }
 
 void TestGrading::scoreAndRequiredChecks()

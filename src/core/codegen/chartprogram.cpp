@@ -2,6 +2,7 @@
 #include "codegen/chartprogram.h"
 
 #include "engine/builtins.h"
+#include "engine/engine.h"
 #include "engine/variablestore.h"
 #include "project/document.h"
 #include "project/pathutil.h"
@@ -111,7 +112,7 @@ bool ChartProgram::surelyCreated(int chart, int node, int v) const
     return (bits[size_t(v) / 64] >> (size_t(v) % 64)) & 1u;
 }
 
-int ChartProgram::addChart(const QString &path)
+int ChartProgram::addChart(const QString &path, const QString &refusal)
 {
     const auto it = m_chartByPath.constFind(path);
     if (it != m_chartByPath.constEnd())
@@ -125,7 +126,10 @@ int ChartProgram::addChart(const QString &path)
     Document doc;
     doc.setLoadGUI(false);
     QObject::connect(&doc, &Document::messageRaised, [&c](const QString &text) { c.loadMessages << text; });
-    c.loaded = ProjectFile::load_FILE(doc, path);
+    if (refusal.isEmpty())
+        c.loaded = ProjectFile::load_FILE(doc, path);
+    else
+        c.loadMessages << refusal;
     if (c.loaded) {
         c.graph = FlowGraph::build(doc);
         c.body = CodeStructure::build(c.graph);
@@ -144,7 +148,11 @@ int ChartProgram::addChart(const QString &path)
     }
     // (addChart grows m_charts: no references into it across the calls)
     for (const auto &call : calls) {
-        const int callee = addChart(PathUtil::chartPath(folder, call.second + QStringLiteral(".brv")));
+        // A run refuses a chart in another folder before looking at it, as it does here.
+        const QString fileName = call.second + QStringLiteral(".brv");
+        const int callee = PathUtil::getFolderPart(fileName).isEmpty()
+            ? addChart(PathUtil::chartPath(folder, fileName))
+            : addChart(folder + fileName, Engine::subfolderCallMessage(fileName));
         m_charts[size_t(index)].callee[size_t(call.first)] = callee;
     }
     return index;

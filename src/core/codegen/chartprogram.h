@@ -63,7 +63,9 @@ public:
     static QStringList readNames(const FlowGraph &g, int node);
 
 private:
-    int addChart(const QString &path);
+    // Adds the chart at path (once), and the charts it calls; with a refusal the file is not
+    // read and opening it shows the refusal.
+    int addChart(const QString &path, const QString &refusal = QString());
     void collectVariables();
     void computeCreated(ProgramChart &c);
 

@@ -340,8 +340,11 @@ void Engine::PUSH(const QString &value)
 {
     if (m_stack.push(value))
         return;
-    if (m_current)
-        showMessage(QStringLiteral("Υπερχείλιση σωρού!"));
+    if (m_current) {
+        const QString message = QStringLiteral("Υπερχείλιση σωρού!");
+        showMessage(message);
+        m_host.runFaulted(message);
+    }
     TerminateExecution();
 }
 
@@ -869,12 +872,34 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
 
 // ---- chart calls ----------------------------------------------------------------------------
 
-bool Engine::loadChart(const QString &folder, const QString &fileName)
+bool Engine::loadChart(const QString &folder, const QString &fileName, const QString &path)
 {
     if (m_history)
         m_history->recordChart(m_doc);
     const QScopedValueRollback<bool> own(m_ownLoad, true);
-    return m_doc.chartCache().loadChart(folder, fileName);
+    return path.isEmpty() ? m_doc.chartCache().loadChart(folder, fileName) : m_doc.chartCache().load(path);
+}
+
+QString Engine::subfolderCallMessage(const QString &fileName)
+{
+    return QStringLiteral("Η κλήση του διαγράμματος \"%1\" απορρίφθηκε: ένα διάγραμμα καλεί μόνο διαγράμματα "
+                          "του φακέλου του, όχι υποφακέλων ή άλλων φακέλων.")
+        .arg(fileName);
+}
+
+bool Engine::openChart(const QString &fileName)
+{
+    // A chart in another folder could never be returned from: the return names the caller's
+    // file in the folder of the chart being left.
+    if (!PathUtil::getFolderPart(fileName).isEmpty()) {
+        const QString message = subfolderCallMessage(fileName);
+        showMessage(message);
+        m_host.runFaulted(message);
+        return false;
+    }
+    const QString folder = m_doc.sBaseFolder();
+    QString path;
+    return m_host.mayOpenChart(folder, fileName, &path) && loadChart(folder, fileName, path);
 }
 
 bool Engine::pushLocals(const QString &list)
@@ -931,7 +956,7 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
     const QString fileName = name + QStringLiteral(".brv");
-    if (m_host.mayOpenChart(m_doc.sBaseFolder(), fileName) && loadChart(m_doc.sBaseFolder(), fileName)) {
+    if (openChart(fileName)) {
         setCurrent(startBlock());
         frame(m_current);
     } else {
@@ -972,7 +997,7 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     PUSH(returnTag);
     if (!m_current)
         return;
-    if (loadChart(m_doc.sBaseFolder(), flowName + QStringLiteral(".brv"))) {
+    if (openChart(flowName + QStringLiteral(".brv"))) {
         setCurrent(startBlock());
         frame(m_current);
         if (m_history)
@@ -1015,8 +1040,7 @@ void Engine::returnFromChart()
         TerminateExecution();
     } else {
         frame(nullptr);
-        if (m_host.mayOpenChart(m_doc.sBaseFolder(), chartEntry)
-            && loadChart(m_doc.sBaseFolder(), chartEntry)) {
+        if (openChart(chartEntry)) {
             if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
                 setCurrent(m_doc.theBlockCollection.item(returnEntry));
             } else {

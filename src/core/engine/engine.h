@@ -114,6 +114,8 @@ public:
     static QString trapMessage(const RunError &e);
     static QString notConnectedMessage(const QString &tag, const QString &caption);
     static QString missingObjectMessage(const QString &text);
+    // The message of a call naming a chart in another folder ("sub/x").
+    static QString subfolderCallMessage(const QString &fileName);
 
 private:
     using Node = FlowCache::Node;
@@ -205,9 +207,12 @@ private:
     void returnFromChart();
     bool pushLocals(const QString &list);
     bool popLocals(const QString &list);
-    // Loads the chart file of the folder (ProjectFile::load_FILE of PathUtil::chartPath),
-    // through the document's chart cache.
-    bool loadChart(const QString &folder, const QString &fileName);
+    // Loads the chart file of the folder (ProjectFile::load_FILE of PathUtil::chartPath), or
+    // the file at path when one is given, through the document's chart cache.
+    bool loadChart(const QString &folder, const QString &fileName, const QString &path = QString());
+    // Loads the chart a call, a return or an event flow names, in the current chart's folder,
+    // if the host allows it; a name with a folder part is refused (with its message).
+    bool openChart(const QString &fileName);
 
     Document &m_doc;              // the loaded chart and editor state
     EngineHost &m_host;           // windows or their stand-ins

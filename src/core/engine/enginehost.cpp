@@ -26,7 +26,8 @@ void EngineHost::runStarted() {}
 void EngineHost::runTerminated() {}
 void EngineHost::timerEnabledChanged(bool) {}
 void EngineHost::runFailed(const cBlock &) {}
-bool EngineHost::mayOpenChart(const QString &, const QString &) { return true; }
+bool EngineHost::mayOpenChart(const QString &, const QString &, QString *) { return true; }
 void EngineHost::runErrorRaised(int, const QString &) {}
+void EngineHost::runFaulted(const QString &) {}
 
 } // namespace brenvo

@@ -78,9 +78,14 @@ public:
     // Safety of untrusted charts.
     // Whether the run may open the chart fileName (as a call or a return names it) in folder;
     // asked before anything of it is looked up on disk. A refusal fails like a missing chart.
-    virtual bool mayOpenChart(const QString &folder, const QString &fileName);
+    // A host that resolves the name itself (a grader's guard) gives the very file to open in
+    // *path; left empty, the engine looks the name up in the folder as usual.
+    virtual bool mayOpenChart(const QString &folder, const QString &fileName, QString *path);
     // A run-time error is about to end the run (its trap message follows through showMessage).
     virtual void runErrorRaised(int number, const QString &description);
+    // The run ends for a fault that is not a numbered run-time error (a stack overflow, a call
+    // the engine refuses); its message has been shown.
+    virtual void runFaulted(const QString &message);
 };
 
 } // namespace brenvo

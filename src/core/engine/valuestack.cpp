@@ -10,7 +10,13 @@ namespace brenvo {
 ValueStack::ValueStack(QObject *parent)
     : QObject(parent)
 {
+    fillUnused();
+}
+
+void ValueStack::fillUnused()
+{
     m_cells.fill(unusedCell());
+    m_textChars = qint64(kRows) * unusedCell().size();
 }
 
 void ValueStack::moveMark(int row)
@@ -25,7 +31,7 @@ void ValueStack::moveMark(int row)
 
 void ValueStack::clearStack()
 {
-    m_cells.fill(unusedCell());
+    fillUnused();
     m_sp = kEmptySP;
     m_markRow = kEmptySP;
     ++m_changes;
@@ -44,7 +50,7 @@ bool ValueStack::push(const QString &value)
     if (m_sp < 0)
         return false;
     ++m_changes;
-    m_cells[size_t(m_sp)] = value;
+    setCell(m_sp, value);
     const int old = m_markRow;
     m_markRow = m_sp;
     if (old != m_sp)
@@ -80,7 +86,7 @@ void ValueStack::restorePointer(int sp, int markRow)
 
 void ValueStack::restoreCell(int row, const QString &text)
 {
-    m_cells[size_t(row)] = text;
+    setCell(row, text);
     ++m_changes;
     rowChangedIfHeard(row);
 }

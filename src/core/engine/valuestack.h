@@ -53,6 +53,10 @@ public:
     // redraw without listening to every change.
     quint64 changeCount() const { return m_changes; }
 
+    // The characters of every slot's text (popped values stay in their slots and count too):
+    // a run's memory budget is counted with it.
+    qint64 textChars() const { return m_textChars; }
+
     // Told of every push and pop before it is made (nullptr: nobody records).
     void setJournal(ChangeJournal *journal) { m_journal = journal; }
     // Puts back what a step taken back had changed: the pointer and its mark, and a slot.
@@ -67,6 +71,15 @@ signals:
 
 private:
     void moveMark(int row);
+    // Puts a text into a slot, keeping m_textChars.
+    void setCell(int row, const QString &text)
+    {
+        QString &cell = m_cells[size_t(row)];
+        m_textChars += text.size() - cell.size();
+        cell = text;
+    }
+    // Every slot holds the unused mark.
+    void fillUnused();
     // Tells the listeners of rowChanged, if any: the run views poll changeCount() instead, and a
     // call's pushes and pops should not pay for signals nobody receives.
     void rowChangedIfHeard(int row)
@@ -84,6 +97,7 @@ private:
     quint64 m_changes = 0;              // counter of every change
     ChangeJournal *m_journal = nullptr; // records old values for stepping back, when set
     int m_rowChangedListeners = 0;      // connections of rowChanged (never fewer than there are)
+    qint64 m_textChars = 0;             // sum of the slots' text lengths
 };
 
 } // namespace brenvo

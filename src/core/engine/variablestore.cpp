@@ -50,6 +50,7 @@ void VariableStore::clearVars()
 {
     m_rows.clear();
     m_byKey.clear();
+    m_textChars = 0;
     ++m_revision;
     ++m_changes;
     emit cleared();
@@ -96,6 +97,7 @@ void VariableStore::addVar(const QString &name, const QString &value)
     if (m_journal)
         m_journal->variableAdding(count());
     m_rows.push_back(Row{name, value});
+    countText(m_rows.back());
     const int row = count();
     // The first row of a key wins, as the walk from the top would find it.
     const QString key = foldKey(name);
@@ -112,6 +114,7 @@ void VariableStore::setValueAt(int row, const QString &value)
         journalValue(row);
     Row &r = m_rows[size_t(row - 1)];
     r.value = value;
+    countText(r);
     r.numberKnown = false;
     r.numberChecked = false;
     r.textPending = false;
@@ -133,6 +136,7 @@ void VariableStore::restoreValue(int row, const SavedValue &saved)
 {
     Row &r = m_rows[size_t(row - 1)];
     r.value = saved.text;
+    countText(r);
     r.number = saved.number;
     r.numberKnown = saved.numberKnown;
     r.numberChecked = saved.numberChecked;
@@ -144,6 +148,8 @@ void VariableStore::truncate(int rows)
 {
     if (rows < 0 || rows >= count())
         return;
+    for (size_t i = size_t(rows); i < m_rows.size(); ++i)
+        m_textChars -= m_rows[i].counted;
     m_rows.resize(size_t(rows));
     // Keys of the removed rows go; a key still held by a kept row keeps it (rows only ever
     // pointed at the first row of their key).
@@ -160,6 +166,8 @@ void VariableStore::truncate(int rows)
 void VariableStore::dropText(Row &r)
 {
     r.value = QString();
+    m_textChars -= r.counted;
+    r.counted = 0;
 }
 
 void VariableStore::connectNotify(const QMetaMethod &signal)

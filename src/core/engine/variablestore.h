@@ -89,6 +89,11 @@ public:
         return r.numberKnown;
     }
 
+    // The characters of every value text the store holds (a pending integer's text and one
+    // written only to be read are not counted: both are short). A run's memory budget is
+    // counted with it.
+    qint64 textChars() const { return m_textChars; }
+
     // Changes whenever a row is added or the store is cleared, so cached rows can be checked.
     quint64 revision() const { return m_revision; }
     // Changes with every write (a value, a new row, the clearing), so a view can tell cheaply
@@ -125,11 +130,18 @@ private:
         mutable bool numberKnown = false; // the value is the text of the exact integer `number`
         mutable bool numberChecked = false; // the text was examined (numberKnown is final)
         mutable bool textPending = false;   // value still to be written from number
+        int counted = 0;              // characters of value counted in m_textChars
     };
+    // Makes the counted characters of the row those of its present value text.
+    void countText(Row &r)
+    {
+        m_textChars += r.value.size() - r.counted;
+        r.counted = int(r.value.size());
+    }
     // Writes the pending text of an integer row.
     static void writeInteger(const Row &r);
     // Frees the text of a row about to hold a pending integer.
-    static void dropText(Row &r);
+    void dropText(Row &r);
     // Finds out whether the row's text is the writing of an exact integer (numberChecked).
     static void examineText(const Row &r);
     // Tells the journal of the row's present value; rows without a text (pending integers) are
@@ -160,6 +172,7 @@ private:
     QHash<QString, int> m_byKey;      // folded name -> first row with that name
     quint64 m_revision = 0;           // structural change counter
     quint64 m_changes = 0;            // counter of every change
+    qint64 m_textChars = 0;           // sum of the rows' counted characters
     int m_valueChangedListeners = 0;  // connections of valueChanged (never fewer than there are)
     ChangeJournal *m_journal = nullptr; // records old values for stepping back, when set
 };

@@ -80,21 +80,33 @@ QString CaptureHost::showFileDialog(const QString &, const QString &)
 
 bool CaptureHost::openUserWindow(cBlock &block)
 {
-    showMessage(QStringLiteral("Το αντικείμενο: ") + block.TagID()
-                + QStringLiteral(" ανοίγει παράθυρο χρήστη, που δεν υπάρχει στον έλεγχο· η εκτέλεση σταματά."));
+    const QString message = QStringLiteral("Το αντικείμενο: ") + block.TagID()
+        + QStringLiteral(" ανοίγει παράθυρο χρήστη, που δεν υπάρχει στον έλεγχο· η εκτέλεση σταματά.");
+    showMessage(message);
+    fail(message);
     return false;
 }
 
-bool CaptureHost::mayOpenChart(const QString &folder, const QString &fileName)
+void CaptureHost::fail(const QString &message)
+{
+    if (m_fault.isEmpty())
+        m_fault = message;
+}
+
+bool CaptureHost::mayOpenChart(const QString &, const QString &fileName, QString *path)
 {
     if (!m_guard)
         return true;
     QString reason;
-    if (m_guard->allows(folder, fileName, nullptr, &reason))
+    if (m_guard->allows(fileName, path, &reason))
         return true;
-    if (m_refusal.isEmpty())
-        m_refusal = reason;
+    fail(reason);
     return false;
+}
+
+void CaptureHost::runFaulted(const QString &message)
+{
+    fail(message);
 }
 
 void CaptureHost::runErrorRaised(int number, const QString &description)

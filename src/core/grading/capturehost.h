@@ -25,8 +25,9 @@ public:
     QString showFileDialog(const QString &filter, const QString &initialFolder) override;
     bool openUserWindow(cBlock &block) override;
     bool showsSelector() const override { return false; }
-    bool mayOpenChart(const QString &folder, const QString &fileName) override;
+    bool mayOpenChart(const QString &folder, const QString &fileName, QString *path) override;
     void runErrorRaised(int number, const QString &description) override;
+    void runFaulted(const QString &message) override;
 
     // The console output so far, LF line ends, as brenvo-run prints it.
     const QString &output() const { return m_output; }
@@ -34,14 +35,17 @@ public:
     const QStringList &messages() const { return m_messages; }
     bool outputExceeded() const { return m_outputExceeded; }
     bool inputExhausted() const { return m_inputExhausted; }
-    // The refusal of a chart call (empty when none was refused).
-    const QString &refusal() const { return m_refusal; }
+    // What ended the run other than a numbered run-time error: the refusal of a chart call, a
+    // stack overflow, a user window (empty when nothing did).
+    const QString &fault() const { return m_fault; }
     // The run-time error that ended the run (0: none) and its message.
     int errorNumber() const { return m_errorNumber; }
     const QString &errorDescription() const { return m_errorDescription; }
 
 private:
     void append(const QString &text);
+    // Keeps the first fault of the run.
+    void fail(const QString &message);
 
     QStringList m_inputLines;      // the lines still to be read, in order
     int m_nextInput = 0;           // index of the next line
@@ -52,7 +56,7 @@ private:
     QStringList m_messages;
     bool m_outputExceeded = false;
     bool m_inputExhausted = false;
-    QString m_refusal;
+    QString m_fault;
     int m_errorNumber = 0;
     QString m_errorDescription;
 };

@@ -59,7 +59,10 @@ QString chartName(const QString &fileName)
 bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard)
 {
     m_charts.clear();
-    const QString absolute = QFileInfo(mainPath).absoluteFilePath();
+    m_loaded = false;
+    QString absolute = QFileInfo(mainPath).absoluteFilePath();
+    if (guard && !guard->allowsMain(absolute, &absolute, nullptr))
+        return false;
     m_loaded = addChart(absolute, chartName(PathUtil::getFileNamePart(absolute))) == 0;
     if (!m_loaded)
         return false;
@@ -75,7 +78,7 @@ bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard)
             const QString fileName = n.p1 + QStringLiteral(".brv");
             QString path;
             if (guard) {
-                if (!guard->allows(base, fileName, &path, nullptr))
+                if (!guard->allows(fileName, &path, nullptr))
                     continue;
             } else {
                 path = PathUtil::chartPath(base, fileName);
@@ -95,7 +98,8 @@ bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard)
 
 int ChartStructure::addChart(const QString &path, const QString &name)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > SubmissionGuard::kMaxChartBytes)
         return -1;
     Document doc;
     doc.setLoadGUI(false);

@@ -236,6 +236,8 @@ bool ExercisePack::parseDescription(PackError *error)
                     ok = r.count(lnode, k, m_limits.timeMs);
                 else if (k == QLatin1String("output_kb"))
                     ok = r.count(lnode, k, m_limits.outputKb);
+                else if (k == QLatin1String("memory_mb"))
+                    ok = r.count(lnode, k, m_limits.memoryMb);
                 else
                     return r.unknownKey(lnode, k, QStringLiteral("[limits]"));
                 if (!ok)
@@ -243,6 +245,8 @@ bool ExercisePack::parseDescription(PackError *error)
             }
             if (m_limits.outputKb > 1024 * 1024)
                 return r.fail(node, QStringLiteral("το output_kb είναι πολύ μεγάλο."));
+            if (m_limits.memoryMb > 1024 * 1024)
+                return r.fail(node, QStringLiteral("το memory_mb είναι πολύ μεγάλο."));
         } else if (name == QLatin1String("grading")) {
             for (auto &&[gkey, gnode] : *t) {
                 const QString k = QString::fromStdString(std::string(gkey.str()));
@@ -263,6 +267,23 @@ bool ExercisePack::parseDescription(PackError *error)
                         return false;
                     if (!isChartFileName(m_main))
                         return r.fail(gnode, QStringLiteral("το main είναι όνομα αρχείου .brv χωρίς φάκελο."));
+                } else if (k == QLatin1String("given")) {
+                    const toml::array *names = gnode.as_array();
+                    if (!names)
+                        return r.fail(gnode, QStringLiteral("το given είναι λίστα ονομάτων αρχείων .brv, π.χ. [\"lib.brv\"]."));
+                    for (const toml::node &entry : *names) {
+                        QString name;
+                        if (!r.text(entry, k, name))
+                            return false;
+                        if (!isChartFileName(name))
+                            return r.fail(entry, QStringLiteral("το given έχει ονόματα αρχείων .brv χωρίς φάκελο."));
+                        if (name.compare(QLatin1String("solution.brv"), Qt::CaseInsensitive) == 0)
+                            return r.fail(entry, QStringLiteral("η λύση δεν δίνεται στους μαθητές (given)."));
+                        if (!m_files.contains(name))
+                            return r.fail(entry, QStringLiteral("το %1 του given λείπει από το πακέτο.").arg(name));
+                        if (!m_given.contains(name))
+                            m_given << name;
+                    }
                 } else {
                     return r.unknownKey(gnode, k, QStringLiteral("[grading]"));
                 }

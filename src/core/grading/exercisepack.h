@@ -10,6 +10,7 @@
 #include "grading/packtest.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace brenvo {
@@ -32,6 +33,9 @@ public:
     bool showExpected() const { return m_showExpected; }
     // File name of the main chart in a folder submission (empty: main.brv, else the only .brv).
     QString mainChart() const { return m_main; }
+    // File names of the pack's charts that every submission may call (the pack's own copy is
+    // the one run), in the order pack.toml names them.
+    const QStringList &givenCharts() const { return m_given; }
     const std::vector<PackCheck> &checks() const { return m_checks; }
     // Sample tests first, then secret ones, each group by name.
     const std::vector<PackTest> &tests() const { return m_tests; }
@@ -57,6 +61,7 @@ private:
     CompareOptions m_compare;
     bool m_showExpected = true;
     QString m_main;
+    QStringList m_given;
     std::vector<PackCheck> m_checks;
     std::vector<PackTest> m_tests;
     QString m_statement;

@@ -211,7 +211,9 @@ int GradeCli::check(const QStringList &args)
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
-    const Grader grader(pack);
+    // The student's own check on the student's own files: a chart may call its neighbours.
+    Grader grader(pack);
+    grader.setFileCallsFolder(true);
     const QString chart = o.positional.at(1);
     SubmissionResult r = grader.grade(chart, Grader::submissionId(chart), true);
     SubmissionList::relativize(r, chart);
@@ -435,9 +437,10 @@ int GradeCli::validate(const QStringList &args)
     }
     const QString root = QDir(scratch.path()).canonicalPath();
     if (writeExpected) {
-        const Grader grader(pack);
-        const SubmissionGuard guard(root);
+        Grader grader(pack);
+        grader.setFileCallsFolder(true);
         const QString solution = root + QStringLiteral("/solution.brv");
+        const SubmissionGuard guard = grader.guardFor(solution);
         for (const PackTest &test : pack.tests()) {
             const TestResult r = grader.runTest(test, solution, &guard, QString());
             if (r.status != TestStatus::Pass && r.status != TestStatus::WrongOutput) {
@@ -457,7 +460,9 @@ int GradeCli::validate(const QStringList &args)
         if (!QDir().mkpath(scratch.path()) || !pack.extractTo(scratch.path()))
             return kFailed;
     }
-    const Grader grader(pack);
+    // The pack's own charts call the pack's other charts.
+    Grader grader(pack);
+    grader.setFileCallsFolder(true);
     QStringList faults;
     const SubmissionResult solution = grader.grade(root + QStringLiteral("/solution.brv"), QStringLiteral("solution"));
     for (const TestResult &t : solution.tests) {

@@ -8,13 +8,40 @@
 #include "grading/testrunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace brenvo {
 
 Grader::Grader(const ExercisePack &pack)
     : m_pack(pack)
 {
+    // The given charts run from a copy of what the pack's digest covers.
+    if (pack.givenCharts().isEmpty())
+        return;
+    m_givenDir = std::make_shared<QTemporaryDir>();
+    if (!m_givenDir->isValid())
+        return;
+    m_given.folder = m_givenDir->path();
+    for (const QString &name : pack.givenCharts()) {
+        QFile f(QDir(m_given.folder).filePath(name));
+        const QByteArray bytes = pack.files().file(name);
+        if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
+            m_given.names << name;
+    }
+}
+
+Grader::~Grader() = default;
+
+SubmissionGuard Grader::guardFor(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return SubmissionGuard(info.absoluteFilePath(), m_given);
+    if (m_fileCallsFolder)
+        return SubmissionGuard(info.absolutePath(), m_given);
+    return SubmissionGuard::forFile(info.absoluteFilePath(), m_given);
 }
 
 QString Grader::version()
@@ -31,12 +58,6 @@ QString Grader::submissionId(const QString &path)
     if (info.isDir())
         return info.fileName();
     return info.completeBaseName();
-}
-
-QString Grader::rootOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
 }
 
 QString Grader::mainChartOf(const QString &path, QString *why) const
@@ -159,11 +180,9 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     result.brenvo = version();
     QString why;
     QString main = mainChartOf(path, &why);
-    const SubmissionGuard guard(rootOf(path));
-    if (!main.isEmpty() && !guard.isInside(main)) {
-        why = QStringLiteral("Το κύριο διάγραμμα οδηγεί έξω από τον φάκελο της υποβολής.");
+    const SubmissionGuard guard = guardFor(path);
+    if (!main.isEmpty() && !guard.allowsMain(main, nullptr, &why))
         main.clear();
-    }
     for (const PackTest &test : m_pack.tests()) {
         if (samplesOnly && test.secret)
             continue;

@@ -1,22 +1,32 @@
 // Grades one submission against an exercise pack: runs its tests, evaluates the checks and adds
 // up the score. A submission is a .brv file or a folder holding its main chart; nothing of it is
-// ever written, and its charts may open only charts inside it.
+// ever written. A folder's charts may open only charts inside it, a single chart only itself;
+// both may open the charts the pack gives every student (the pack's own copy of them).
 #pragma once
 
 #include "grading/exercisepack.h"
+#include "grading/submissionguard.h"
 #include "grading/submissionresult.h"
 
 #include <QString>
 #include <atomic>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace brenvo {
-
-class SubmissionGuard;
 
 class Grader
 {
 public:
     explicit Grader(const ExercisePack &pack);
+    ~Grader();
+
+    // Lets a single chart call the charts of its folder too, as a folder submission would: for
+    // the student's own check and the pack's own charts, not for strangers' submissions.
+    void setFileCallsFolder(bool on) { m_fileCallsFolder = on; }
+    // The guard the submission at path runs under.
+    SubmissionGuard guardFor(const QString &path) const;
 
     // Grades the submission at path under the given id; with samplesOnly the secret tests are
     // left out (the student's self-check).
@@ -27,8 +37,6 @@ public:
     static QString submissionId(const QString &path);
     // The main chart of a submission (absolute path), or empty with the reason in *why.
     QString mainChartOf(const QString &path, QString *why) const;
-    // The folder a submission's charts must stay in.
-    static QString rootOf(const QString &path);
 
     // One test run and compared. mainChart empty: the submission is unreadable (with why).
     TestResult runTest(const PackTest &test, const QString &mainChart, const SubmissionGuard *guard,
@@ -43,6 +51,10 @@ public:
 
 private:
     const ExercisePack &m_pack;
+    bool m_fileCallsFolder = false;          // see setFileCallsFolder
+    std::shared_ptr<QTemporaryDir> m_givenDir; // a copy of the pack's given charts, when it has any
+    SubmissionGuard::Given m_given;          // those charts
+
 };
 
 } // namespace brenvo

@@ -8,38 +8,64 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <set>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace brenvo {
 
+namespace {
+
+// A file's device and inode, links followed; nothing for a missing file.
+std::optional<std::pair<quint64, quint64>> identityOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+} // namespace
+
 std::map<QByteArray, QByteArray> StudentPackWriter::studentFiles(const ExercisePack &pack)
 {
-    // The charts each of solution and start reach, read from a scratch copy of the pack.
-    QSet<QString> solutionOnly;
+    // The charts each of solution and start reach, read from a scratch copy of the pack and
+    // compared as files (device and inode), however the calls spell their names.
+    using Identities = std::set<std::pair<quint64, quint64>>;
+    Identities solutionOnly;
     QTemporaryDir scratch;
+    QString root;
     if (scratch.isValid() && pack.extractTo(scratch.path())) {
-        const QString root = QDir(scratch.path()).canonicalPath();
+        root = QDir(scratch.path()).canonicalPath();
         const SubmissionGuard guard(root);
         auto reached = [&](const QString &name) {
-            QSet<QString> files;
+            Identities files;
             ChartStructure s;
             if (pack.files().contains(name) && s.load(root + QLatin1Char('/') + name, &guard))
                 for (const QString &p : s.chartPaths())
-                    files.insert(QDir(root).relativeFilePath(p));
+                    if (const auto id = identityOf(p))
+                        files.insert(*id);
             return files;
         };
-        solutionOnly = reached(QStringLiteral("solution.brv"));
-        solutionOnly.subtract(reached(QStringLiteral("start.brv")));
+        const Identities fromStart = reached(QStringLiteral("start.brv"));
+        for (const auto &id : reached(QStringLiteral("solution.brv")))
+            if (!fromStart.count(id))
+                solutionOnly.insert(id);
     }
-    solutionOnly.insert(QStringLiteral("solution.brv"));
     std::map<QByteArray, QByteArray> files;
     for (const auto &entry : pack.files().files()) {
         const QString rel = QString::fromUtf8(entry.first);
-        if (rel.startsWith(QLatin1String("tests/secret/")) || solutionOnly.contains(rel))
+        if (rel.startsWith(QLatin1String("tests/secret/")) || rel == QLatin1String("solution.brv"))
             continue;
+        // Every student gets the given charts, whoever calls them.
+        if (!pack.givenCharts().contains(rel) && !root.isEmpty()) {
+            const auto id = identityOf(root + QLatin1Char('/') + rel);
+            if (id && solutionOnly.count(*id))
+                continue;
+        }
         files.insert(entry);
     }
     return files;

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "grading/capturehost.h"
+#include "grading/runclock.h"
 #include "grading/submissionguard.h"
 #include "project/document.h"
 #include "project/pathutil.h"
@@ -10,54 +11,53 @@
 
 #include <QFileInfo>
 
-#include <time.h>
-
 namespace brenvo {
 
-qint64 TestRunner::threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 TestOutcome TestRunner::run(const QString &chartPath, const QString &input, const PackLimits &limits,
-                            const SubmissionGuard *guard, const std::atomic<bool> *cancel)
+                            const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock)
 {
     TestOutcome out;
     CaptureHost host(input, limits.outputKb * 1024, guard);
-    if (guard && !guard->allows(PathUtil::getFolderPart(chartPath), PathUtil::getFileNamePart(chartPath), nullptr,
-                                &out.message)) {
+    QString path = chartPath;
+    if (guard && !guard->allowsMain(chartPath, &path, &out.message)) {
         out.status = TestStatus::Unreadable;
         return out;
     }
-    if (!QFileInfo(chartPath).isFile()) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
         out.status = TestStatus::Unreadable;
         out.message = QStringLiteral("Το αρχείο: ") + PathUtil::getFileNamePart(chartPath) + QStringLiteral("\nΔεν υπάρχει.");
+        return out;
+    }
+    if (info.size() > SubmissionGuard::kMaxChartBytes) {
+        out.status = TestStatus::Unreadable;
+        out.message = SubmissionGuard::tooLargeMessage(PathUtil::getFileNamePart(chartPath));
         return out;
     }
     Document doc;
     doc.setLoadGUI(false);
     QObject::connect(&doc, &Document::messageRaised, [&host](const QString &text) { host.showMessage(text); });
-    if (!ProjectFile::load_FILE(doc, chartPath)) {
+    if (!ProjectFile::load_FILE(doc, path)) {
         out.status = TestStatus::Unreadable;
         out.message = host.messages().join(QLatin1Char('\n'));
         return out;
     }
 
+    const RunClock systemClock;
+    const RunClock &clk = clock ? *clock : systemClock;
+    const qint64 limitNs = limits.timeMs * 1000000;
+    // Texts are counted in characters of two bytes.
+    const qint64 memoryChars = limits.memoryMb * (1024 * 1024 / 2);
     Engine engine(doc, host);
-    const qint64 cpuStart = threadCpuMs();
+    const qint64 cpuStart = clk.threadCpuNs();
+    // The thread cannot use more CPU time than passes on the wall clock: its CPU time is read
+    // only once the wall clock reaches what is left of the limit.
+    qint64 wallDeadline = clk.wallNs() + limitNs;
     engine.startRun();
-    bool stepLimit = false, timeLimit = false, outputLimit = false;
+    bool stepLimit = false, timeLimit = false, outputLimit = false, memoryLimit = false;
     while (engine.isTimerEnabled()) {
         if (out.steps >= limits.steps) {
             stepLimit = true;
-            break;
-        }
-        // The clock is read every few hundred steps: a step is short, the clock is not free.
-        if ((out.steps & 255) == 255
-            && (threadCpuMs() - cpuStart > limits.timeMs || (cancel && cancel->load(std::memory_order_relaxed)))) {
-            timeLimit = true;
             break;
         }
         engine.step();
@@ -65,6 +65,23 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
         if (host.outputExceeded()) {
             outputLimit = true;
             break;
+        }
+        if (engine.store().textChars() + engine.stack().textChars() > memoryChars) {
+            memoryLimit = true;
+            break;
+        }
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            timeLimit = true;
+            break;
+        }
+        const qint64 now = clk.wallNs();
+        if (now >= wallDeadline) {
+            const qint64 used = clk.threadCpuNs() - cpuStart;
+            if (used >= limitNs) {
+                timeLimit = true;
+                break;
+            }
+            wallDeadline = now + (limitNs - used);
         }
     }
     if (engine.isRunActive() || engine.isTimerEnabled())
@@ -81,9 +98,12 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
     } else if (outputLimit) {
         out.status = TestStatus::OutputLimit;
         out.message = QStringLiteral("Η έξοδος ξεπέρασε τα %1 KB.").arg(limits.outputKb);
-    } else if (!host.refusal().isEmpty()) {
+    } else if (memoryLimit) {
+        out.status = TestStatus::MemoryLimit;
+        out.message = QStringLiteral("Τα κείμενα της εκτέλεσης ξεπέρασαν τα %1 MB μνήμης.").arg(limits.memoryMb);
+    } else if (!host.fault().isEmpty()) {
         out.status = TestStatus::Error;
-        out.message = host.refusal();
+        out.message = host.fault();
     } else if (host.errorNumber() != 0) {
         out.status = TestStatus::Error;
         out.errorNumber = host.errorNumber();

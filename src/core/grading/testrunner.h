@@ -1,5 +1,6 @@
 // Runs a chart on a test's input in this thread, exactly as brenvo-run would, under a pack's
-// limits (steps, CPU time of the thread, output) and a submission's guard.
+// limits (steps, CPU time of the thread, output, memory of the run's texts) and a submission's
+// guard. Time and memory are looked at after every step.
 #pragma once
 
 #include "grading/packlimits.h"
@@ -10,6 +11,7 @@
 
 namespace brenvo {
 
+class RunClock;
 class SubmissionGuard;
 
 class TestRunner
@@ -17,12 +19,11 @@ class TestRunner
 public:
     // Runs chartPath (an absolute path) with the input. guard may be null (every chart allowed).
     // The status is Pass when the run reached the end block: comparing the output is the caller's
-    // part. A set cancel flag ends the run early as a time limit.
+    // part. A set cancel flag ends the run early as a time limit. clock: the clocks of the time
+    // limit (null: the system's).
     static TestOutcome run(const QString &chartPath, const QString &input, const PackLimits &limits,
-                           const SubmissionGuard *guard, const std::atomic<bool> *cancel = nullptr);
-
-    // CPU time of the calling thread in milliseconds.
-    static qint64 threadCpuMs();
+                           const SubmissionGuard *guard, const std::atomic<bool> *cancel = nullptr,
+                           const RunClock *clock = nullptr);
 };
 
 } // namespace brenvo

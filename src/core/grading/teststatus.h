@@ -14,6 +14,7 @@ enum class TestStatus {
     StepLimit,
     TimeLimit,
     OutputLimit,
+    MemoryLimit,     // the run's texts outgrew the pack's memory budget
     Unreadable       // the chart file is missing or refused by the project reader
 };
 

@@ -20,6 +20,7 @@ const StatusName kNames[] = {
     {TestStatus::StepLimit, "step-limit", "ξεπεράστηκε το όριο βημάτων"},
     {TestStatus::TimeLimit, "time-limit", "ξεπεράστηκε το όριο χρόνου"},
     {TestStatus::OutputLimit, "output-limit", "ξεπεράστηκε το όριο εξόδου"},
+    {TestStatus::MemoryLimit, "memory-limit", "ξεπεράστηκε το όριο μνήμης"},
     {TestStatus::Unreadable, "unreadable", "το διάγραμμα δεν μπορεί να διαβαστεί"},
 };
 

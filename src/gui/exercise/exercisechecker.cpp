@@ -37,12 +37,14 @@ void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QStr
         m_total += t.secret ? 0 : 1;
     const int total = m_total;
     m_thread = QThread::create([this, p, mainChart, total] {
-        const Grader grader(*p);
+        // The student's own chart among the student's files: it may call its neighbours.
+        Grader grader(*p);
+        grader.setFileCallsFolder(true);
         SubmissionResult r;
         r.packId = p->id();
         r.packSha256 = p->sha256();
         r.brenvo = Grader::version();
-        const SubmissionGuard guard(QFileInfo(mainChart).absolutePath());
+        const SubmissionGuard guard = grader.guardFor(mainChart);
         int done = 0;
         for (const PackTest &t : p->tests()) {
             if (t.secret)

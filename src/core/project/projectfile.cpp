@@ -254,6 +254,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
 
     QString description;
     ReadOutcome outcome = ReadOutcome::Failed;
+    bool unmarkedUtf8 = false;
     try {
         QByteArray bytes;
         {
@@ -268,7 +269,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
             if (file.error() != QFileDevice::NoError)
                 throw LoadError{FileErrorText::describe(file, errno)};
         }
-        outcome = readChartText(doc, CodePage::decodeFile(bytes), &description);
+        outcome = readChartText(doc, CodePage::decodeProjectFile(bytes, &unmarkedUtf8), &description);
     } catch (const LoadError &e) {
         description = e.description;
     }
@@ -284,6 +285,11 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
     }
 
     setLoadedFile(doc, sFILE);
+    // A chart a text editor saved as UTF-8 reads right; saying so explains the file's next save
+    // in the program's own encoding.
+    if (unmarkedUtf8)
+        doc.showMessage(QCoreApplication::translate("ProjectFile", "Το αρχείο %1 είναι γραμμένο σε UTF-8 χωρίς σήμανση (BOM) και διαβάστηκε ως UTF-8.")
+                            .arg(PathUtil::getFileNamePart(sFILE)));
     return true;
 }
 

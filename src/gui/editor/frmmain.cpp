@@ -186,6 +186,14 @@ frmMain::frmMain(QWidget *parent)
     m_mnuView->addActions(m_zoomControls->actions());
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
+    // Another chart in the editor: the last run's windows and frame and an open exercise belong
+    // to the old one; a new chart starts at 100%.
+    connect(m_fileCommands, &FileCommands::chartReplaced, this, [this](bool newChart) {
+        m_run->forgetRun();
+        m_exerciseCommands->leaveExercise();
+        if (newChart)
+            m_zoomControls->zoom().showNewChart();
+    });
 
     // Wide enough for the top bar's editing and run controls side by side, as far as the screen
     // allows.

@@ -1,6 +1,6 @@
 // Another chart coming into the editor through the user's commands: the last run's console,
-// variables and frame are cleared, an open exercise is left (its title, its window, F7), and
-// New starts at 100%.
+// variables and frame are cleared, an open exercise is left (its title, its window, F7), New
+// starts at 100%, and a chart a text editor saved as UTF-8 opens right with a notice.
 #include "charttext.h"
 #include "editorwindow.h"
 #include "filecommandkit.h"
@@ -147,6 +147,21 @@ private slots:
         e.window.fileCommands()->mnuNew()->trigger();
         QVERIFY(!exercise.pack());
         QCOMPARE(e.window.windowTitle(), QStringLiteral("Brenvo "));
+    }
+
+    void utf8ChartOpensWithANotice()
+    {
+        const QString path = m_tmp.filePath("σε utf8.brv");
+        const QString text = CodePage::decode1253(testing::chartText("START;OUTPUT,Γειά σου;STOP", "1>2;2>3:Ναι"));
+        QVERIFY(testing::writeFile(path, text.toUtf8()));
+        EditorWindow e;
+        openWithTheDialog(e, path);
+        QCOMPARE(e.doc().sCurrentFile(), path);
+        QCOMPARE(e.doc().theBlockCollection.item(2)->zParam1, QStringLiteral("Γειά σου"));
+        QCOMPARE(EditorWindow::takeMessages().trimmed(), QStringLiteral("Το αρχείο σε utf8.brv διαβάστηκε ως UTF-8 (χωρίς σήμανση BOM)."));
+        // A classic file says nothing.
+        openWithTheDialog(e, m_tmp.filePath("other.brv"));
+        QCOMPARE(EditorWindow::takeMessages().trimmed(), QString());
     }
 
     void newChartOpensAtFullSize()

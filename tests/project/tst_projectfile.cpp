@@ -192,12 +192,12 @@ private slots:
     }
 
     // A chart with Greek texts and line captions however a text editor may have saved it: read
-    // right (no link errors from mangled "Ναι"/"Όχι"), a notice only for UTF-8 without the mark,
-    // and saved again in the program's own encoding.
+    // right (no link errors from mangled "Ναι"/"Όχι"), UTF-8 without the mark told apart, and
+    // saved again in the program's own encoding.
     void encodingsOfAChart_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("notice");
+        QTest::addColumn<bool>("unmarked");
         Fixture f;
         buildRichChart(f.doc);
         const QString text = ProjectFile::serialize(f.doc);
@@ -211,23 +211,22 @@ private slots:
     void encodingsOfAChart()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, notice);
+        QFETCH(bool, unmarked);
         QTemporaryDir dir;
         Fixture original;
         buildRichChart(original.doc);
         const QString path = writeFile(dir, QStringLiteral("κείμενο.brv"), bytes);
         Fixture f;
-        QVERIFY(ProjectFile::load_FILE(f.doc, path));
+        bool unmarkedUtf8 = !unmarked;
+        QVERIFY(ProjectFile::load_FILE(f.doc, path, &unmarkedUtf8));
+        QCOMPARE(unmarkedUtf8, unmarked);
         QCOMPARE(f.doc.theBlockCollection.Count(), original.doc.theBlockCollection.Count());
         for (int i = 1; i <= original.doc.theBlockCollection.Count(); ++i) {
             QCOMPARE(f.doc.theBlockCollection.item(i)->zParam1, original.doc.theBlockCollection.item(i)->zParam1);
             QCOMPARE(f.doc.theBlockCollection.item(i)->zParam3, original.doc.theBlockCollection.item(i)->zParam3);
         }
         QCOMPARE(f.doc.theLineCollection.item(2)->sCaption(), QStringLiteral("Ναι"));
-        const QStringList expected = notice
-            ? QStringList{QStringLiteral("Το αρχείο κείμενο.brv είναι γραμμένο σε UTF-8 χωρίς σήμανση (BOM) και διαβάστηκε ως UTF-8.")}
-            : QStringList();
-        QCOMPARE(f.messageTexts(), expected);
+        QCOMPARE(f.messageTexts(), QStringList());
         QVERIFY(ProjectFile::save_FILE(f.doc, path));
         QCOMPARE(readFile(path), CodePage::encode1253(ProjectFile::serialize(original.doc)));
     }

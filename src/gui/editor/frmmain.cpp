@@ -457,7 +457,13 @@ bool frmMain::confirmRunStart()
 
 bool frmMain::load_FILE(const QString &sFILE)
 {
-    return ProjectFile::load_FILE(m_doc, sFILE);
+    bool unmarkedUtf8 = false;
+    const bool loaded = ProjectFile::load_FILE(m_doc, sFILE, &unmarkedUtf8);
+    // A chart a text editor saved as UTF-8 reads right; the notice explains why its next save
+    // looks different to that editor. (A run's loads of the charts it calls say nothing.)
+    if (unmarkedUtf8)
+        m_doc.showMessage(ProjectFile::unmarkedUtf8Notice(sFILE));
+    return loaded;
 }
 
 bool frmMain::save_FILE(const QString &path)

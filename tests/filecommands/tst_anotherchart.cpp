@@ -75,7 +75,7 @@ private slots:
     void runWindowsAreClearedForAnotherChart_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char *how : {"open", "drop", "recent", "new"})
+        for (const char *how : {"open", "drop", "recent", "new", "exercise"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
@@ -105,10 +105,13 @@ private slots:
         } else if (how == QLatin1String("recent")) {
             files.recentFiles().add(other);
             files.openRecent(0);
-        } else {
+        } else if (how == QLatin1String("new")) {
             files.mnuNew()->trigger();
+        } else {
+            QVERIFY(e.window.exerciseCommands()->openPack(QStringLiteral(BRENVO_EXERCISES "/sum_1_to_n")));
         }
-        QVERIFY(e.doc().sCurrentFile() == (how == QLatin1String("new") ? QString() : other));
+        const bool untitled = how == QLatin1String("new") || how == QLatin1String("exercise");
+        QCOMPARE(e.doc().sCurrentFile(), untitled ? QString() : other);
         QCOMPARE(consoleText(run.screen()).trimmed(), QString());
         QVERIFY(!variableNames(run.varsWindow()).contains(QStringLiteral("x")));
         QVERIFY(!e.window.scene()->selector()->isVisible());

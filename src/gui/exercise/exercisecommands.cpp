@@ -91,6 +91,8 @@ bool ExerciseCommands::openPack(const QString &path, bool keepChart)
             return false;
         Document &doc = m_doc;
         ProjectFile::load_FILE(doc, copy->filePath(QStringLiteral("start.brv")));
+        // The last run belonged to the chart just replaced.
+        m_run.forgetRun();
         // A new chart of the student's, not a file of the pack: saving asks where.
         doc.setCurrentFile(QString());
         doc.setBaseFolder(PathUtil::programFolder());

@@ -16,6 +16,8 @@
 #include "run/runcontroller.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <algorithm>
 #include <QFrame>
 #include <QTableView>
 
@@ -248,6 +250,21 @@ private slots:
                     QCOMPARE(name, b->toolTip());
             }
         }
+        // Greek, as the rest of the interface: the hidden function and window buttons too, and
+        // the auto-connect switch's tool tip, which screen readers give as its description.
+        auto greek = [](const QString &text) {
+            return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Greek; });
+        };
+        for (QAbstractButton *b : e.window.fraToolBar1()->findChildren<QAbstractButton *>()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+            for (const QAccessible::Text what : {QAccessible::Name, QAccessible::Description}) {
+                const QString text = iface->text(what);
+                QVERIFY2(what == QAccessible::Description ? text.isEmpty() || greek(text) : greek(text),
+                         qPrintable(b->objectName() + QStringLiteral(": ") + text));
+            }
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(e.window.fraToolBar1()->autoConnect())->text(QAccessible::Description),
+                 QStringLiteral("Σύνδεση κάθε νέου αντικειμένου με το προηγούμενο"));
         // A tool tip changed later (the language files do that) renames the button.
         QToolButton *start = e.window.fraToolBar1()->button(QStringLiteral("START"));
         start->setToolTip(QStringLiteral("Start"));

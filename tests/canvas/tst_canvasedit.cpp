@@ -127,7 +127,7 @@ private slots:
         QCheckBox *chk = bar->autoConnect();
         QCOMPARE(chk->objectName(), QStringLiteral("chkCONTINUED_CONNECTION"));
         QCOMPARE(chk->text(), QStringLiteral("Αυτόματη σύνδεση"));
-        QCOMPARE(chk->toolTip(), QStringLiteral("Automatic Connect"));
+        QCOMPARE(chk->toolTip(), QStringLiteral("Σύνδεση κάθε νέου αντικειμένου με το προηγούμενο"));
         QVERIFY(!chk->isChecked());
         QVERIFY(chk->y() > bar->button(QStringLiteral("END"))->y());
 

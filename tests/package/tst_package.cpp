@@ -1,6 +1,8 @@
-// The Debian packages made by cpack: their file names, the files they install and the dependencies
-// they declare; the students' package holds the shipped exercises without solutions or secret
-// tests, the teacher's package holds them whole.
+// The Debian packages made by cpack: their file names, the files they install, the dependencies
+// and the size they declare, and programs without debugging information; the students' package
+// holds the shipped exercises without solutions or secret tests, the teacher's package holds them
+// whole. The packages are staged in a temporary folder; cpack's build of the project before it
+// copies nothing that is up to date, so the tests that run meanwhile read their files undisturbed.
 #include "grading/exercisepack.h"
 #include "grading/packfiles.h"
 
@@ -51,13 +53,15 @@ private slots:
     {
         QVERIFY(m_out.isValid());
         const QString made = run(QStringLiteral(CPACK_COMMAND),
-                                 {QStringLiteral("--config"), QStringLiteral(CPACK_CONFIG), QStringLiteral("-B"), m_out.path()},
+                                 {QStringLiteral("--config"), QStringLiteral(CPACK_CONFIG), QStringLiteral("-B"),
+                                  m_out.filePath(QStringLiteral("package"))},
                                  480000);
         QVERIFY2(!made.startsWith(QStringLiteral("<failed>")), qPrintable(made));
-        const QStringList debs = QDir(m_out.path()).entryList({QStringLiteral("*.deb")});
+        const QDir package(m_out.filePath(QStringLiteral("package")));
+        const QStringList debs = package.entryList({QStringLiteral("*.deb")});
         QCOMPARE(debs.size(), 2);
         for (const QString &deb : debs)
-            (deb.startsWith(QStringLiteral("brenvo-teacher_")) ? m_teacherDeb : m_deb) = m_out.filePath(deb);
+            (deb.startsWith(QStringLiteral("brenvo-teacher_")) ? m_teacherDeb : m_deb) = package.filePath(deb);
         QVERIFY(!m_deb.isEmpty() && !m_teacherDeb.isEmpty());
     }
 
@@ -71,12 +75,12 @@ private slots:
     void contents_data()
     {
         QTest::addColumn<QString>("entry");
-        for (const char *path : {"./usr/lib/brenvo/brenvo", "./usr/lib/brenvo/brenvo-run", "./usr/bin/brenvo -> ../lib/brenvo/brenvo",
-                                 "./usr/bin/brenvo-run -> ../lib/brenvo/brenvo-run", "./usr/lib/brenvo/brenvo.png",
+        for (const char *path : {"./usr/lib/brenvo/brenvo", "./usr/lib/brenvo/brenvo-run", "./usr/bin/brenvo",
+                                 "./usr/bin/brenvo-run", "./usr/lib/brenvo/brenvo.png",
                                  "./usr/lib/brenvo/help.html", "./usr/lib/brenvo/translations/brenvo_qt_el.qm",
                                  "./usr/lib/brenvo/LICENSE", "./usr/share/doc/brenvo/copyright",
                                  "./usr/lib/brenvo/Examples/", "./usr/share/applications/brenvo.desktop",
-                                 "./usr/lib/brenvo/brenvo-grade", "./usr/bin/brenvo-grade -> ../lib/brenvo/brenvo-grade",
+                                 "./usr/lib/brenvo/brenvo-grade", "./usr/bin/brenvo-grade",
                                  "./usr/lib/brenvo/Exercises/sum_1_to_n.bpack",
                                  "./usr/share/mime/packages/brenvo.xml", "./usr/share/icons/hicolor/scalable/apps/brenvo.svg",
                                  "./usr/share/icons/hicolor/128x128/apps/brenvo.png"})
@@ -90,6 +94,39 @@ private slots:
         QVERIFY2(lists(listing, entry), qPrintable(entry + QStringLiteral(" not in:\n") + listing));
         if (!entry.contains(QStringLiteral(" -> ")) && (entry.endsWith(QStringLiteral("/brenvo")) || entry.endsWith(QStringLiteral("/brenvo-run"))))
             QVERIFY(listing.contains(QRegularExpression(QStringLiteral("\n-rwxr-xr-x [^\n]*") + QRegularExpression::escape(entry) + QLatin1Char('\n'))));
+    }
+
+    // Installed-Size is the size of what the package installs, in KiB: its files and, as cpack
+    // counts them, a block of at most 4 KiB for each folder; nothing counted twice.
+    void declaredSizeIsTheFilesSize()
+    {
+        const QString listing = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), m_deb});
+        qint64 bytes = 0;
+        qint64 folders = 0;
+        for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() > 2 && line.startsWith(QLatin1Char('-')))
+                bytes += fields.at(2).toLongLong();
+            folders += line.startsWith(QLatin1Char('d'));
+        }
+        QVERIFY(bytes > 0);
+        const qint64 declared = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Installed-Size")}).trimmed().toLongLong();
+        QVERIFY2(declared >= bytes / 1024 && declared <= (bytes + 1023) / 1024 + 4 * folders,
+                 qPrintable(QStringLiteral("Installed-Size %1 KiB for %2 bytes in %3 folders").arg(declared).arg(bytes).arg(folders)));
+    }
+
+    // The programs come without debugging information, and the commands in /usr/bin start them
+    // from wherever the package's files are.
+    void programsAreStrippedAndStartFromTheirCommands()
+    {
+        const QString root = m_out.filePath(QStringLiteral("root"));
+        QVERIFY(!run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, root}).startsWith(QStringLiteral("<failed>")));
+        for (const char *program : {"brenvo", "brenvo-run", "brenvo-grade"}) {
+            const QString described = run(QStringLiteral("file"), {QStringLiteral("-b"), root + QStringLiteral("/usr/lib/brenvo/") + QLatin1String(program)});
+            QVERIFY2(described.contains(QStringLiteral("ELF")) && described.contains(QStringLiteral(", stripped")), qPrintable(described));
+        }
+        const QString version = run(root + QStringLiteral("/usr/bin/brenvo-run"), {QStringLiteral("--version")});
+        QVERIFY2(version.contains(QStringLiteral(BRENVO_VERSION)), qPrintable(version));
     }
 
     void declaredDependencies()

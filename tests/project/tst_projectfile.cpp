@@ -191,6 +191,60 @@ private slots:
         QCOMPARE(g.doc.theBlockCollection.item(1)->zParam1, b->zParam1);
     }
 
+    // A chart with Greek texts and line captions however a text editor may have saved it: read
+    // right (no link errors from mangled "Ναι"/"Όχι"), UTF-8 without the mark told apart, and
+    // saved again in the program's own encoding.
+    void encodingsOfAChart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("unmarked");
+        Fixture f;
+        buildRichChart(f.doc);
+        const QString text = ProjectFile::serialize(f.doc);
+        QTest::newRow("windows-1253") << CodePage::encode1253(text) << false;
+        QTest::newRow("UTF-8 with the mark") << QByteArray("\xEF\xBB\xBF" + text.toUtf8()) << false;
+        QTest::newRow("UTF-8 without the mark") << text.toUtf8() << true;
+        QTest::newRow("UTF-8 without the mark, LF line ends")
+            << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8() << true;
+    }
+
+    void encodingsOfAChart()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, unmarked);
+        QTemporaryDir dir;
+        Fixture original;
+        buildRichChart(original.doc);
+        const QString path = writeFile(dir, QStringLiteral("κείμενο.brv"), bytes);
+        Fixture f;
+        bool unmarkedUtf8 = !unmarked;
+        QVERIFY(ProjectFile::load_FILE(f.doc, path, &unmarkedUtf8));
+        QCOMPARE(unmarkedUtf8, unmarked);
+        QCOMPARE(f.doc.theBlockCollection.Count(), original.doc.theBlockCollection.Count());
+        for (int i = 1; i <= original.doc.theBlockCollection.Count(); ++i) {
+            QCOMPARE(f.doc.theBlockCollection.item(i)->zParam1, original.doc.theBlockCollection.item(i)->zParam1);
+            QCOMPARE(f.doc.theBlockCollection.item(i)->zParam3, original.doc.theBlockCollection.item(i)->zParam3);
+        }
+        QCOMPARE(f.doc.theLineCollection.item(2)->sCaption(), QStringLiteral("Ναι"));
+        QCOMPARE(f.messageTexts(), QStringList());
+        QVERIFY(ProjectFile::save_FILE(f.doc, path));
+        QCOMPARE(readFile(path), CodePage::encode1253(ProjectFile::serialize(original.doc)));
+    }
+
+    // Only valid UTF-8 is taken for UTF-8: classic bytes that merely look like it in places stay
+    // windows-1253.
+    void codePageTextIsNotTakenForUtf8()
+    {
+        bool unmarked = true;
+        const QString greek = QStringLiteral("ΒΆ Γειά σου κόσμε");  // "ΒΆ" alone would be valid UTF-8
+        QCOMPARE(CodePage::decodeProjectFile(CodePage::encode1253(greek), &unmarked), greek);
+        QVERIFY(!unmarked);
+        QCOMPARE(CodePage::decodeProjectFile(QByteArray("plain ascii"), &unmarked), QStringLiteral("plain ascii"));
+        QVERIFY(!unmarked);
+        QCOMPARE(CodePage::decodeProjectFile(QStringLiteral("ΒΆ").toUtf8(), &unmarked), QStringLiteral("ΒΆ"));
+        QVERIFY(unmarked);
+    }
+
     void lineBreaksOfAnyKindAreEscaped()
     {
         Fixture f;

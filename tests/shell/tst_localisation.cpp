@@ -10,6 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -315,6 +321,49 @@ private slots:
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ναι"));
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Ακύρωση"));
+    }
+
+    // The print dialog and the print preview, as the File menu opens them: every text a user
+    // reads on them is Greek (numbers, units and paper names such as "A4" aside).
+    void printDialogsInGreekWithoutLanguageFile()
+    {
+        Localisation localisation;
+        localisation.setUp(QStringLiteral(BRENVO_BIN_DIR));
+        QPrinter printer;
+        QPrintPreviewDialog preview(&printer);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Προεπισκόπηση εκτύπωσης"));
+        QStringList english;
+        for (const QAction *action : preview.findChildren<QAction *>())
+            if (!action->text().isEmpty() && !isGreekOrNoWords(action->text()))
+                english << action->text();
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Εκτύπωση"));
+        for (const QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(&dialog) && !isGreekOrNoWords(b->text()))
+                english << b->text();
+        for (const QLabel *l : dialog.findChildren<QLabel *>())
+            if (l->isVisibleTo(&dialog) && !isGreekOrNoWords(l->text()))
+                english << l->text();
+        for (const QGroupBox *g : dialog.findChildren<QGroupBox *>())
+            if (g->isVisibleTo(&dialog) && !isGreekOrNoWords(g->title()))
+                english << g->title();
+        for (const QTabWidget *t : dialog.findChildren<QTabWidget *>())
+            for (int i = 0; i < t->count(); ++i)
+                if (!isGreekOrNoWords(t->tabText(i)))
+                    english << t->tabText(i);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    }
+
+private:
+    // Greek letters, or no word of Latin letters longer than a unit's or a paper size's name.
+    static bool isGreekOrNoWords(const QString &text)
+    {
+        for (const QChar c : text)
+            if (c.script() == QChar::Script_Greek)
+                return true;
+        static const QRegularExpression word(QStringLiteral("[A-Za-z]{4,}"));
+        return !word.match(text).hasMatch();
     }
 };
 

@@ -76,6 +76,16 @@ private slots:
             << noAssoc << QStringList{QStringLiteral("a.brv")} << QString()
             << QStringList{QStringLiteral("SHOWN a.brv - Brenvo "), QStringLiteral("END standalone=0 file=%P/a.brv")}
             << noAssoc << false;
+        // A name typed in a terminal is looked for in the folder the command was started from
+        // (the child starts in %E) before the program folder; a settings' start-up chart is not.
+        QTest::newRow("relative name from the current folder")
+            << noAssoc << QStringList{QStringLiteral("b"), QStringLiteral("c.brv")} << QString()
+            << QStringList{QStringLiteral("SHOWN b c.brv - Brenvo "), QStringLiteral("END standalone=0 file=%E/b c.brv")}
+            << noAssoc << false;
+        QTest::newRow("current folder before the program folder")
+            << noAssoc << QStringList{QStringLiteral("./sub/../both.brv")} << QString()
+            << QStringList{QStringLiteral("SHOWN both.brv - Brenvo "), QStringLiteral("END standalone=0 file=%E/both.brv")}
+            << noAssoc << false;
         QTest::newRow("quoted absolute path")
             << noAssoc << QStringList{QStringLiteral("\"%E/b c.brv\"")} << QString()
             << QStringList{QStringLiteral("SHOWN b c.brv - Brenvo "), QStringLiteral("END standalone=0 file=%E/b c.brv")}
@@ -122,6 +132,11 @@ private slots:
         writeFile(program + QStringLiteral("/a.brv"), silentChart());
         writeFile(program + QStringLiteral("/silent.brv"), silentChart());
         writeFile(elsewhere + QStringLiteral("/b c.brv"), silentChart());
+        writeFile(elsewhere + QStringLiteral("/both.brv"), silentChart());
+        writeFile(program + QStringLiteral("/both.brv"), silentChart());
+        // The stand-alone copy's chart also in the current folder: the copy still runs its own.
+        writeFile(elsewhere + QStringLiteral("/silent.brv"), silentChart());
+        QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/sub")));
         const QString iniPath = program + QStringLiteral("/brenvo.ini");
         if (ini != "<none>")
             writeFile(iniPath, ini);

@@ -1,11 +1,12 @@
 // Charts on paper and in PDF: the page plan (one page, turned to the chart's shape, or split at
 // 100% with overlaps), the command line's PDF read back with pdftotext and pdfinfo (captions as
 // text, Greek included, no pictures), a split chart's pages, and the header switch of the menu's
-// export.
+// export, and white paper.
 #include "chartfiles.h"
 #include "editorwindow.h"
 
 #include "editor/chartpagelayout.h"
+#include "editor/chartscene.h"
 #include "editor/printcommands.h"
 #include "editor/traceworksheet.h"
 #include "editor/worksheetcommand.h"
@@ -139,6 +140,37 @@ private slots:
         QCOMPARE(images.trimmed().split(QLatin1Char('\n')).size(), 2); // the list's two title lines
         // The upright chart on an upright page.
         QVERIFY2(pdfInfo(pdf, "Page size:").contains(QLatin1String("595")), qPrintable(pdfInfo(pdf, "Page size:")));
+    }
+
+    // Paper stays white: nothing of the canvas's grey on the page, drawn without smoothing so
+    // that only the colours painted appear.
+    void pagesArePaperWhite()
+    {
+        const QString chart = m_tmp.filePath(QStringLiteral("paper.brv"));
+        QVERIFY(writeChartFile(chart, {{"START", 40, 40, {}}, {"ACTION", 400, 300, {}}, {"END", 40, 500, {}}}));
+        const QString pdf = m_tmp.filePath(QStringLiteral("paper.pdf"));
+        QCOMPARE(exportFromCommandLine(chart, pdf), 0);
+        const QString stem = m_tmp.filePath(QStringLiteral("paper"));
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-aa"), QStringLiteral("no"),
+                                                 QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, stem});
+        QVERIFY(raster.waitForFinished(30000) && raster.exitCode() == 0);
+        const QImage page(stem + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        const QRgb grey = ChartScene::canvasColour().rgb();
+        QVERIFY(grey != qRgb(255, 255, 255));
+        int greyPixels = 0;
+        int whitePixels = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y) | 0xff000000;
+                greyPixels += pixel == (grey | 0xff000000);
+                whitePixels += pixel == qRgb(255, 255, 255);
+            }
+        }
+        QCOMPARE(greyPixels, 0);
+        QVERIFY(whitePixels > page.width() * page.height() / 2);
     }
 
     void largeChartIsSplitAcrossPages()

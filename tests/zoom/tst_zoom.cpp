@@ -281,14 +281,33 @@ private slots:
         press(e, {Qt::Key_Equal, Qt::ControlModifier});
         QCOMPARE(zoomOf(e).percent(), next);
 
-        // A small chart is enlarged until it fills the view, up to 400%.
+        // A small chart grows from there to fit, up to 100%: blocks never look larger than usual.
         const QString small = m_tmp.filePath(QStringLiteral("small.brv"));
         QVERIFY(writeChartFile(small, {{"START", 200, 150, {}}, {"END", 200, 250, {}}}));
         QVERIFY(e.window.load_FILE(small));
         QCoreApplication::processEvents();
         zoomOf(e).fitToWindow();
-        QVERIFY(zoomOf(e).percent() > 100 && zoomOf(e).percent() <= 400);
+        QCOMPARE(zoomOf(e).percent(), 100);
         QVERIFY(visible(e, e.window.scene()->contentRect()));
+    }
+
+    // 200 blocks that do not fit even at 25%: the smallest level, and the start block in view
+    // (not the chart's middle, far from where it begins).
+    void fitShowsTheStartOfAChartTooLargeToFit()
+    {
+        EditorWindow e;
+        std::vector<ChartBlock> blocks{{"START", 1500, 40, {}}};
+        for (int i = 0; i < 199; ++i)
+            blocks.push_back({"ACTION", 60.0f + (i % 2) * 4000, 120.0f + (i / 2) * 150, {}});
+        const QString path = m_tmp.filePath(QStringLiteral("twohundred.brv"));
+        QVERIFY(writeChartFile(path, blocks));
+        QVERIFY(e.window.load_FILE(path));
+        QVERIFY(activate(e));
+        zoomOf(e).fitToWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(zoomOf(e).percent(), CanvasZoom::kMinPercent);
+        const cBlock *start = e.doc().theBlockCollection.item(1);
+        QVERIFY(visible(e, QRectF(start->shapeLeft(), start->shapeTop(), start->shapeWidth(), start->shapeHeight())));
     }
 
     void editsSaveTheSameFileAtEveryLevel_data()

@@ -242,8 +242,10 @@ void readChartBody(Document &doc, LineReader &r, const QString &first)
 
 } // namespace
 
-bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
+bool ProjectFile::load_FILE(Document &doc, const QString &sFILE, bool *unmarkedUtf8)
 {
+    if (unmarkedUtf8)
+        *unmarkedUtf8 = false;
     const QFileInfo info(sFILE);
     if (sFILE.isEmpty() || !info.exists())
         return false;
@@ -254,6 +256,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
 
     QString description;
     ReadOutcome outcome = ReadOutcome::Failed;
+    bool utf8 = false;
     try {
         QByteArray bytes;
         {
@@ -268,7 +271,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
             if (file.error() != QFileDevice::NoError)
                 throw LoadError{FileErrorText::describe(file, errno)};
         }
-        outcome = readChartText(doc, CodePage::decodeFile(bytes), &description);
+        outcome = readChartText(doc, CodePage::decodeProjectFile(bytes, &utf8), &description);
     } catch (const LoadError &e) {
         description = e.description;
     }
@@ -284,7 +287,15 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
     }
 
     setLoadedFile(doc, sFILE);
+    if (unmarkedUtf8)
+        *unmarkedUtf8 = utf8;
     return true;
+}
+
+QString ProjectFile::unmarkedUtf8Notice(const QString &sFILE)
+{
+    return QCoreApplication::translate("ProjectFile", "Το αρχείο %1 διαβάστηκε ως UTF-8 (χωρίς σήμανση BOM).")
+        .arg(PathUtil::getFileNamePart(sFILE));
 }
 
 void ProjectFile::setLoadedFile(Document &doc, const QString &sFILE)

@@ -16,8 +16,11 @@ class ProjectFile
 public:
     // Replaces the chart of doc by the file sFILE. Returns true when the whole chart was read;
     // on failure the reason has gone to doc's message window and what was read stays loaded,
-    // untitled. A path that does not exist returns false and changes nothing.
-    static bool load_FILE(Document &doc, const QString &sFILE);
+    // untitled. A path that does not exist returns false and changes nothing. *unmarkedUtf8
+    // (when given) tells whether the file was UTF-8 without a byte-order mark (read as UTF-8).
+    static bool load_FILE(Document &doc, const QString &sFILE, bool *unmarkedUtf8 = nullptr);
+    // The notice the editor shows after loading such a file.
+    static QString unmarkedUtf8Notice(const QString &sFILE);
     // What a successful load sets last: the current file, the caption, the base folder and the
     // clean state.
     static void setLoadedFile(Document &doc, const QString &sFILE);

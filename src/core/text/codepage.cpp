@@ -2,6 +2,9 @@
 #include "text/codepage.h"
 
 #include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace brenvo {
 
@@ -128,6 +131,22 @@ QString CodePage::decodeFile(const QByteArray &bytes)
     if (bytes.startsWith(kUtf8Bom))
         return QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
     return decode1253(bytes);
+}
+
+QString CodePage::decodeProjectFile(const QByteArray &bytes, bool *unmarkedUtf8)
+{
+    if (unmarkedUtf8)
+        *unmarkedUtf8 = false;
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || bytes.startsWith(kUtf8Bom))
+        return decodeFile(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return decode1253(bytes);
+    if (unmarkedUtf8)
+        *unmarkedUtf8 = true;
+    return text;
 }
 
 QByteArray CodePage::encodeFile(const QString &text)

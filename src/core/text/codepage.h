@@ -23,6 +23,12 @@ public:
     // is dropped), windows-1253 otherwise.
     static QString decodeFile(const QByteArray &bytes);
 
+    // Decodes a project file as decodeFile does, except that bytes without the mark that are
+    // valid UTF-8 and hold non-ASCII characters (as text editors save them) are read as UTF-8;
+    // *unmarkedUtf8 (when given) tells whether that happened. Greek windows-1253 text is
+    // practically never valid UTF-8, so classic files keep reading as before.
+    static QString decodeProjectFile(const QByteArray &bytes, bool *unmarkedUtf8 = nullptr);
+
     // Encodes a whole classic text file: windows-1253 when that keeps every character, else UTF-8
     // with a byte-order mark, so that nothing is silently lost.
     static QByteArray encodeFile(const QString &text);

@@ -104,8 +104,8 @@ void BlockItem::draw(ItemSink &sink) const
 
     const QRect element(0, 0, width, height);
     sink.clip(element);
-    // Clear to the canvas colour, so the corners outside the outline hide the lines beneath.
-    sink.fillRect(element, chart->canvasColour());
+    // Clear to the ground's colour, so the corners outside the outline hide the lines beneath.
+    sink.fillRect(element, sink.ground().isValid() ? sink.ground() : chart->canvasColour());
 
     const BlockOutline outline = BlockOutline::of(m_block->Shape(), width, height);
     const QColor fill = WinColour::toQColor(m_block->BGColor());

@@ -33,8 +33,8 @@ const ToolButtonRow kRows[] = {
     {"cmdJunction", "JUNCTION", "Έλεγχος συνθήκης", "Συνθήκη", true},
     {"cmdIntersection", "INTERSECTION", "Ένωση γραμμών", "", true},
     {"cmdEnd", "END", "Τέλος", "Τέλος", true},
-    {"cmdFunction", "FUNCTION", "Function", "Συνάρτηση", false},
-    {"cmdWindow", "WINDOW", "Window", "Παράθυρο", false},
+    {"cmdFunction", "FUNCTION", "Συνάρτηση", "Συνάρτηση", false},
+    {"cmdWindow", "WINDOW", "Παράθυρο", "Παράθυρο", false},
 };
 
 QSize buttonSize()
@@ -79,7 +79,8 @@ BlockToolBar::BlockToolBar(QWidget *parent)
         connect(b, &QToolButton::clicked, this, [this, kind] { emit kindChosen(kind); });
     }
     m_autoConnect->setObjectName(QStringLiteral("chkCONTINUED_CONNECTION"));
-    m_autoConnect->setToolTip(QStringLiteral("Automatic Connect"));
+    // Screen readers give the tool tip as the switch's description.
+    m_autoConnect->setToolTip(QStringLiteral("Σύνδεση κάθε νέου αντικειμένου με το προηγούμενο"));
     m_autoConnect->setChecked(false);
     layout->addWidget(m_autoConnect);
     layout->addStretch(1);

@@ -3,6 +3,9 @@
 
 #include "editor/canvasview.h"
 #include "editor/chartscene.h"
+#include "model/cblock.h"
+#include "model/chartwalk.h"
+#include "project/document.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -123,7 +126,7 @@ void CanvasZoom::fitToWindow()
     m_visited.clear();
     const QRectF content = m_view.chartScene()->contentRect();
     if (content.isNull()) {
-        apply(1.0, QPointF(0, 0), QPoint(0, 0));
+        showNewChart();
         return;
     }
     const QRectF wanted = content.adjusted(-CanvasView::kMargin, -CanvasView::kMargin, CanvasView::kMargin,
@@ -133,11 +136,32 @@ void CanvasZoom::fitToWindow()
     const int bar = m_view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_view);
     const QSize room = m_view.maximumViewportSize() - QSize(bar, bar);
     // In whole percent, rounded down: the level reads plainly and keeps a pixel or two to spare.
-    const qreal factor = std::floor(100 * std::min(room.width() / wanted.width(), room.height() / wanted.height())) / 100;
-    apply(factor, content.center(), viewCentre());
-    // The viewport's size may have changed with the scroll bars: centre once more.
-    apply(m_factor, content.center(), viewCentre());
+    // A small chart grows up to 100%, never beyond, where blocks would look unlike their usual
+    // size.
+    const qreal fit = std::floor(100 * std::min(room.width() / wanted.width(), room.height() / wanted.height())) / 100;
+    const qreal factor = std::clamp(fit, kMinPercent / 100.0, 1.0);
+    const cBlock *start = ChartWalk::startBlock(m_view.chartScene()->document().theBlockCollection);
+    if (fit >= kMinPercent / 100.0 || !start) {
+        apply(factor, content.center(), viewCentre());
+        // The viewport's size may have changed with the scroll bars: centre once more.
+        apply(m_factor, content.center(), viewCentre());
+    } else {
+        // Too large to fit even at the smallest level: the chart is shown from its start block,
+        // at the top of the view and in the middle across.
+        const QRectF block(start->shapeLeft(), start->shapeTop(), start->shapeWidth(), start->shapeHeight());
+        const auto anchor = [&] {
+            return QPoint(viewCentre().x(), int(std::lround((CanvasView::kMargin + block.height() / 2) * m_factor)));
+        };
+        apply(factor, block.center(), anchor());
+        apply(m_factor, block.center(), anchor());
+    }
     m_visited.clear();
+}
+
+void CanvasZoom::showNewChart()
+{
+    m_visited.clear();
+    apply(1.0, QPointF(0, 0), QPoint(0, 0));
 }
 
 bool CanvasZoom::eventFilter(QObject *watched, QEvent *event)

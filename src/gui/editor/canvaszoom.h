@@ -38,9 +38,12 @@ public:
     void zoomOut();
     // Back to 100%, around the view's centre.
     void resetZoom();
-    // The level at which the whole chart (with its margin) fits in the view, then the chart
-    // centred; 100% for an empty chart.
+    // The level at which the whole chart (with its margin) fits in the view, at most 100%, then
+    // the chart centred; 100% for an empty chart. A chart too large even for 25% is shown at 25%
+    // from its start block.
     void fitToWindow();
+    // 100% with the canvas's top left corner in view, for a new chart.
+    void showNewChart();
 
 signals:
     // The level changed; percent as percent() gives it.

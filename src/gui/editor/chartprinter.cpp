@@ -91,13 +91,14 @@ bool ChartPrinter::print(ChartScene &scene, QPagedPaintDevice &device, const Opt
         painter.setClipRect(QRectF(QPointF(0, 0), part.size() * layout.scale()));
         painter.scale(layout.scale(), layout.scale());
         painter.translate(-part.topLeft());
-        painter.fillRect(part, ChartScene::canvasColour());
+        // The canvas's grey stays on the screen: paper is white.
         for (const PlacedItem &placed : items) {
             if (!placed.area.intersects(part))
                 continue;
             painter.save();
             painter.translate(placed.item->scenePos());
             PainterSink sink(painter);
+            sink.setGround(Qt::white);
             placed.item->draw(sink);
             painter.restore();
         }

@@ -248,10 +248,15 @@ bool FileCommands::confirmSaveChanges()
 bool FileCommands::loadReplacing(const QString &path)
 {
     m_window.scene()->selector()->setVisible(false);
+    // A file that is not there changes nothing; any other replaces the chart, if only by an
+    // empty one when it cannot be read.
+    const bool replaces = QFileInfo::exists(path);
     const bool loaded = m_window.load_FILE(path);
     Document &doc = m_window.document();
     doc.setPrevSelected(-1);
     doc.setSelected(-1);
+    if (replaces)
+        emit chartReplaced(false);
     return loaded;
 }
 
@@ -273,6 +278,7 @@ void FileCommands::mnuNew_Click(bool fromToolbar)
                 break;
             }
         }
+        emit chartReplaced(true);
         doc.setPrevSelected(-1);
         doc.setSelected(first ? first->elementIndex() : -1);
         if (!first)

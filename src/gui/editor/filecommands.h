@@ -78,6 +78,11 @@ public:
     QAction *mnuSaveAs() const { return m_mnuSaveAs; }
     QToolBar *toolBar() const { return m_toolBar; }
 
+signals:
+    // One of these commands put another chart in the editor (New, Open, a recent chart, an
+    // example, a dropped file); newChart for New.
+    void chartReplaced(bool newChart);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -188,6 +188,14 @@ frmMain::frmMain(QWidget *parent)
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
     m_worksheetCommand = new WorksheetCommand(*this);
+    // Another chart in the editor: the last run's windows and frame and an open exercise belong
+    // to the old one; a new chart starts at 100%.
+    connect(m_fileCommands, &FileCommands::chartReplaced, this, [this](bool newChart) {
+        m_run->forgetRun();
+        m_exerciseCommands->leaveExercise();
+        if (newChart)
+            m_zoomControls->zoom().showNewChart();
+    });
 
     // Wide enough for the top bar's editing and run controls side by side, as far as the screen
     // allows.
@@ -451,7 +459,13 @@ bool frmMain::confirmRunStart()
 
 bool frmMain::load_FILE(const QString &sFILE)
 {
-    return ProjectFile::load_FILE(m_doc, sFILE);
+    bool unmarkedUtf8 = false;
+    const bool loaded = ProjectFile::load_FILE(m_doc, sFILE, &unmarkedUtf8);
+    // A chart a text editor saved as UTF-8 reads right; the notice explains why its next save
+    // looks different to that editor. (A run's loads of the charts it calls say nothing.)
+    if (unmarkedUtf8)
+        m_doc.showMessage(ProjectFile::unmarkedUtf8Notice(sFILE));
+    return loaded;
 }
 
 bool frmMain::save_FILE(const QString &path)

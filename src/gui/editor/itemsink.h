@@ -44,6 +44,14 @@ public:
     virtual void line(const QLineF &line, const Stroke &stroke) = 0;
     // One line of text whose baseline starts at origin.
     virtual void text(const QPointF &origin, const QString &text, const QFont &font, const QColor &colour) = 0;
+
+    // What the chart is drawn on, where items clear the room around their outlines: invalid
+    // for the canvas's own colour, white for paper.
+    QColor ground() const { return m_ground; }
+    void setGround(const QColor &colour) { m_ground = colour; }
+
+private:
+    QColor m_ground; // the colour of the ground, invalid: the canvas's
 };
 
 } // namespace brenvo

@@ -40,7 +40,7 @@ ExerciseCommands::ExerciseCommands(QWidget &window, QMenu *fileMenu, QMenu *runM
         if (actions[i]->menu() && actions[i]->menu()->objectName() == QLatin1String("mnuExamples"))
             after = actions.value(i + 1);
     file->insertAction(after, m_open);
-    connect(m_open, &QAction::triggered, this, &ExerciseCommands::openPackCommand);
+    connect(m_open, &QAction::triggered, this, [this] { openPackCommand(); });
 
     m_checkAction = new QAction(QStringLiteral("Έλεγχος λύσης"), runMenu);
     m_checkAction->setObjectName(QStringLiteral("mnuCheckSolution"));
@@ -59,7 +59,7 @@ ExerciseCommands::ExerciseCommands(QWidget &window, QMenu *fileMenu, QMenu *runM
 
 ExerciseCommands::~ExerciseCommands() = default;
 
-void ExerciseCommands::openPackCommand()
+void ExerciseCommands::openPackCommand(bool keepChart)
 {
     QFileDialog dialog(&m_window, QStringLiteral("Άνοιγμα άσκησης"), PathUtil::programFolder() + QStringLiteral("Exercises"),
                        QStringLiteral("Ασκήσεις (*.bpack pack.toml)"));
@@ -67,10 +67,10 @@ void ExerciseCommands::openPackCommand()
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    openPack(dialog.selectedFiles().first());
+    openPack(dialog.selectedFiles().first(), keepChart);
 }
 
-bool ExerciseCommands::openPack(const QString &path)
+bool ExerciseCommands::openPack(const QString &path, bool keepChart)
 {
     const QString packPath = QFileInfo(path).fileName() == QLatin1String("pack.toml") ? QFileInfo(path).absolutePath() : path;
     auto pack = std::make_shared<ExercisePack>();
@@ -86,14 +86,18 @@ bool ExerciseCommands::openPack(const QString &path)
         m_doc.showMessage(QStringLiteral("Η άσκηση δεν μπορεί να ανοίξει: ") + packPath);
         return false;
     }
-    if (pack->hasStartChart()) {
+    if (pack->hasStartChart() && !keepChart) {
         if (m_confirmReplace && !m_confirmReplace())
             return false;
         Document &doc = m_doc;
         ProjectFile::load_FILE(doc, copy->filePath(QStringLiteral("start.brv")));
+        // The last run belonged to the chart just replaced.
+        m_run.forgetRun();
         // A new chart of the student's, not a file of the pack: saving asks where.
         doc.setCurrentFile(QString());
         doc.setBaseFolder(PathUtil::programFolder());
+        if (!m_pack)
+            m_programTitle = doc.sTitle();
         doc.setTitle(pack->title().isEmpty() ? pack->id() : pack->title());
         doc.setWindowCaption(doc.sTitle());
         doc.setPrevSelected(-1);
@@ -107,6 +111,24 @@ bool ExerciseCommands::openPack(const QString &path)
     // Beside the editor, on its right.
     m_frm->move(m_window.frameGeometry().topRight() + QPoint(4, 0));
     return true;
+}
+
+void ExerciseCommands::leaveExercise()
+{
+    if (!m_pack)
+        return;
+    if (m_checker->isRunning())
+        m_checker->cancel();
+    m_frm->hide();
+    // The pack's files stay until another pack is opened: a cancelled check may still read them.
+    m_pack.reset();
+    if (!m_programTitle.isEmpty()) {
+        m_doc.setTitle(m_programTitle);
+        m_programTitle.clear();
+        const QString file = m_doc.sCurrentFile();
+        m_doc.setWindowCaption(file.isEmpty() ? m_doc.sTitle()
+                                              : PathUtil::getFileNamePart(file) + QStringLiteral(" - ") + m_doc.sTitle());
+    }
 }
 
 QString ExerciseCommands::copyForCheck()
@@ -136,7 +158,9 @@ QString ExerciseCommands::copyForCheck()
 void ExerciseCommands::checkSolution()
 {
     if (!m_pack) {
-        openPackCommand();
+        // The chart to check is the one in the editor (a solution opened again, say): the pack
+        // asked for does not replace it with its starting chart.
+        openPackCommand(true);
         if (!m_pack)
             return;
     }

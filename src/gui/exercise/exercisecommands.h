@@ -35,8 +35,12 @@ public:
     ~ExerciseCommands() override;
 
     // Opens the pack at path (a folder, a .bpack, or the pack.toml of a folder). False, after a
-    // message, when it is refused or the chart was kept.
-    bool openPack(const QString &path);
+    // message, when it is refused or the chart was kept. keepChart leaves the chart in the editor
+    // as it is instead of putting the pack's starting chart there.
+    bool openPack(const QString &path, bool keepChart = false);
+    // Leaves the open exercise, if any (another chart came into the editor): its window closes,
+    // a check in progress stops, the caption no longer names it and F7 asks for a pack again.
+    void leaveExercise();
     // Checks the chart in the editor against the open pack (asks for a pack when none is open).
     void checkSolution();
     // Runs the chart in the editor with input typed into the console.
@@ -50,7 +54,8 @@ public:
     QAction *checkAction() const { return m_checkAction; }
 
 private:
-    void openPackCommand();
+    // Asks for a pack and opens it (keepChart as openPack takes it).
+    void openPackCommand(bool keepChart = false);
     // A copy of the chart, and the charts beside its file, in a scratch folder: its main chart.
     QString copyForCheck();
 
@@ -59,6 +64,7 @@ private:
     RunController &m_run;
     std::function<bool()> m_confirmReplace;
     std::shared_ptr<ExercisePack> m_pack;
+    QString m_programTitle; // the caption's product name an exercise's title stands in for
     std::unique_ptr<QTemporaryDir> m_packCopy;  // the open pack's files (pictures, start chart)
     std::unique_ptr<QTemporaryDir> m_checkCopy; // the chart being checked
     frmExercise *m_frm;

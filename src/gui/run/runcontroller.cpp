@@ -435,6 +435,21 @@ void RunController::refreshViews()
     m_trace->refresh();
 }
 
+void RunController::forgetRun()
+{
+    if (isRunActive())
+        return;
+    m_debugger->history().clear();
+    m_engine->store().clearVars();
+    m_engine->stack().clearStack();
+    if (m_screen)
+        m_screen->clearScreen();
+    // The block framed last belonged to the old chart.
+    m_framed = nullptr;
+    m_frameDirty = true;
+    refreshViews();
+}
+
 void RunController::showFrame()
 {
     if (m_frameDirty) {

@@ -134,6 +134,9 @@ public:
     void setStandAlone(bool on);
     bool isStandAlone() const { return m_standAlone; }
 
+    // Another chart is in the editor: the last run's console text, variables, stack, step
+    // history and framed block go (not during a run, when no other chart can be opened).
+    void forgetRun();
     // Shows the run's present state in the windows and on the canvas now.
     void refreshViews();
     // Frames the run's current block on the canvas now, when it changed since it was last shown

@@ -55,6 +55,17 @@ QString StartUp::resolveProjectPath(const QString &name, const QString &baseFold
     return QString();
 }
 
+QString StartUp::resolveCommandLinePath(const QString &name, const QString &startFolder, const QString &baseFolder)
+{
+    if (!name.isEmpty() && !startFolder.isEmpty() && QDir::isRelativePath(name) && name.at(0) != QLatin1Char('\\')
+        && !(name.size() > 1 && name.at(1) == QLatin1Char(':'))) {
+        const QString here = QDir::cleanPath(QDir(startFolder).absoluteFilePath(name));
+        if (QFileInfo(here).isFile())
+            return here;
+    }
+    return resolveProjectPath(name, baseFolder);
+}
+
 void StartUp::changeToFolder(const QString &path)
 {
     if (!path.isEmpty())
@@ -95,6 +106,8 @@ bool StartUp::start()
     m_localisation.setUp(folder);
     // 2. The command line.
     const QString commandLine = commandLineText(m_arguments);
+    // The folder the command was started from, before start-up leaves it.
+    const QString startFolder = QDir::currentPath();
     // 3. The program's folder becomes the current folder.
     changeToFolder(folder);
     QApplication::setWindowIcon(QIcon(folder + QStringLiteral("brenvo.png")));
@@ -116,8 +129,10 @@ bool StartUp::start()
     // 7. A file association passes the path in quotation marks.
     if (name.startsWith(QLatin1Char('"')))
         name = name.mid(1, name.size() - 2);
-    // 8, 9. Resolve against the program's folder.
-    const QString path = resolveProjectPath(name, folder);
+    // 8, 9. Resolve against the program's folder; a name typed on the command line is first
+    // looked for in the folder the command was started from. A start-up chart of the settings
+    // belongs to the program's folder, whatever folder the copy is started from.
+    const QString path = fromSettings ? resolveProjectPath(name, folder) : resolveCommandLinePath(name, startFolder, folder);
     if (path.isEmpty()) {
         QMessageBox::information(nullptr, QStringLiteral("Brenvo"),
                                  tr("Το αρχείο: ") + name + tr("\nΔεν υπάρχει."));

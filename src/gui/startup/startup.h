@@ -48,6 +48,9 @@ public:
     // An absolute name (drive letter and colon, "\\" server path, or absolute on this system)
     // that exists is returned as it is; else baseFolder + name when that exists; else empty.
     static QString resolveProjectPath(const QString &name, const QString &baseFolder);
+    // A name typed in a terminal: a relative name is tried against startFolder (the folder the
+    // command was started from) first, as a shell user expects; then as resolveProjectPath does.
+    static QString resolveCommandLinePath(const QString &name, const QString &startFolder, const QString &baseFolder);
     // Makes path the current folder; an empty path or a failure does nothing.
     static void changeToFolder(const QString &path);
     // True when a file or folder of that path exists.

@@ -444,6 +444,7 @@ void RunController::forgetRun()
     m_engine->stack().clearStack();
     if (m_screen)
         m_screen->clearScreen();
+    m_trace->forgetRun();
     // The block framed last belonged to the old chart.
     m_framed = nullptr;
     m_frameDirty = true;

@@ -87,6 +87,11 @@ void RunTrace::refresh()
         m_window->refresh();
 }
 
+void RunTrace::forgetRun()
+{
+    m_table->traceCleared();
+}
+
 void RunTrace::selectBlockOf(const TraceRow &row)
 {
     // Only a block of the chart shown now can be selected.

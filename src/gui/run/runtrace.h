@@ -43,6 +43,8 @@ public:
     const TraceTable &table() const { return *m_table; }
     // Brings a shown window up to the table.
     void refresh();
+    // Another chart was opened: the last run's rows belong to the old one.
+    void forgetRun();
 
     // Goes back (step by step) to the state right after the row's step; false when the run is
     // not paused or that step is no longer kept.

@@ -300,7 +300,7 @@ private slots:
             QCOMPARE(canvas->text(QAccessible::Description), still.notice);
         }
         // Moving again clears it.
-        press(Qt::Key_Down);
+        press(Qt::Key_Home);
         QVERIFY(keys->notice().isEmpty());
         QVERIFY(canvas->text(QAccessible::Description) != stills.back().notice);
 

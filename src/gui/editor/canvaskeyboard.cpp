@@ -304,7 +304,9 @@ void CanvasKeyboard::offerSources(const std::vector<const cBlock *> &sources)
     // Under the selected block, where the student is looking.
     const QRectF frame = m_window.scene()->selector()->frame();
     const QPoint at = canvas->viewport()->mapToGlobal(canvas->mapFromScene(frame.bottomLeft()));
-    menu->popup(at, menu->actions().constFirst());
+    menu->popup(at);
+    // The first is marked: Enter takes it.
+    menu->setActiveAction(menu->actions().constFirst());
 }
 
 QMenu *CanvasKeyboard::incomingMenu() const

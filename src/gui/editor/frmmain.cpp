@@ -303,7 +303,8 @@ void frmMain::layoutDebugBar()
     // 970 twips left of the window's outer right edge, whatever the window's width.
     const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
     const int x = width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
-    const int y = (m_fraDebug->height() - m_cmdHelp->height()) / 2;
+    // On the first row, beside the first controls.
+    const int y = m_barContents->y() + m_cmdConnect->y() + (m_cmdConnect->height() - m_cmdHelp->height()) / 2;
     m_cmdHelp->move(x, qMax(0, y));
     m_cmdHelp->raise();
 }

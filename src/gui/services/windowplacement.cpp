@@ -224,9 +224,10 @@ void WindowPlacement::placeBeside(QWidget *window, const QRect &keepClear)
         centre(window);
         return;
     }
-    QList<Obstacle> obstacles{{owner->frameGeometry(), 1}};
-    // The application lists its windows in no set order: they are taken in the order of their
-    // places, so that the result does not depend on it.
+    // The owner's other windows first, so that a new window opens beside them (below the one
+    // above it) where that costs nothing; then the owner. The application lists its windows in
+    // no set order: they are taken in the order of their places, so that the result does not
+    // depend on it.
     QList<QRect> others;
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *other : windows) {
@@ -237,8 +238,10 @@ void WindowPlacement::placeBeside(QWidget *window, const QRect &keepClear)
         return std::make_tuple(a.top(), a.left(), a.bottom(), a.right())
             < std::make_tuple(b.top(), b.left(), b.bottom(), b.right());
     });
+    QList<Obstacle> obstacles;
     for (const QRect &r : others)
         obstacles.append({r, kSiblingWeight});
+    obstacles.append({owner->frameGeometry(), 1});
     if (!keepClear.isEmpty())
         obstacles.append({keepClear.adjusted(-kKeepClearMargin, -kKeepClearMargin, kKeepClearMargin, kKeepClearMargin),
                           kKeepClearWeight});

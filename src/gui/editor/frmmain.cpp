@@ -194,16 +194,18 @@ frmMain::frmMain(QWidget *parent)
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
 
-    // Ctrl+Tab leaves the canvas for the top bar's controls in their order, the help button and
-    // the auto-connect box; Tab from there comes back to the canvas.
+    // Ctrl+Tab leaves the canvas for the top bar's controls in their order, the help button, the
+    // toolbar's buttons and the auto-connect box; Tab from there comes back to the canvas.
     QWidget *previous = m_canvas;
-    for (QWidget *w : m_debugLayout->widgets() + QList<QWidget *>{m_cmdHelp, m_toolbar->autoConnect()}) {
-        if (w->focusPolicy() & Qt::TabFocus) {
+    const QList<QWidget *> chain = m_debugLayout->widgets() + QList<QWidget *>{m_cmdHelp}
+        + m_toolbar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *w : chain) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w != m_toolbar->autoConnect()) {
             setTabOrder(previous, w);
             previous = w;
         }
     }
-    setTabOrder(previous, m_canvas);
+    setTabOrder(previous, m_toolbar->autoConnect());
     // Wide enough for the top bar's editing and run controls side by side, as far as the screen
     // allows.
     int width = 1024;

@@ -130,6 +130,8 @@ RunControls::RunControls(RunController &run, QObject *parent)
     m_scrollDelay->setValue(run.delay());
     m_scrollDelay->setFixedWidth(Twips::toPixels(1200));
     m_scrollDelay->setFocusPolicy(Qt::TabFocus);
+    // Its tool tip is its name for screen readers.
+    m_scrollDelay->setToolTip(QStringLiteral("Καθυστέρηση εκτέλεσης"));
 
     // Run and stop act when the button goes down, whichever mouse button it is.
     m_cmdRun->installEventFilter(this);
@@ -225,8 +227,6 @@ void RunControls::update()
     }
     m_scrollDelay->setEnabled(m_run.delayEnabled());
     m_lblDelay->setText(m_run.delayCaption());
-    // Screen readers name the bar by the label's word ("Καθυστέρηση").
-    m_scrollDelay->setAccessibleName(m_lblDelay->text().section(QLatin1Char(':'), 0, 0).trimmed());
 }
 
 } // namespace brenvo

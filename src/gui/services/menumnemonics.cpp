@@ -3,11 +3,13 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
 #include <algorithm>
+#include <functional>
 
 namespace brenvo {
 
@@ -84,19 +86,12 @@ QString MenuMnemonics::stripped(const QString &text)
     return out;
 }
 
-QString MenuMnemonics::marked(const QString &text, QSet<QChar> &taken)
+QList<int> MenuMnemonics::candidates(const QString &plain)
 {
-    const int existing = markerAt(text);
-    if (existing >= 0) {
-        const QChar key = text.at(existing).toUpper();
-        if (!taken.contains(key)) {
-            taken.insert(key);
-            return text;
-        }
-    }
-    const QString plain = existing >= 0 ? stripped(text) : text;
     // Word beginnings first, then any letter; Greek letters before others. The literal "&" of
     // a text is written "&&" and is never marked.
+    QList<int> out;
+    QSet<QChar> seen;
     const bool greek = std::any_of(plain.begin(), plain.end(), isGreek);
     for (int pass = 0; pass < 4; ++pass) {
         const bool wordStartsOnly = pass % 2 == 0;
@@ -107,37 +102,77 @@ QString MenuMnemonics::marked(const QString &text, QSet<QChar> &taken)
                 continue;
             if (wordStartsOnly && i > 0 && plain.at(i - 1).isLetterOrNumber())
                 continue;
-            if (taken.contains(c.toUpper()))
+            if (seen.contains(c.toUpper()))
                 continue;
-            taken.insert(c.toUpper());
-            QString out = plain;
-            out.insert(i, QLatin1Char('&'));
-            return out;
+            seen.insert(c.toUpper());
+            out << i;
         }
     }
-    return text;
+    return out;
 }
 
 void MenuMnemonics::markAll(const QList<QAction *> &actions)
 {
-    QSet<QChar> taken;
-    // Markers already there (the recent files' numbers) keep their letters: they are taken
-    // first, in order.
+    QSet<QChar> fixed;
+    // Markers already there (the recent files' numbers, and the letters given before) keep
+    // their letters while no earlier entry has the same.
     QList<QAction *> rest;
     for (QAction *a : actions) {
         if (a->isSeparator() || a->text().isEmpty())
             continue;
         const int at = markerAt(a->text());
         const QChar key = at >= 0 ? a->text().at(at).toUpper() : QChar();
-        if (at >= 0 && !taken.contains(key))
-            taken.insert(key);
+        if (at >= 0 && !fixed.contains(key))
+            fixed.insert(key);
         else
             rest << a;
     }
+    // The others share the free letters so that as many as possible get one: each in turn
+    // takes its most wanted free letter, or one that an earlier entry can give up for another
+    // of its own (a matching by augmenting paths, so the result depends only on the texts).
+    const int n = int(rest.size());
+    QList<QString> plains;
+    QList<QList<int>> wanted;
     for (QAction *a : rest) {
-        const QString text = marked(a->text(), taken);
-        if (text != a->text())
-            a->setText(text);
+        plains << stripped(a->text());
+        wanted << candidates(plains.back());
+    }
+    QHash<QChar, int> owner;   // letter -> entry holding it
+    QList<int> chosen(n, -1);  // entry -> index in its text of the letter it holds
+    // A free letter first; only when none is free, one whose holder can move to another.
+    std::function<bool(int, QSet<QChar> &)> seat = [&](int entry, QSet<QChar> &visited) {
+        for (int i : wanted[entry]) {
+            const QChar key = plains[entry].at(i).toUpper();
+            if (!fixed.contains(key) && !owner.contains(key)) {
+                owner.insert(key, entry);
+                chosen[entry] = i;
+                return true;
+            }
+        }
+        for (int i : wanted[entry]) {
+            const QChar key = plains[entry].at(i).toUpper();
+            if (fixed.contains(key) || visited.contains(key))
+                continue;
+            visited.insert(key);
+            const int holder = owner.value(key);
+            if (seat(holder, visited)) {
+                owner.insert(key, entry);
+                chosen[entry] = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int entry = 0; entry < n; ++entry) {
+        QSet<QChar> visited;
+        seat(entry, visited);
+    }
+    for (int entry = 0; entry < n; ++entry) {
+        QString text = plains[entry];
+        if (chosen[entry] >= 0)
+            text.insert(chosen[entry], QLatin1Char('&'));
+        if (text != rest[entry]->text())
+            rest[entry]->setText(text);
     }
 }
 

@@ -22,11 +22,8 @@ public:
     // Marks the titles of `bar` now and whenever one changes or a menu is added, the entries of
     // each menu (submenus included) as it opens, and makes F10 open the first menu.
     static void install(QMenuBar *bar);
-    // `text` with a marker before a letter whose key is not in `taken`, which gets it; a marker
-    // already there is kept when its key is free. Letters with accents are passed over (Alt
-    // with a key gives the plain letter). Returns `text` unchanged when it has no free letter.
-    static QString marked(const QString &text, QSet<QChar> &taken);
-    // Marks the texts of `actions` in order (separators and empty texts are left alone).
+    // Marks the texts of `actions` (separators and empty texts are left alone), giving a letter
+    // to as many as the letters allow.
     static void markAll(const QList<QAction *> &actions);
     // `text` without its markers ("&&" stays one "&").
     static QString stripped(const QString &text);
@@ -35,6 +32,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where in `plain` (a text without markers) the letters a marker may go before stand, most
+    // wanted first, one for each key. Letters with accents are passed over (Alt with a key
+    // gives the plain letter).
+    static QList<int> candidates(const QString &plain);
+
     explicit MenuMnemonics(QMenuBar *bar);
     // Marks the bar's titles.
     void markTitles();

@@ -14,9 +14,25 @@
 #include "run/frmscreen.h"
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
+#include "run/runcontrols.h"
+#include "services/menumnemonics.h"
+#include "dialogs/blockdialogs.h"
+#include "dialogs/frmdlgaction.h"
+#include "dialogs/frmdlgfunction.h"
+#include "dialogs/frmdlggeneral.h"
+#include "dialogs/frmdlgif.h"
+#include "dialogs/frmdlginput.h"
+#include "dialogs/frmdlgoutput.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <algorithm>
 #include <QFrame>
 #include <QTableView>
@@ -63,6 +79,13 @@ QAccessibleInterface *findRole(QAccessibleInterface *root, QAccessible::Role rol
         if (QAccessibleInterface *found = findRole(root->child(i), role, depth + 1))
             return found;
     return nullptr;
+}
+
+// The text of the label a screen reader reads for `field` (the label related to it).
+QString labelOf(QWidget *field)
+{
+    const auto relations = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+    return relations.isEmpty() ? QString() : relations.first().first->text(QAccessible::Name);
 }
 
 } // namespace
@@ -269,6 +292,162 @@ private slots:
         QToolButton *start = e.window.fraToolBar1()->button(QStringLiteral("START"));
         start->setToolTip(QStringLiteral("Start"));
         QCOMPARE(QAccessible::queryAccessibleInterface(start)->text(QAccessible::Name), QStringLiteral("Start"));
+    }
+
+    void dialogFieldsAreNamedByTheirLabels()
+    {
+        EditorWindow e;
+        BlockDialogs &dialogs = *e.window.blockDialogs();
+        const QList<QDialog *> all{&dialogs.loadAction(), &dialogs.loadCondition(), &dialogs.loadInput(),
+                                   &dialogs.loadOutput(), &dialogs.loadFunction(), &dialogs.loadStart()};
+        for (QDialog *d : all) {
+            // Every label but the start dialog's two notes names a field.
+            for (QLabel *l : d->findChildren<QLabel *>()) {
+                if (l->objectName() == QLatin1String("lblExample") || l->objectName() == QLatin1String("lblNote"))
+                    continue;
+                QVERIFY2(l->buddy(), qPrintable(d->objectName() + QLatin1Char(' ') + l->objectName()));
+                QCOMPARE(labelOf(l->buddy()), l->text());
+            }
+            // And every field has a name, labelled or not (the condition's row has no labels).
+            QList<QWidget *> fields;
+            for (QComboBox *c : d->findChildren<QComboBox *>())
+                fields << c;
+            for (QLineEdit *t : d->findChildren<QLineEdit *>())
+                if (!qobject_cast<QComboBox *>(t->parentWidget()))
+                    fields << t;
+            for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>())
+                fields << t;
+            QVERIFY(!fields.isEmpty());
+            for (QWidget *f : fields)
+                QVERIFY2(!labelOf(f).isEmpty() || !f->accessibleName().isEmpty(),
+                         qPrintable(d->objectName() + QLatin1Char(' ') + f->objectName()));
+        }
+        QCOMPARE(labelOf(dialogs.loadInput().cboxVarName()), QStringLiteral("Όνομα μεταβλητής:"));
+    }
+
+    void theTopBarIsReachedByTab()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        RunControls *run = e.window.runControls();
+        QCOMPARE(QAccessible::queryAccessibleInterface(run->scroll_ExecutionDelay())->text(QAccessible::Name),
+                 QStringLiteral("Καθυστέρηση εκτέλεσης"));
+        // Ctrl+Tab leaves the canvas for the bar; Tab walks it in order and comes back.
+        e.window.canvas()->setFocus();
+        QTest::keyClick(e.window.canvas(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdConnect"));
+        QStringList reached;
+        for (int i = 0; i < 40 && QApplication::focusWidget() != e.window.canvas(); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY2(QApplication::focusWidget() == e.window.canvas(), qPrintable(reached.join(QLatin1Char(' '))));
+        // (Pause and step are disabled while nothing runs, and Tab passes them by.)
+        for (const char *name : {"cmdStart", "cmdRun", "cmdStop", "scroll_ExecutionDelay", "cmdScreen",
+                                 "cmdVars", "cmdStack", "cmdHelp", "chkCONTINUED_CONNECTION"})
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(QLatin1Char(' '))));
+        QVERIFY(reached.indexOf(QStringLiteral("cmdRun")) < reached.indexOf(QStringLiteral("cmdStop")));
+        // A click leaves the focus on the canvas.
+        QTest::mouseClick(run->cmdScreen(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.window.canvas()));
+        if (QWidget *screen = e.window.run()->existingScreen())
+            screen->hide();
+    }
+
+    void everyMenuEntryHasItsOwnAltLetter()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        const QString titlesBefore = QStringLiteral("Αρχείο Τροποποίηση Διαγραφή Εκτέλεση Επισκόπηση Βοήθεια");
+        QStringList titles;
+        QList<QMenu *> menus;
+        for (QAction *a : e.window.menuBar()->actions())
+            if (a->menu()) {
+                titles << MenuMnemonics::stripped(a->text());
+                menus << a->menu();
+            }
+        QCOMPARE(titles.join(QLatin1Char(' ')), titlesBefore);
+        QList<QAction *> lists{e.window.menuBar()->actions()};
+        // Each menu marks its entries as it opens; submenus too.
+        for (int i = 0; i < menus.size(); ++i) {
+            QMenu *menu = menus[i];
+            emit menu->aboutToShow();
+            for (QAction *a : menu->actions())
+                if (a->menu() && !menus.contains(a->menu()))
+                    menus << a->menu();
+        }
+        auto check = [](const QList<QAction *> &entries, const QString &where) {
+            QSet<QChar> letters;
+            for (QAction *a : entries) {
+                if (a->isSeparator() || a->text().isEmpty())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(a->text());
+                QVERIFY2(!key.isEmpty(), qPrintable(where + QLatin1String(": ") + a->text()));
+                const QChar letter(char16_t(key[0].key()));
+                QVERIFY2(!letters.contains(letter), qPrintable(where + QLatin1String(": ") + a->text()));
+                letters.insert(letter);
+                QVERIFY2(letter.decomposition().isEmpty(), qPrintable(a->text())); // Alt reaches it
+            }
+            // Greek where the text has a Greek letter that no other entry took.
+            for (QAction *a : entries) {
+                if (a->isSeparator() || a->text().isEmpty())
+                    continue;
+                const QChar letter(char16_t(QKeySequence::mnemonic(a->text())[0].key()));
+                if (letter.script() == QChar::Script_Greek)
+                    continue;
+                const QString plain = MenuMnemonics::stripped(a->text());
+                for (QChar c : plain)
+                    if (c.script() == QChar::Script_Greek && c.decomposition().isEmpty())
+                        QVERIFY2(letters.contains(c.toUpper()), qPrintable(where + QLatin1String(": ") + a->text()));
+            }
+        };
+        check(e.window.menuBar()->actions(), QStringLiteral("menu bar"));
+        for (QMenu *m : menus)
+            check(m->actions(), m->objectName());
+        // Texts keep every letter: only the marker is added.
+        QCOMPARE(MenuMnemonics::stripped(e.window.findChild<QAction *>(QStringLiteral("mnuUndo"))->text()),
+                 QStringLiteral("Αναίρεση"));
+        QCOMPARE(MenuMnemonics::stripped(e.window.findChild<QAction *>(QStringLiteral("mnuDeleteBlock"))->text()),
+                 QStringLiteral("Διαγραφή Αντικειμένου"));
+
+        // F10 opens the first menu; Esc closes it.
+        QTest::keyClick(&e.window, Qt::Key_F10);
+        QTRY_VERIFY(e.window.mnuFile()->isVisible());
+        QCOMPARE(e.window.menuBar()->activeAction(), e.window.mnuFile()->menuAction());
+        QTest::keyClick(e.window.mnuFile(), Qt::Key_Escape);
+        QTRY_VERIFY(!e.window.mnuFile()->isVisible());
+    }
+
+    void marksKeepTheirLettersAndSkipAccents_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("first letters") << QStringList{QStringLiteral("Αρχείο"), QStringLiteral("Τροποποίηση")}
+                                       << QStringList{QStringLiteral("&Αρχείο"), QStringLiteral("&Τροποποίηση")};
+        QTest::newRow("a taken letter goes to the next word")
+            << QStringList{QStringLiteral("Διαγραφή Αντικειμένου"), QStringLiteral("Διαγραφή Γραμμής")}
+            << QStringList{QStringLiteral("&Διαγραφή Αντικειμένου"), QStringLiteral("Διαγραφή &Γραμμής")};
+        QTest::newRow("accents passed over") << QStringList{QStringLiteral("Έξοδος"), QStringLiteral("Άνοιγμα")}
+                                             << QStringList{QStringLiteral("Έ&ξοδος"), QStringLiteral("Ά&νοιγμα")};
+        QTest::newRow("Greek before Latin") << QStringList{QStringLiteral("Εξαγωγή κώδικα Python..."), QStringLiteral("Εξαγωγή σε PDF...")}
+                                            << QStringList{QStringLiteral("&Εξαγωγή κώδικα Python..."), QStringLiteral("Εξαγωγή &σε PDF...")};
+        QTest::newRow("a marker kept, a clash moved")
+            << QStringList{QStringLiteral("&1 a.brv"), QStringLiteral("&2 b.brv"), QStringLiteral("&Save"), QStringLiteral("&Save as...")}
+            << QStringList{QStringLiteral("&1 a.brv"), QStringLiteral("&2 b.brv"), QStringLiteral("&Save"), QStringLiteral("Save &as...")};
+    }
+
+    void marksKeepTheirLettersAndSkipAccents()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, marked);
+        QMenu menu;
+        for (const QString &t : texts)
+            menu.addAction(t);
+        MenuMnemonics::markAll(menu.actions());
+        QStringList out;
+        for (QAction *a : menu.actions())
+            out << a->text();
+        QCOMPARE(out, marked);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "commands/setblockcontent.h"
 #include "dialogs/blockkindchooser.h"
+#include "editor/blockspeech.h"
 #include "editor/canvaskeyboard.h"
 #include "editor/chartscene.h"
 #include "editor/selectoritem.h"
@@ -17,10 +18,13 @@
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -238,12 +242,74 @@ private slots:
         const std::vector<Step> steps{
             {Qt::Key_Home, c.s}, {Qt::Key_Down, c.d}, {Qt::Key_Right, c.o}, // "Ναι"
             {Qt::Key_Up, c.d},   {Qt::Key_Left, c.e},                        // "Όχι"
-            {Qt::Key_Up, c.d},   // back the way it came, though O also leads here
-            {Qt::Key_Down, c.o}, // "Ναι" first
-            {Qt::Key_Down, c.e}, {Qt::Key_Down, c.e}, // the end leads nowhere
-            {Qt::Key_Right, c.e}, // not a decision: nothing
         };
         for (const Step &s : steps) {
+            press(s.key);
+            QCOMPARE(selectedTag(e), s.expected);
+        }
+        // Lines from D and O lead to E: Up offers both, the way it came first and marked.
+        CanvasKeyboard *keys = e.window.canvasKeyboard();
+        press(Qt::Key_Up);
+        QMenu *menu = keys->incomingMenu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        const Block_Collection &blocks = e.doc().theBlockCollection;
+        QStringList offered;
+        for (QAction *a : menu->actions())
+            offered << a->text();
+        QCOMPARE(offered, QStringList({BlockSpeech::name(*blocks.item(c.d)), BlockSpeech::name(*blocks.item(c.o))}));
+        QCOMPARE(menu->activeAction(), menu->actions().at(0));
+        QCOMPARE(selectedTag(e), c.e); // nothing moves until one is chosen
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!keys->incomingMenu());
+        QCOMPARE(selectedTag(e), c.o);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.window.canvas()));
+        // Chosen the way it came: Esc chooses nothing.
+        press(Qt::Key_Down);
+        QCOMPARE(selectedTag(e), c.e);
+        press(Qt::Key_Up);
+        QTRY_VERIFY(keys->incomingMenu() && keys->incomingMenu()->isVisible());
+        QCOMPARE(keys->incomingMenu()->actions().at(0)->text(), BlockSpeech::name(*blocks.item(c.o)));
+        QTest::keyClick(keys->incomingMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!keys->incomingMenu());
+        QCOMPARE(selectedTag(e), c.e);
+        e.window.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.window.canvas()));
+
+        // A key that moves nothing says why, on the status bar and to screen readers.
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        struct Still {
+            Qt::Key key;
+            QString at;
+            QString notice;
+        };
+        const std::vector<Still> stills{
+            {Qt::Key_Right, c.e, QStringLiteral("Τα βέλη δεξιά και αριστερά ακολουθούν τους κλάδους «Ναι» και «Όχι» ενός "
+                                                "ελέγχου συνθήκης, και αυτό το αντικείμενο δεν είναι έλεγχος.")},
+            {Qt::Key_Up, c.s, QStringLiteral("Καμία γραμμή δεν οδηγεί στην «Αρχή»: εδώ αρχίζει το διάγραμμα.")},
+            {Qt::Key_Up, c.a, QStringLiteral("Καμία γραμμή δεν οδηγεί σε αυτό το αντικείμενο.")},
+        };
+        for (const Still &still : stills) {
+            QVERIFY(keys->select(blocks.item(still.at)->elementIndex()));
+            QVERIFY(keys->notice().isEmpty());
+            press(still.key);
+            QCOMPARE(selectedTag(e), still.at);
+            QCOMPARE(keys->notice(), still.notice);
+            QCOMPARE(e.window.statusBar()->currentMessage(), still.notice);
+            QCOMPARE(canvas->text(QAccessible::Description), still.notice);
+        }
+        // Moving again clears it.
+        press(Qt::Key_Home);
+        QVERIFY(keys->notice().isEmpty());
+        QVERIFY(canvas->text(QAccessible::Description) != stills.back().notice);
+
+        // The rest of the walk.
+        const std::vector<Step> more{
+            {Qt::Key_Home, c.s}, {Qt::Key_Down, c.d}, {Qt::Key_Down, c.o}, // "Ναι" first
+            {Qt::Key_Down, c.e}, {Qt::Key_Down, c.e}, // the end leads nowhere
+        };
+        for (const Step &s : more) {
             press(s.key);
             QCOMPARE(selectedTag(e), s.expected);
         }

@@ -36,6 +36,8 @@ namespace {
 const QString kTwoObjects = QStringLiteral("Πρέπει να επιλεχθούν δύο αντικείμενα!");
 const QString kAlreadyJoined = QStringLiteral("Τα αντικείμενα είναι ήδη συνδεδεμένα!");
 const QString kLinked = QStringLiteral("Δεν είναι εφικτή η διαγραφή διασυνδεδεμένου αντικειμένου.");
+// What the editor adds when Del is refused: the key that deletes the block with its lines.
+const QString kLinkedHint = QStringLiteral("Με Ctrl+Del («Διαγραφή με τις γραμμές») διαγράφεται μαζί με τις γραμμές του.");
 const QString kNoLine = QStringLiteral("Δεν είναι εφικτός ο προσδιορισμός της γραμμής που θέλετε να διαγραφεί.");
 const QString kCanvasClick = QStringLiteral("Ο χρήστης έκανε κλικ πάνω στην επιφάνεια εργασίας");
 
@@ -529,11 +531,19 @@ private slots:
         // A block with a line stays; the attempt is logged all the same.
         e.doc().setModified(false);
         e.clickButton("cmdDeleteBlock");
-        QCOMPARE(Editor::takeMessages(), kLinked);
+        QCOMPARE(Editor::takeMessages(), kLinked + QLatin1Char('\n') + kLinkedHint);
         QCOMPARE(e.doc().theBlockCollection.Count(), 2);
         QCOMPARE(e.doc().iSelected(), a->elementIndex());
         QCOMPARE(e.lastLog(), QStringLiteral("Διαγραφή αντικειμένου Αρχή"));
         QVERIFY(!e.doc().bModified());
+        // The key the message names deletes the block and its line.
+        e.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        QTest::keyClick(&e.window, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(Editor::takeMessages().isEmpty());
+        QCOMPARE(e.doc().theBlockCollection.Count(), 1);
+        QCOMPARE(e.doc().theLineCollection.Count(), 0);
+        QVERIFY(e.doc().theBlockCollection.item(b->TagID()));
     }
 
     void deletingLinesAndBlocksWithTheKeys()

@@ -304,7 +304,8 @@ private slots:
         WindowTranslator makeTarget(&make);
         lang.translateWindow(makeTarget);
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
-        QCOMPARE(main.mnuFile()->title(), QStringLiteral("File"));
+        // The English title gets its Alt letter as the Greek one did.
+        QCOMPARE(main.mnuFile()->title(), QStringLiteral("&File"));
         QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdConnect"))->text(), QStringLiteral("Connect"));
         QCOMPARE(make.windowTitle(), QStringLiteral("Make executable"));
         QCOMPARE(make.cmdMake()->text(), QStringLiteral("Make"));

@@ -5,6 +5,7 @@
 #include "services/frm_mbox.h"
 #include "text/codepage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -68,7 +69,7 @@ private slots:
         QCOMPARE(box->text(), QString());
     }
 
-    void longLinesShowFromTheirStartAndTheNewestStaysInView()
+    void longMessagesWrapAndTheNewestStaysInView()
     {
         QWidget owner;
         frm_mBox::setMainWindow(&owner);
@@ -81,16 +82,16 @@ private slots:
         QPlainTextEdit *text = box->txtMessage();
         QScrollBar *across = text->horizontalScrollBar();
         QScrollBar *down = text->verticalScrollBar();
-        QVERIFY(across->isVisible());
         QVERIFY(down->isVisible());
-        QVERIFY2(across->maximum() > 0, "the line is wider than the box");
-        QCOMPARE(across->value(), 0);
-        // The first visible character is the line's first.
+        // Nothing to scroll sideways: the message is wrapped at the box's width.
+        QCOMPARE(across->maximum(), 0);
+        QVERIFY(text->document()->documentLayout()->blockBoundingRect(text->document()->firstBlock()).height()
+                > 2 * text->fontMetrics().height());
         QCOMPARE(text->cursorForPosition(QPoint(2, 2)).position(), 0);
 
         for (int i = 1; i <= 30; ++i)
             frm_mBox::showMessage(refused + QString::number(i));
-        QCOMPARE(across->value(), 0);
+        QCOMPARE(across->maximum(), 0);
         QVERIFY(down->maximum() > 0);
         QCOMPARE(down->value(), down->maximum());
         const QTextCursor bottom = text->cursorForPosition(QPoint(2, text->viewport()->height() - 4));

@@ -268,6 +268,8 @@ private slots:
     void fitShowsTheWholeChart()
     {
         EditorWindow e;
+        // The size the window opens at on a common screen (the test screen is smaller).
+        e.window.resize(1024, 680);
         QVERIFY(loadLarge(e));
         QVERIFY(activate(e));
         e.window.findChild<QAction *>(QStringLiteral("mnuZoomFit"))->trigger();

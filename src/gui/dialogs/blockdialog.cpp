@@ -4,6 +4,7 @@
 #include "dialogs/blockdialogs.h"
 #include "services/fonts.h"
 #include "services/twips.h"
+#include "services/windowplacement.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -229,11 +230,7 @@ void BlockDialog::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         m_target = m_dialogs.selectedTag();
         refillCombos();
-        if (QWidget *owner = parentWidget()) {
-            QRect r = frameGeometry();
-            r.moveCenter(owner->frameGeometry().center());
-            move(r.topLeft());
-        }
+        WindowPlacement::centre(this);
         if (QWidget *first = firstField())
             first->setFocus(Qt::OtherFocusReason);
     }

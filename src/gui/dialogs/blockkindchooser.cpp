@@ -1,6 +1,8 @@
 // Block kind chooser.
 #include "dialogs/blockkindchooser.h"
 
+#include "services/windowplacement.h"
+
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@ BlockKindChooser::BlockKindChooser(const std::vector<Choice> &choices, const QSt
     , m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("frmNewBlock"));
+    WindowPlacement::centreOnOwner(this);
     setWindowTitle(QStringLiteral("Νέο αντικείμενο"));
     auto *label = new QLabel(QStringLiteral("Είδος αντικειμένου:"), this);
     label->setObjectName(QStringLiteral("lblKinds"));

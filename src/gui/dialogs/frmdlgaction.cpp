@@ -94,6 +94,15 @@ frmDlgAction::frmDlgAction(BlockDialogs &dialogs, QWidget *owner)
     m_cboxStringOperation = operatorList("cboxStringOperation", operatorsOf(strings()), page);
     m_cboxString2 = editableCombo("cboxString2", page);
     m_cboxStringResult = editableCombo("cboxStringResult", page);
+    // Screen readers name each field by its label.
+    m_lblVarName->setBuddy(m_cboxVarName);
+    m_lblVarValue->setBuddy(m_txtVarValue);
+    QComboBox *const arithmeticFields[4] = {m_cboxOperand1, m_cboxOperation, m_cboxOperand2, m_cboxResult};
+    QComboBox *const stringFields[4] = {m_cboxString1, m_cboxStringOperation, m_cboxString2, m_cboxStringResult};
+    for (int i = 0; i < 4; ++i) {
+        m_arithmeticLabels[i]->setBuddy(arithmeticFields[i]);
+        m_stringLabels[i]->setBuddy(stringFields[i]);
+    }
     // The string page copies the arithmetic page's positions, so its operator is as wide.
     const int opWidth = std::max(m_cboxOperation->width(), m_cboxStringOperation->width());
     m_cboxOperation->resize(opWidth, m_cboxOperation->height());
@@ -110,6 +119,8 @@ frmDlgAction::frmDlgAction(BlockDialogs &dialogs, QWidget *owner)
     m_txtSQL = new QPlainTextEdit(page);
     m_txtSQL->setObjectName(QStringLiteral("txtSQL"));
     m_txtSQL->setPlainText(QStringLiteral("SELECT ....\n"));
+    m_lblDatabase->setBuddy(m_cboxDatabase);
+    m_lblSQL->setBuddy(m_txtSQL);
     m_txtSQL->setTabChangesFocus(true);
 
     // Reading order: the tabs, then each page's fields, then OK. Hidden pages are skipped.

@@ -21,6 +21,10 @@ frmDlgFunction::frmDlgFunction(BlockDialogs &dialogs, QWidget *owner)
     m_cboxParam1 = editableCombo("cboxParam1");
     m_lblResult = label("lblResult", QStringLiteral("Καταχώρηση σε:"));
     m_cboxResult = editableCombo("cboxResult");
+    // Screen readers name each field by its label.
+    m_lblFunctionName->setBuddy(m_cboxFunctionName);
+    m_lblParam1->setBuddy(m_cboxParam1);
+    m_lblResult->setBuddy(m_cboxResult);
     setTabOrder(m_cboxFunctionName, m_cboxParam1);
     setTabOrder(m_cboxParam1, m_cboxResult);
     setTabOrder(m_cboxResult, cmdOK());

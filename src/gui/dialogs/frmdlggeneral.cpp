@@ -28,6 +28,9 @@ frmDlgGeneral::frmDlgGeneral(BlockDialogs &dialogs, QWidget *owner)
     m_lblNote = label("lblNote", QStringLiteral("Οι τοπικές μεταβλητές αποθηκεύονται στο σωρό πριν την εκκίνηση της τρέχουσας "
                                      "ροής και αποκαθίστανται στο τέλος της."));
     m_lblNote->setWordWrap(true);
+    // Screen readers name the field by its label and read the note with it.
+    m_lblLocalVars->setBuddy(m_txtLocalVars);
+    m_txtLocalVars->setAccessibleDescription(m_lblExample->text().simplified() + QLatin1Char(' ') + m_lblNote->text());
     setTabOrder(m_txtLocalVars, cmdOK());
     finishLoading();
 }

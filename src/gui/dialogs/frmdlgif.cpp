@@ -24,6 +24,10 @@ frmDlgIf::frmDlgIf(BlockDialogs &dialogs, QWidget *owner)
     m_cboxOperand1 = editableCombo("cboxOperand1");
     m_cboxOperation = operatorList("cboxOperation", operatorsOf(decisions()));
     m_cboxOperand2 = editableCombo("cboxOperand2");
+    // The row has no labels: screen readers are told what each field is.
+    m_cboxOperand1->setAccessibleName(QStringLiteral("Τελεσταίος 1"));
+    m_cboxOperation->setAccessibleName(QStringLiteral("Σύγκριση"));
+    m_cboxOperand2->setAccessibleName(QStringLiteral("Τελεσταίος 2"));
     setTabOrder(m_cboxOperand1, m_cboxOperation);
     setTabOrder(m_cboxOperation, m_cboxOperand2);
     setTabOrder(m_cboxOperand2, cmdOK());

@@ -1,6 +1,8 @@
 // Recent lists of the block dialogs.
 #include "dialogs/frmlists.h"
 
+#include "services/windowplacement.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -13,6 +15,7 @@ frmLists::frmLists(QWidget *parent)
     , m_functions(new QListWidget(this))
 {
     setObjectName(QStringLiteral("frmLists"));
+    WindowPlacement::centreOnOwner(this);
     setWindowTitle(QStringLiteral("Λίστα"));
     m_varsVals->setObjectName(QStringLiteral("ListBox_vars_vals"));
     m_functions->setObjectName(QStringLiteral("ListBox_functions"));

@@ -3,6 +3,7 @@
 
 #include "shell/standalonecopy.h"
 #include "project/pathutil.h"
+#include "services/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -22,6 +23,7 @@ frmMakeExecutable::frmMakeExecutable(QWidget *mainWindow)
     , m_cmdCancel(new QPushButton(QStringLiteral("Ακύρωση"), this))
 {
     setObjectName(QStringLiteral("frmMakeExecutable"));
+    WindowPlacement::centreOnOwner(this);
     setWindowTitle(QStringLiteral("Δημιουργία εκτελέσιμου"));
     setModal(true);
     if (mainWindow)

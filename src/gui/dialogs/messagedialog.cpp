@@ -22,6 +22,9 @@ MessageDialog::MessageDialog(BlockDialogs &dialogs, QWidget *owner, const char *
     m_txtText->setObjectName(QStringLiteral("txtText"));
     m_lblVarName = label("lblVarName", QStringLiteral("Όνομα μεταβλητής:"));
     m_cboxVarName = editableCombo("cboxVarName");
+    // Screen readers name each field by its label.
+    m_lblText->setBuddy(m_txtText);
+    m_lblVarName->setBuddy(m_cboxVarName);
     setTabOrder(m_txtText, m_cboxVarName);
     setTabOrder(m_cboxVarName, cmdOK());
 }

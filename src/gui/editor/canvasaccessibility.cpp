@@ -37,12 +37,14 @@ CanvasAccessibility::CanvasAccessibility(Document &doc, CanvasView *canvas, RunC
         connect(m_run, &RunController::runEnded, this, [this] { m_runFramed = nullptr; });
     }
     if (m_keyboard) {
-        connect(m_keyboard, &CanvasKeyboard::connectModeChanged, this, [this] {
+        const auto describe = [this] {
             if (!listening())
                 return;
             QAccessibleEvent event(m_canvas, QAccessible::DescriptionChanged);
             deliver(&event);
-        });
+        };
+        connect(m_keyboard, &CanvasKeyboard::connectModeChanged, this, describe);
+        connect(m_keyboard, &CanvasKeyboard::noticeGiven, this, describe);
     }
     m_canvas->installEventFilter(this);
 }

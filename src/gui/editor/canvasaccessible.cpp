@@ -70,6 +70,9 @@ QString CanvasAccessible::text(QAccessible::Text t) const
         if (const cBlock *source = a->keyboard()->connectSource())
             return QStringLiteral("Σύνδεση από «") + BlockSpeech::name(*source)
                 + QStringLiteral("»: διαλέξτε τον στόχο και πατήστε Enter, ή Esc για ακύρωση");
+        // Why the last key moved nothing, until a key moves the selection.
+        if (!a->keyboard()->notice().isEmpty())
+            return a->keyboard()->notice();
     }
     return QAccessibleWidget::text(t);
 }

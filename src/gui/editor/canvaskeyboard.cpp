@@ -7,6 +7,7 @@
 #include "commands/placeblock.h"
 #include "dialogs/blockkindchooser.h"
 #include "editor/blockitem.h"
+#include "editor/blockspeech.h"
 #include "editor/blocktoolbar.h"
 #include "editor/canvasview.h"
 #include "editor/chartscene.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QStatusBar>
 #include <QToolButton>
 #include <algorithm>
 
@@ -30,6 +33,8 @@ namespace {
 // Keyboard moves number their gestures far from those of mouse drags and dialogs, so a run of
 // Ctrl+arrow presses never merges with a drag.
 constexpr quint64 kGestureBase = quint64(0x4B) << 56;
+// How long the status bar shows why a key moved nothing.
+constexpr int kNoticeMs = 6000;
 
 } // namespace
 
@@ -102,6 +107,7 @@ bool CanvasKeyboard::select(int index)
     const cBlock *block = doc.theBlockCollection.blockAtElement(index);
     if (!block || !block->Visible())
         return false;
+    m_notice.clear();
     if (index != doc.iSelected()) {
         doc.setPrevSelected(doc.iSelected());
         doc.setSelected(index);
@@ -251,25 +257,86 @@ void CanvasKeyboard::followIncoming()
         return;
     const Document &doc = m_window.document();
     const std::vector<cLine *> in = ChartWalk::incoming(doc.theLineCollection, block->TagID());
-    // Back the way the walk came when that is one of the lines; otherwise the first line.
+    // The blocks the lines come from, each once: the one the walk came from first, then in the
+    // lines' order.
     const cBlock *previous = doc.theBlockCollection.blockAtElement(doc.iPrevSelected());
-    for (const cLine *line : in)
-        if (previous && ChartWalk::sameTag(line->sFrom(), previous->TagID()) && select(previous->elementIndex()))
-            return;
-    for (const cLine *line : in)
-        if (const cBlock *source = doc.theBlockCollection.item(line->sFrom()); source && select(source->elementIndex()))
-            return;
+    std::vector<const cBlock *> sources;
+    for (const cLine *line : in) {
+        const cBlock *source = doc.theBlockCollection.item(line->sFrom());
+        if (!source || !source->hasElement() || !source->Visible()
+            || std::find(sources.begin(), sources.end(), source) != sources.end())
+            continue;
+        if (source == previous)
+            sources.insert(sources.begin(), source);
+        else
+            sources.push_back(source);
+    }
+    if (sources.empty()) {
+        giveNotice(ActionTable::kindOf(block->zAction) == ActionKind::Start
+                       ? tr("Καμία γραμμή δεν οδηγεί στην «Αρχή»: εδώ αρχίζει το διάγραμμα.")
+                       : tr("Καμία γραμμή δεν οδηγεί σε αυτό το αντικείμενο."));
+        return;
+    }
+    if (sources.size() == 1) {
+        select(sources.front()->elementIndex());
+        return;
+    }
+    offerSources(sources);
+}
+
+void CanvasKeyboard::offerSources(const std::vector<const cBlock *> &sources)
+{
+    delete m_incomingMenu.data();
+    CanvasView *canvas = m_window.canvas();
+    auto *menu = new QMenu(canvas);
+    menu->setObjectName(QStringLiteral("mnuIncoming"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(tr("Γραμμές προς αυτό το αντικείμενο"));
+    for (const cBlock *source : sources) {
+        const int index = source->elementIndex();
+        QAction *a = menu->addAction(BlockSpeech::name(*source));
+        connect(a, &QAction::triggered, this, [this, index] {
+            select(index);
+            takeFocusBack();
+        });
+    }
+    m_incomingMenu = menu;
+    // Under the selected block, where the student is looking.
+    const QRectF frame = m_window.scene()->selector()->frame();
+    const QPoint at = canvas->viewport()->mapToGlobal(canvas->mapFromScene(frame.bottomLeft()));
+    menu->popup(at);
+    // The first is marked: Enter takes it.
+    menu->setActiveAction(menu->actions().constFirst());
+}
+
+QMenu *CanvasKeyboard::incomingMenu() const
+{
+    return m_incomingMenu.data();
+}
+
+void CanvasKeyboard::giveNotice(const QString &text)
+{
+    m_notice = text;
+    m_window.statusBar()->showMessage(text, kNoticeMs);
+    emit noticeGiven();
 }
 
 void CanvasKeyboard::followBranch(ChartWalk::Branch branch)
 {
     const cBlock *block = selectedBlock();
-    if (!block || !ActionTable::isDecision(ActionTable::kindOf(block->zAction)))
+    if (!block)
         return;
+    if (!ActionTable::isDecision(ActionTable::kindOf(block->zAction))) {
+        giveNotice(tr("Τα βέλη δεξιά και αριστερά ακολουθούν τους κλάδους «Ναι» και «Όχι» ενός ελέγχου συνθήκης, "
+                      "και αυτό το αντικείμενο δεν είναι έλεγχος."));
+        return;
+    }
     const Document &doc = m_window.document();
     if (const cLine *line = ChartWalk::branchLine(doc.theLineCollection, block->TagID(), branch))
-        if (const cBlock *target = doc.theBlockCollection.item(line->sTo()))
-            select(target->elementIndex());
+        if (const cBlock *target = doc.theBlockCollection.item(line->sTo()); target && select(target->elementIndex()))
+            return;
+    giveNotice(branch == ChartWalk::Branch::Yes ? tr("Ο κλάδος «Ναι» δεν έχει γραμμή.")
+                                                : tr("Ο κλάδος «Όχι» δεν έχει γραμμή."));
 }
 
 void CanvasKeyboard::moveSelected(int dx, int dy)

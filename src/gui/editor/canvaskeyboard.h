@@ -4,16 +4,20 @@
 // it by 10 pixels (one undo step for a run of presses). Insert ("Νέο αντικείμενο μετά...")
 // places a block of a chosen kind below the selected one, joined to it; Ctrl+K ("Σύνδεση
 // με...") lets the next walk choose a target that Enter joins to the selected block, Esc
-// cancels. The selection is the keyboard focus: framed and scrolled into view. None of this
-// acts while a run is active: keys then go to the console as they always did.
+// cancels. The selection is the keyboard focus: framed and scrolled into view. Up at a block
+// that lines from several blocks reach offers them in a menu; a key that moves nothing says why
+// (on the status bar and in the canvas's description for screen readers). None of this acts
+// while a run is active: keys then go to the console as they always did.
 #pragma once
 
 #include "model/chartwalk.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
+class QMenu;
 
 namespace brenvo {
 
@@ -48,8 +52,14 @@ public:
     void startConnect();
     // The block a pending Ctrl+K joins from; nullptr when none is pending.
     const cBlock *connectSource() const;
+    // Why the last key moved nothing; empty once a key moved the selection.
+    QString notice() const { return m_notice; }
+    // The menu Up opened to choose among several incoming lines, while it is open.
+    QMenu *incomingMenu() const;
 
 signals:
+    // A key moved nothing; notice() says why.
+    void noticeGiven();
     // A Ctrl+K connection began or ended.
     void connectModeChanged();
 
@@ -77,6 +87,11 @@ private:
     void showSelection();
     // Activates the main window and gives the canvas the keyboard focus (after a dialog).
     void takeFocusBack();
+    // Says why a key moved nothing.
+    void giveNotice(const QString &text);
+    // Offers the blocks in `sources` (the one the walk came from first) in a menu under the
+    // selected block; the one chosen is selected.
+    void offerSources(const std::vector<const cBlock *> &sources);
 
     frmMain &m_window;              // the editor: chart, canvas, commands
     QAction *m_insert;              // mnuInsertAfter
@@ -85,6 +100,8 @@ private:
     int m_connectFrom = 0;          // source element of a pending Ctrl+K, 0 none
     quint64 m_moveGesture = 0;      // the run of Ctrl+arrow presses under way, 0 none
     quint64 m_gestureCount = 0;     // numbers the runs of presses
+    QString m_notice;               // why the last key moved nothing
+    QPointer<QMenu> m_incomingMenu; // Up's choice among incoming lines, while open
 };
 
 } // namespace brenvo

@@ -10,6 +10,7 @@
 #include "commands/placeblock.h"
 #include "dialogs/blockdialogs.h"
 #include "editor/autoconnectfeedback.h"
+#include "editor/barlayout.h"
 #include "editor/accessiblefactory.h"
 #include "editor/canvasaccessibility.h"
 #include "editor/canvaskeyboard.h"
@@ -28,6 +29,7 @@
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
 #include "editor/runerrormarker.h"
+#include "editor/scrollingcolumn.h"
 #include "editor/groupeditcommands.h"
 #include "editor/selectionframes.h"
 #include "editor/selectionset.h"
@@ -48,9 +50,11 @@
 #include "run/runcontrols.h"
 #include "services/frm_mbox.h"
 #include "services/helpsystem.h"
+#include "services/menumnemonics.h"
 #include "dialogs/frmmakeexecutable.h"
 #include "services/screencapture.h"
 #include "services/twips.h"
+#include "services/windowplacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -112,7 +116,10 @@ frmMain::frmMain(QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_toolbar);
+    // A low window scrolls the toolbar instead of refusing to get lower.
+    auto *toolbarColumn = new ScrollingColumn(m_toolbar);
+    toolbarColumn->setObjectName(QStringLiteral("toolbarColumn"));
+    row->addWidget(toolbarColumn);
     row->addWidget(m_canvas, 1);
     outer->addLayout(row, 1);
     setCentralWidget(central);
@@ -197,13 +204,29 @@ frmMain::frmMain(QWidget *parent)
             m_zoomControls->zoom().showNewChart();
     });
 
+    // Ctrl+Tab leaves the canvas for the top bar's controls in their order, the help button, the
+    // toolbar's buttons and the auto-connect box; Tab from there comes back to the canvas.
+    QWidget *previous = m_canvas;
+    const QList<QWidget *> chain = m_debugLayout->widgets() + QList<QWidget *>{m_cmdHelp}
+        + m_toolbar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *w : chain) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w != m_toolbar->autoConnect()) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    setTabOrder(previous, m_toolbar->autoConnect());
     // Wide enough for the top bar's editing and run controls side by side, as far as the screen
     // allows.
     int width = 1024;
     if (const QScreen *shown = screen())
-        width = qMax(width, qMin(m_debugLayout->minimumSize().width() + 2 * m_fraDebug->frameWidth(),
+        width = qMax(width, qMin(m_debugLayout->singleRowWidth() + 2 * m_fraDebug->frameWidth(),
                                  shown->availableGeometry().width()));
     resize(width, 680);
+    // A small screen (or a large scale factor) gets a smaller window.
+    WindowPlacement::fitToScreen(this);
+    // Every menu from the keyboard: Alt with a letter, F10.
+    MenuMnemonics::install(menuBar());
     m_log.create();
 }
 
@@ -234,12 +257,12 @@ void frmMain::buildDebugBar()
     m_fraDebug = new QFrame;
     m_fraDebug->setObjectName(QStringLiteral("fraDebug"));
     m_fraDebug->setFrameShape(QFrame::StyledPanel);
-    // The controls sit on a panel of their own that keeps at least the width they need: a
-    // window narrower than the bar cuts the controls off on the right instead of squeezing fixed
-    // width buttons over each other.
+    // The controls sit on a panel of their own, in rows: a window narrower than the bar moves
+    // the controls that do not fit to a further row instead of cutting them off or squeezing
+    // fixed width buttons over each other.
     m_barContents = new QWidget(m_fraDebug);
     m_barContents->setObjectName(QStringLiteral("barContents"));
-    m_debugLayout = new QHBoxLayout(m_barContents);
+    m_debugLayout = new BarLayout(m_barContents);
     m_debugLayout->setContentsMargins(4, 2, 4, 2);
     m_debugLayout->setSpacing(2);
     auto button = [this](QPushButton *&b, const char *name, const char *text, const char *tip) {
@@ -247,7 +270,8 @@ void frmMain::buildDebugBar()
         b->setObjectName(QString::fromLatin1(name));
         if (tip)
             b->setToolTip(QString::fromUtf8(tip));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, never taking the focus from the canvas with a click.
+        b->setFocusPolicy(Qt::TabFocus);
         RunControls::fitToCaption(b);
     };
     button(m_cmdConnect, "cmdConnect", "Σύνδεση", "Σύνδεση αντικειμένων");
@@ -256,14 +280,13 @@ void frmMain::buildDebugBar()
     button(m_cmdDeleteLine, "cmdDeleteLine", "Σβήσιμο Γραμμής", "Διαγραφή γραμμής");
     for (QPushButton *b : {m_cmdConnect, m_cmdEdit, m_cmdDeleteBlock, m_cmdDeleteLine})
         m_debugLayout->addWidget(b);
-    m_debugLayout->addStretch(1);
-    // The help button is placed by hand at the bar's right end (layoutDebugBar); the bar keeps
-    // its room free.
-    m_debugLayout->addSpacing(Twips::toPixels(kHelpRoomTwips));
+    // The help button is placed by hand at the bar's right end (layoutDebugBar); the bar's
+    // first row keeps its room free.
+    m_debugLayout->setFirstRowReserve(Twips::toPixels(kHelpRoomTwips));
     button(m_cmdHelp, "cmdHelp", "Βοήθεια", nullptr);
     m_cmdHelp->setFixedSize(Twips::toPixels(900), m_cmdConnect->sizeHint().height());
     m_fraDebug->setFixedHeight(m_cmdConnect->sizeHint().height() + 8);
-    // A narrow window cuts the bar's controls off on the right rather than refusing to shrink.
+    // The bar grows in rows rather than refusing to shrink.
     m_fraDebug->setMinimumWidth(1);
     m_fraDebug->installEventFilter(this);
     m_barContents->installEventFilter(this);
@@ -279,18 +302,21 @@ void frmMain::buildDebugBar()
 void frmMain::addToDebugBar(QWidget *control)
 {
     control->setParent(m_barContents);
-    // Before the stretch and the help button's room.
-    m_debugLayout->insertWidget(m_debugLayout->count() - 2, control);
+    m_debugLayout->addWidget(control);
 }
 
 void frmMain::layoutDebugBar()
 {
-    const int contentsWidth = qMax(m_fraDebug->width(), m_debugLayout->minimumSize().width());
-    m_barContents->setGeometry(0, 0, contentsWidth, m_fraDebug->height());
+    // As many rows as the bar's width needs; the frame keeps 2 pixels above and below them.
+    const int rowsHeight = m_debugLayout->heightForWidth(m_fraDebug->width());
+    if (m_fraDebug->height() != rowsHeight + 4)
+        m_fraDebug->setFixedHeight(rowsHeight + 4);
+    m_barContents->setGeometry(0, 2, m_fraDebug->width(), rowsHeight);
     // 970 twips left of the window's outer right edge, whatever the window's width.
     const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
     const int x = width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
-    const int y = (m_fraDebug->height() - m_cmdHelp->height()) / 2;
+    // On the first row, beside the first controls.
+    const int y = m_barContents->y() + m_cmdConnect->y() + (m_cmdConnect->height() - m_cmdHelp->height()) / 2;
     m_cmdHelp->move(x, qMax(0, y));
     m_cmdHelp->raise();
 }
@@ -421,6 +447,14 @@ void frmMain::buildRun()
     m_mnuRun->addActions(m_runControls->runActions());
     m_mnuView->addActions(m_runControls->viewActions());
     m_run->setBeforeRun([this] { return confirmRunStart(); });
+    // The run's windows open away from the block being run.
+    m_run->setKeepClear([this] {
+        const SelectorItem *frame = m_scene->selector();
+        if (!frame->isVisible() || !m_canvas->isVisible())
+            return QRect();
+        const QRect onView = m_canvas->mapFromScene(frame->frame()).boundingRect();
+        return QRect(m_canvas->viewport()->mapToGlobal(onView.topLeft()), onView.size());
+    });
     connect(m_run, &RunController::editingEnabledChanged, this, &frmMain::setEditingEnabled);
     connect(m_run, &RunController::frameBlock, this, &frmMain::showRunBlock);
     // At delay 0 the canvas draws the chart a fast run has loaded once a frame.
@@ -691,7 +725,9 @@ void frmMain::mnuDeleteBlock_Click()
     const cBlock *block = blockAt(sel);
     const QString label = block ? BlockLabels::kindLabel(block->zAction) : QString();
     // A deletion is an unsaved change, or quitting would silently bring the block back.
-    m_doc.apply(std::make_unique<DeleteBlock>(m_doc.theBlockCollection.elementTag(sel)));
+    if (!m_doc.apply(std::make_unique<DeleteBlock>(m_doc.theBlockCollection.elementTag(sel))) && blockAt(sel))
+        // Refused because lines touch it: say how to delete it with them.
+        frm_mBox::showMessage(tr("Με Ctrl+Del («Διαγραφή με τις γραμμές») διαγράφεται μαζί με τις γραμμές του."));
     writeLog(QStringLiteral("Διαγραφή αντικειμένου ") + label);
 }
 

@@ -17,7 +17,6 @@
 
 class QAction;
 class QFrame;
-class QHBoxLayout;
 class QMenu;
 class QMessageBox;
 class QPushButton;
@@ -44,6 +43,7 @@ class FileCommands;
 class WindowDesigner;
 class frmSize;
 class PrintCommands;
+class BarLayout;
 class WorksheetCommand;
 class ZoomControls;
 
@@ -218,8 +218,8 @@ private:
     ChartScene *m_scene;           // canvas contents
     CanvasView *m_canvas;          // the canvas area
     QFrame *m_fraDebug = nullptr;          // top button bar
-    QWidget *m_barContents = nullptr;      // the bar's controls, never narrower than they need
-    QHBoxLayout *m_debugLayout = nullptr;  // the bar's controls, left to right
+    QWidget *m_barContents = nullptr;      // the bar's controls, as wide as the bar
+    BarLayout *m_debugLayout = nullptr;    // the bar's controls, left to right in rows
     QPushButton *m_cmdConnect = nullptr;   // "Σύνδεση"
     QPushButton *m_cmdEdit = nullptr;      // "Αλλαγή"
     QPushButton *m_cmdDeleteBlock = nullptr; // "Σβήσιμο Αντικειμ"

@@ -5,6 +5,7 @@
 #include "editor/frmmain.h"
 #include "editor/updowncontrol.h"
 #include "model/blockkindtable.h"
+#include "services/windowplacement.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -26,6 +27,7 @@ frmSize::frmSize(frmMain *owner)
     , m_upDownHeight(new UpDownControl(this))
 {
     setObjectName(QStringLiteral("frmSize"));
+    WindowPlacement::centreOnOwner(this);
     setWindowTitle(QStringLiteral("Διαστάσεις (σε pixels)"));
     setModal(false);
     m_txtWidth->setObjectName(QStringLiteral("txtWidth"));
@@ -43,6 +45,7 @@ frmSize::frmSize(frmMain *owner)
         spin->setValue(100);
         auto *caption = new QLabel(QString::fromUtf8(label), this);
         caption->setObjectName(QLatin1String(name)); // the language files find it by this name
+        caption->setBuddy(spin); // screen readers name the control that sets the size by it
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(spin, row, 2);

@@ -107,9 +107,8 @@ bool ExerciseCommands::openPack(const QString &path, bool keepChart)
     m_pack = std::move(pack);
     m_packCopy = std::move(copy);
     m_frm->setPack(m_pack, m_packCopy->path());
+    // Beside the editor (the panel places itself).
     m_frm->show();
-    // Beside the editor, on its right.
-    m_frm->move(m_window.frameGeometry().topRight() + QPoint(4, 0));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "grading/jsontext.h"
 #include "grading/structurerule.h"
 #include "grading/teststatusname.h"
+#include "services/windowplacement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,8 @@ frmExercise::frmExercise(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split);
     resize(460, 640);
+    // Beside the editor, within its screen.
+    WindowPlacement::besideOwner(this);
 
     connect(m_check, &QPushButton::clicked, this, &frmExercise::checkRequested);
     connect(m_results, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { showDetails(item); });

@@ -57,8 +57,9 @@ QPushButton *makeButton(const char *name, bool back, const QString &tip)
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     b->setIcon(debugIcon(back));
-    // Like the other run buttons: never takes the focus from the canvas, as narrow as a glyph.
-    b->setFocusPolicy(Qt::NoFocus);
+    // Like the other run buttons: takes the focus only by Tab, never from the canvas with a
+    // click; as narrow as a glyph.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setFixedWidth(b->sizeHint().height() + 2);
     return b;
 }

@@ -5,8 +5,11 @@
 #include "services/twips.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brenvo {
 
@@ -26,7 +29,15 @@ frmVars::frmVars(const VariableStore &store, QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
-    resize(Twips::toPixels(2295), Twips::toPixels(1470));
+    // The design size is the least: both columns, their titles, a few rows and the window's
+    // title show whole in the fonts at hand.
+    const QHeaderView *header = m_grid->horizontalHeader();
+    const int frame = 2 * m_grid->frameWidth();
+    const int columns = header->sectionSize(0) + header->sectionSize(1) + frame
+        + m_grid->verticalScrollBar()->sizeHint().width();
+    const int title = fontMetrics().horizontalAdvance(windowTitle()) + 6 * fontMetrics().height();
+    const int rows = header->sizeHint().height() + 8 * m_grid->verticalHeader()->defaultSectionSize() + frame;
+    resize(std::max({Twips::toPixels(2295), columns, title}), std::max(Twips::toPixels(1470), rows));
 }
 
 void frmVars::refresh()
@@ -45,11 +56,6 @@ void frmVars::showWindow()
 void frmVars::showEvent(QShowEvent *event)
 {
     refresh();
-    if (!m_placed && parentWidget()) {
-        m_placed = true;
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
     QWidget::showEvent(event);
 }
 

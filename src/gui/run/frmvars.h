@@ -21,7 +21,7 @@ public:
     VariablesModel *model() const { return m_model; }
     // Shows the store's present state (the run calls it at its own pace).
     void refresh();
-    // Shows the window modeless; the first time centred on its owner.
+    // Shows the window modeless (where it opens is the run's choice).
     void showWindow();
 
 protected:
@@ -30,7 +30,6 @@ protected:
 private:
     QTableView *m_grid;       // grid
     VariablesModel *m_model;  // the store as the grid sees it
-    bool m_placed = false;    // shown once already (centred then)
 };
 
 } // namespace brenvo

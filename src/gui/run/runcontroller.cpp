@@ -270,10 +270,16 @@ frmScreen *RunController::screen()
 {
     if (!m_screen) {
         m_screen = new frmScreen(m_mainWindow);
+        placeBesideEditor(m_screen);
         connect(m_screen, &frmScreen::opened, this, [this] { m_flags.screenOpen = true; });
         connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
     }
     return m_screen;
+}
+
+void RunController::placeBesideEditor(QWidget *window)
+{
+    WindowPlacement::besideOwner(window, [this] { return m_keepClear ? m_keepClear() : QRect(); });
 }
 
 frmScreen *RunController::existingScreen() const
@@ -293,15 +299,19 @@ frmStack *RunController::existingStackWindow() const
 
 frmVars *RunController::varsWindow()
 {
-    if (!m_vars)
+    if (!m_vars) {
         m_vars = new frmVars(m_engine->store(), m_mainWindow);
+        placeBesideEditor(m_vars);
+    }
     return m_vars;
 }
 
 frmStack *RunController::stackWindow()
 {
-    if (!m_stack)
+    if (!m_stack) {
         m_stack = new frmStack(m_engine->stack(), m_mainWindow);
+        placeBesideEditor(m_stack);
+    }
     return m_stack;
 }
 

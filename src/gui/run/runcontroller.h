@@ -7,6 +7,7 @@
 
 #include "engine/enginehost.h"
 #include "engine/runflags.h"
+#include "services/windowplacement.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -126,6 +127,9 @@ public:
     // Asked before a run starts (the unsaved-changes question); false cancels the run.
     using BeforeRun = std::function<bool()>;
     void setBeforeRun(BeforeRun hook) { m_beforeRun = std::move(hook); }
+    // What the console, variables and stack windows must not cover when they first open (the
+    // block being run, on the screen).
+    void setKeepClear(WindowPlacement::KeepClear keepClear) { m_keepClear = std::move(keepClear); }
     // The student's run-time window; nullptr detaches it.
     void attachUserWindow(UserWindowHost *window) { m_userWindow = window; }
     UserWindowHost *userWindow() const { return m_userWindow; }
@@ -185,6 +189,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The run's windows open beside the editor, away from what m_keepClear gives.
+    void placeBesideEditor(QWidget *window);
     void beginRun(Source source);
     // After the engine armed the timer at a run start: the pause box, or the delay-0 loop.
     void afterStart();
@@ -217,6 +223,7 @@ private:
     QPointer<frmStack> m_stack;       // stack window, made on first use
     UserWindowHost *m_userWindow = nullptr; // the student's window, when attached
     BeforeRun m_beforeRun;            // the question before a run
+    WindowPlacement::KeepClear m_keepClear; // what the run's windows open away from
 
     RunFlags m_flags;                 // flags the end of a run reads
     bool m_standAlone = false;        // the program is a stand-alone copy

@@ -68,8 +68,9 @@ QPushButton *makeButton(const char *name, const QString &text, const QString &ti
     auto *b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
-    // The top bar's buttons never take the keyboard focus from the canvas.
-    b->setFocusPolicy(Qt::NoFocus);
+    // The top bar's buttons never take the keyboard focus from the canvas with a click; Tab
+    // reaches them.
+    b->setFocusPolicy(Qt::TabFocus);
     if (!text.isEmpty())
         RunControls::fitToCaption(b);
     return b;
@@ -130,7 +131,9 @@ RunControls::RunControls(RunController &run, QObject *parent)
     m_scrollDelay->setPageStep(100);
     m_scrollDelay->setValue(run.delay());
     m_scrollDelay->setFixedWidth(Twips::toPixels(1200));
-    m_scrollDelay->setFocusPolicy(Qt::NoFocus);
+    m_scrollDelay->setFocusPolicy(Qt::TabFocus);
+    // Its tool tip is its name for screen readers.
+    m_scrollDelay->setToolTip(QStringLiteral("Καθυστέρηση εκτέλεσης"));
 
     // Run and stop act when the button goes down, whichever mouse button it is.
     m_cmdRun->installEventFilter(this);
@@ -174,6 +177,21 @@ QList<QAction *> RunControls::viewActions() const
 
 bool RunControls::eventFilter(QObject *watched, QEvent *event)
 {
+    // From the keyboard (Tab to the button, then Space or Enter) as from the mouse.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto *button = static_cast<QPushButton *>(watched);
+        if (!press || key->modifiers() != Qt::NoModifier || !button->isEnabled())
+            return QObject::eventFilter(watched, event);
+        if (!key->isAutoRepeat()) {
+            if (watched == m_cmdRun)
+                m_run.runCommand(RunController::Source::Button);
+            else if (watched == m_cmdStop)
+                m_run.stopCommand(RunController::Source::Button);
+        }
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto *button = static_cast<QPushButton *>(watched);
         if (!button->isEnabled())

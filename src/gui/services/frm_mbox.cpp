@@ -3,6 +3,7 @@
 
 #include "services/fonts.h"
 #include "services/twips.h"
+#include "services/windowplacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ frm_mBox::frm_mBox(QWidget *owner)
     , m_cmdOK(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("frm_mBox"));
+    WindowPlacement::centreOnOwner(this, WindowPlacement::Showings::First);
     setWindowTitle(QStringLiteral("Μήνυμα"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -36,8 +38,9 @@ frm_mBox::frm_mBox(QWidget *owner)
     m_txtMessage->setObjectName(QStringLiteral("txtMessage"));
     m_txtMessage->setReadOnly(true);
     m_txtMessage->setFont(Fonts::message());
-    m_txtMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long messages wrap at the box's width: a sentence is read without scrolling sideways.
+    m_txtMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_txtMessage->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtMessage->move(Twips::toPixels(120), Twips::toPixels(120));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -95,12 +98,11 @@ void frm_mBox::append(const QString &text)
 
 void frm_mBox::showNewest()
 {
-    // The cursor at the start of the last line, the view at the bottom and at the left: the
-    // newest message shows, and a long line is read from its beginning.
+    // The cursor at the start of the last message and the view at the bottom: the newest
+    // message shows.
     m_txtMessage->moveCursor(QTextCursor::End);
     m_txtMessage->moveCursor(QTextCursor::StartOfBlock);
     m_txtMessage->verticalScrollBar()->setValue(m_txtMessage->verticalScrollBar()->maximum());
-    m_txtMessage->horizontalScrollBar()->setValue(0);
 }
 
 void frm_mBox::showMessage(const QString &text, QWidget *owner)

@@ -2,6 +2,7 @@
 #include "services/frmabout.h"
 
 #include "services/helpsystem.h"
+#include "services/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ frmAbout::frmAbout(QWidget *parent)
     , m_cmdOK(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("frmAbout"));
+    WindowPlacement::centreOnOwner(this);
     setWindowTitle(QStringLiteral("Σχετικά με το Brenvo"));
     if (parent)
         setWindowIcon(parent->windowIcon());

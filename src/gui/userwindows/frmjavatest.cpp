@@ -4,6 +4,7 @@
 #include "model/cblock.h"
 #include "project/document.h"
 #include "windows/javasourcewriter.h"
+#include "services/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@ frmJavaTest::frmJavaTest(QWidget *owner, Document &doc, const QString &folder)
     : QDialog(owner), m_doc(doc), m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
 {
     setObjectName(QStringLiteral("frmJavaTest")); // the language files name windows by it
+    WindowPlacement::centreOnOwner(this);
     setWindowTitle(QStringLiteral("Έλεγχος Java"));
     auto *frame = new QGroupBox(this);
     auto *notice = new QLabel(

@@ -7,9 +7,8 @@
 #include "project/document.h"
 #include "userwindows/frmdlgwindow.h"
 #include "userwindows/frmjavatest.h"
+#include "services/windowplacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace brenvo {
@@ -45,9 +44,7 @@ bool WindowDesigner::edit(cBlock *block, bool placing)
         java.exec();
     });
     // The designer opens in the middle of the screen the editor is on.
-    const QScreen *screen = m_owner && m_owner->screen() ? m_owner->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        dlg.move(screen->availableGeometry().center() - dlg.rect().center());
+    WindowPlacement::centreOnScreen(&dlg);
     if (m_beforeShow)
         m_beforeShow(dlg);
     dlg.exec();

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -29,7 +30,7 @@ const char *const kReserved[] = {
     "ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ", "ΑΡΧΗ_ΕΠΑΝΑΛΗΨΗΣ", "ΜΕΧΡΙΣ_ΟΤΟΥ", "ΓΙΑ", "ΑΠΟ", "ΜΕΧΡΙ", "ΜΕ_ΒΗΜΑ", "ΜΕ", "ΒΗΜΑ",
     "ΚΑΙ", "Η", "ΟΧΙ", "ΑΛΗΘΗΣ", "ΨΕΥΔΗΣ", "DIV", "MOD", "ΣΥΝΑΡΤΗΣΗ", "ΤΕΛΟΣ_ΣΥΝΑΡΤΗΣΗΣ", "ΔΙΑΔΙΚΑΣΙΑ",
     "ΤΕΛΟΣ_ΔΙΑΔΙΚΑΣΙΑΣ", "ΚΑΛΕΣΕ", "ΠΙΝΑΚΑΣ", "ΑΚΕΡΑΙΟΣ", "ΠΡΑΓΜΑΤΙΚΟΣ", "ΛΟΓΙΚΟΣ", "ΕΚΤΥΠΩΣΕ", "ΕΜΦΑΝΙΣΕ",
-    "ΑΛΓΟΡΙΘΜΟΣ", "ΔΕΔΟΜΕΝΑ", "ΑΠΟΤΕΛΕΣΜΑΤΑ", "ΤΙΠΟΤΑ", "ΕΞΟΔΟΣ", "ΣΥΝΕΧΙΣΕ", "ΕΠΙΣΤΡΕΨΕ",
+    "ΑΛΓΟΡΙΘΜΟΣ", "ΔΕΔΟΜΕΝΑ", "ΑΠΟΤΕΛΕΣΜΑΤΑ",
     "Α_Μ", "Α_Τ", "Τ_Ρ", "ΗΜ", "ΣΥΝ", "ΕΦ", "ΛΟΓ", "Ε", "AND", "OR", "NOT", "TRUE", "FALSE"};
 
 bool isLetter(QChar c)
@@ -70,7 +71,10 @@ bool isNumber(const QString &raw, bool *whole = nullptr)
     }
     if (whole)
         *whole = !point && !exponent;
-    return digits > 0 && !t.endsWith(QLatin1Char('e')) && !t.endsWith(QLatin1Char('E'));
+    if (digits == 0 || t.endsWith(QLatin1Char('e')) || t.endsWith(QLatin1Char('E')))
+        return false;
+    QString c = t;
+    return std::isfinite(c.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
 }
 
 // The number as the program writes it: full stop as decimal point, no exponent.
@@ -216,7 +220,7 @@ CodeExpr negate(const CodeExpr &c)
         if (!inv.isEmpty())
             return CodeExpr::binary(inv, c.args[0], c.args[1]);
     }
-    if (c.kind == CodeExpr::Kind::Unary && c.text == QLatin1String("ΟΧΙ"))
+    if (c.kind == CodeExpr::Kind::Unary && c.text == QStringLiteral("ΟΧΙ"))
         return c.args[0];
     return CodeExpr::unary(QStringLiteral("ΟΧΙ"), c);
 }
@@ -342,6 +346,17 @@ public:
         for (size_t c = 0; c < m_p.charts().size(); ++c)
             if (m_facts[c].sub >= 0)
                 writeChart(int(c));
+        if (m_facts[0].sub < 0) {
+            // A chart without a start block runs nothing: an empty program that says so.
+            CodeSubprogram s;
+            s.name = uniqueName(stem(m_p.charts()[0].key));
+            CodeStatement why = stmt(CodeStatement::Kind::Comment);
+            why.mark = CodeStatement::Mark::Fallback;
+            why.note = QStringLiteral("το διάγραμμα δεν έχει μπλοκ αρχής");
+            m_out.m_notes << s.name + QStringLiteral(": ") + why.note;
+            s.body.push_back(std::move(why));
+            m_out.m_subprograms.insert(m_out.m_subprograms.begin(), std::move(s));
+        }
         // Synthetic variables get their names last: after every chart name and variable name.
         for (size_t i = m_p.variables().size(); i < m_out.m_variables.size(); ++i)
             m_out.m_variables[i].name = uniqueName(m_out.m_variables[i].name);
@@ -487,6 +502,29 @@ private:
                 }
             }
             if (round == 0) {
+                // A use of a copy is a use of what it copies: assignments and call arguments.
+                for (bool more = true; more;) {
+                    more = false;
+                    auto pass = [&](int to, const QString &fromText) {
+                        const int from = m_p.variableOf(fromText);
+                        if (to < 0 || from < 0 || to == from)
+                            return;
+                        for (std::vector<char> *u : {&numericUse, &realUse, &textUse})
+                            if ((*u)[size_t(to)] && !(*u)[size_t(from)])
+                                {
+                                (*u)[size_t(from)] = 1;
+                                more = true;
+                            }
+                    };
+                    for (const ProgramChart &pc : m_p.charts())
+                        for (int i = 0; i < pc.graph.size(); ++i) {
+                            const FlowNode &nd = pc.graph.node(i);
+                            if (nd.kind == ActionKind::Definition && !nd.objectCommand)
+                                pass(m_p.variableOf(nd.p1), nd.p2);
+                            else if (nd.kind == ActionKind::Function && !nd.builtin)
+                                pass(m_pv, nd.p2);
+                        }
+                }
                 // Values read by input blocks (and whatever only they reach) take the type their use needs.
                 for (size_t v = 0; v < n; ++v) {
                     CodeType &t = m_out.m_variables[v].type;
@@ -1101,7 +1139,7 @@ private:
     int endFlag()
     {
         if (m_endFlag < 0)
-            m_endFlag = newVariable(QStringLiteral("Τέλος"), CodeType::Boolean);
+            m_endFlag = newVariable(QStringLiteral("Τερματισμός"), CodeType::Boolean);
         return m_endFlag;
     }
 
@@ -1208,6 +1246,8 @@ private:
             if (s.kind != CodeStatement::Kind::Exit)
                 continue;
             const int block = s.block;
+            if (state < 0 && block >= 0)
+                note(blockText(block) + QStringLiteral(": το διάγραμμα τελειώνει μέσα σε βρόχο· προστέθηκε λογική μεταβλητή"));
             list[i] = setFlag(endFlag(), true, block);
             if (state >= 0) {
                 CodeStatement z = stmt(CodeStatement::Kind::Assign, block);
@@ -1642,6 +1682,91 @@ private:
         }
     }
 
+    // Ifs with empty branches, which stripping jumps leaves: said the other way round, or dropped.
+    static void tidy(CodeStatements &list)
+    {
+        for (size_t i = 0; i < list.size(); ++i) {
+            CodeStatement &s = list[i];
+            for (CodeStatements &b : s.bodies)
+                tidy(b);
+            if (s.kind != CodeStatement::Kind::If)
+                continue;
+            for (;;) {
+                const bool hasElse = s.bodies.size() > s.exprs.size();
+                const size_t last = s.exprs.size() - 1;
+                if (hasElse && s.bodies.back().empty()) {
+                    s.bodies.pop_back();
+                    continue;
+                }
+                if (!s.bodies[last].empty())
+                    break;
+                if (hasElse) {
+                    s.exprs[last] = negate(s.exprs[last]);
+                    s.bodies[last] = std::move(s.bodies.back());
+                    s.bodies.pop_back();
+                    break;
+                }
+                s.exprs.pop_back();
+                s.bodies.pop_back();
+                if (s.branchBlocks.size() > s.exprs.size())
+                    s.branchBlocks.resize(s.exprs.size());
+                if (s.exprs.empty())
+                    break;
+            }
+            if (s.exprs.empty()) {
+                list.erase(list.begin() + long(i));
+                --i;
+                continue;
+            }
+            if (s.bodies[0].empty() && s.bodies.size() > 1) {
+                CodeStatement inner = s;
+                inner.exprs.erase(inner.exprs.begin());
+                inner.bodies.erase(inner.bodies.begin());
+                if (!inner.branchBlocks.empty())
+                    inner.branchBlocks.erase(inner.branchBlocks.begin());
+                inner.note.clear();
+                if (inner.exprs.empty()) {
+                    s.bodies[0] = std::move(inner.bodies[0]);
+                } else {
+                    inner.block = inner.branchBlocks.empty() ? s.block : inner.branchBlocks[0];
+                    s.bodies[0] = {std::move(inner)};
+                }
+                s.exprs.resize(1);
+                s.exprs[0] = negate(s.exprs[0]);
+                s.bodies.resize(1);
+                s.branchBlocks.resize(1);
+            }
+        }
+    }
+
+    static bool readsVar(const CodeStatements &b, int v)
+    {
+        for (const CodeStatement &s : b) {
+            std::set<int> vars;
+            for (const CodeExpr &e : s.exprs)
+                collectVars(e, vars);
+            if (vars.count(v))
+                return true;
+            for (const CodeStatements &body : s.bodies)
+                if (readsVar(body, v))
+                    return true;
+        }
+        return false;
+    }
+
+    static void dropWrites(CodeStatements &b, int v)
+    {
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (b[i].kind == CodeStatement::Kind::Assign && b[i].target == v) {
+                b.erase(b.begin() + long(i));
+                --i;
+                continue;
+            }
+            for (CodeStatements &body : b[i].bodies)
+                dropWrites(body, v);
+        }
+    }
+
     // An else part that is one If of its own becomes further conditions of the same If.
     static void chainPass(CodeStatements &list)
     {
@@ -1684,6 +1809,10 @@ private:
             r.exprs.push_back(CodeExpr::variable(m_rv));
             body.push_back(std::move(r));
         }
+        tidy(body);
+        // An end flag that nothing tests any more (the ends were at the end anyway) goes.
+        if (m_endFlag >= 0 && !readsVar(body, m_endFlag))
+            dropWrites(body, m_endFlag);
         forPass(body);
         chainPass(body);
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];

@@ -42,9 +42,9 @@ const Words kPseudo{"←",     "Διάβασε", "Εμφάνισε",  "Αν",   
 
 int precedence(const QString &op)
 {
-    if (op == QLatin1String("Η"))
+    if (op == QStringLiteral("Η"))
         return 1;
-    if (op == QLatin1String("ΚΑΙ"))
+    if (op == QStringLiteral("ΚΑΙ"))
         return 2;
     if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String("<=")
         || op == QLatin1String(">") || op == QLatin1String(">="))
@@ -116,7 +116,7 @@ private:
         case CodeExpr::Kind::Variable:
             return name(e.index);
         case CodeExpr::Kind::Unary: {
-            const bool negation = e.text == QLatin1String("ΟΧΙ");
+            const bool negation = e.text == QStringLiteral("ΟΧΙ");
             const QString arg = e.args[0].kind == CodeExpr::Kind::Binary
                 ? QLatin1Char('(') + expr(e.args[0]) + QLatin1Char(')')
                 : expr(e.args[0], 7);

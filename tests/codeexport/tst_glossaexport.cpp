@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +63,7 @@ struct Case {
     std::vector<B> sub;   // saved as sub.brv beside main.brv when not empty
     const char *glossa;   // the expected program
     int notes;            // how many places the export's message names
+    const char *input = nullptr; // standard input for comparing runs; nullptr: not compared
 };
 
 // A sub chart computing the factorial of its argument through recursion.
@@ -98,7 +101,8 @@ const std::vector<Case> &cases()
          "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
          "  ΓΡΑΨΕ 'Άθροισμα', s\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         ""},
         {"counting down by a step, test written the other way round",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "i", "10", "", 3},
@@ -115,7 +119,8 @@ const std::vector<Case> &cases()
          "    ΓΡΑΨΕ i\n"
          "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         ""},
         {"digit sum: a test at the top, FIX of a whole division as DIV, an input used as a number",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "Αριθμός;", "n", "", 3},
@@ -146,7 +151,8 @@ const std::vector<Case> &cases()
          "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
          "  ΓΡΑΨΕ 'Άθροισμα ψηφίων:', s\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         "4096\n"},
         {"validation: a test at the bottom",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "", "x", "", 3},
@@ -163,7 +169,8 @@ const std::vector<Case> &cases()
          "  ΜΕΧΡΙΣ_ΟΤΟΥ x >= 0\n"
          "  ΓΡΑΨΕ 'x =', x\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         "-3\n-1\n7\n"},
         {"priming read: a loop left from the middle is rotated",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "s", "0", "", 3},
@@ -187,7 +194,8 @@ const std::vector<Case> &cases()
          "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
          "  ΓΡΑΨΕ 's =', s\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         1},
+         1,
+         "4\n5\n-2\n0\n"},
         {"a loop left from the middle after many blocks gets a flag",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "a", "0", "", 3},
@@ -218,7 +226,8 @@ const std::vector<Case> &cases()
          "    ΤΕΛΟΣ_ΑΝ\n"
          "  ΜΕΧΡΙΣ_ΟΤΟΥ Έξοδος\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         1},
+         1,
+         ""},
         {"two tests that leave a loop to the same place are one condition",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "i", "1", "", 3},
@@ -242,11 +251,12 @@ const std::vector<Case> &cases()
          "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
          "  ΓΡΑΨΕ i\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         "2\n1\n3\n0\n"},
         {"grade bands: a chain of decisions, reals from a decimal",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "Βαθμός:", "g", "", 3},
-          {3, "IF_GREATER_EQUAL", "g", "18,5", "", 0, 4, 5},
+          {3, "IF_GREATER_EQUAL", "g", "18.5", "", 0, 4, 5},
           {4, "OUTPUT", "Άριστα", "", "", 9},
           {5, "IF_GREATER_EQUAL", "g", "15", "", 0, 6, 7},
           {6, "OUTPUT", "Πολύ καλά", "", "", 9},
@@ -271,7 +281,8 @@ const std::vector<Case> &cases()
          "    ΓΡΑΨΕ 'Δεν προάγεται'\n"
          "  ΤΕΛΟΣ_ΑΝ\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         "16.5\n"},
         {"an early end is a branch; an average is real; a text is a text",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "", "name", "", 3},
@@ -299,7 +310,8 @@ const std::vector<Case> &cases()
          "    ΓΡΑΨΕ 'Μέσος όρος:', avg\n"
          "  ΤΕΛΟΣ_ΑΝ\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         "Μαρία\n8\n"},
         {"an end inside a loop: the chart's flag",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "i", "0", "", 3},
@@ -331,7 +343,8 @@ const std::vector<Case> &cases()
          "    ΓΡΑΨΕ 'τέλος'\n"
          "  ΤΕΛΟΣ_ΑΝ\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         2},
+         2,
+         ""},
         {"a jump into a loop: a loop over a state variable",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "i", "0", "", 3},
@@ -342,7 +355,8 @@ const std::vector<Case> &cases()
           {7, "STOP"}},
          {},
          nullptr,
-         1},
+         1,
+         ""},
         {"names: keywords, built-in functions, accents and letter case, other characters",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "ΑΝ", "1", "", 3},
@@ -367,7 +381,8 @@ const std::vector<Case> &cases()
          "  Μ2x <- \"it's\"\n"
          "  ΓΡΑΨΕ my_var\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
-         0},
+         0,
+         ""},
         {"recursion through a called chart: a function",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "n:", "n", "", 3},
@@ -400,7 +415,8 @@ const std::vector<Case> &cases()
          "    sub <- 1\n"
          "  ΤΕΛΟΣ_ΑΝ\n"
          "ΤΕΛΟΣ_ΣΥΝΑΡΤΗΣΗΣ\n",
-         0},
+         0,
+         "6\n"},
         {"a called chart that reads and changes its caller's variables: a procedure",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "total", "5", "", 3},
@@ -425,7 +441,8 @@ const std::vector<Case> &cases()
          "ΑΡΧΗ\n"
          "  total <- total + step\n"
          "ΤΕΛΟΣ_ΔΙΑΔΙΚΑΣΙΑΣ\n",
-         0},
+         0,
+         ""},
         {"what ΓΛΩΣΣΑ cannot say: a text join, SQL, a window",
          {{1, "START", "", "", "", 2},
           {2, "JOIN", "\"α\"", "\"β\"", "t", 3},
@@ -517,6 +534,53 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+struct Run {
+    QString out;
+    QString err;
+    int status = -1;
+};
+
+Run runWith(const QString &program, const QStringList &args, const QByteArray &input, const QString &locale)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *var : {"LANGUAGE", "LC_NUMERIC", "LC_COLLATE", "LC_CTYPE", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(var));
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANG"), locale);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.status = p.exitCode();
+    return r;
+}
+
+// Whether two output lines say the same: equal words, numbers equal to two decimals (either
+// decimal separator).
+bool sameLine(const QString &a, const QString &b)
+{
+    const QStringList wa = a.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList wb = b.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (wa.size() != wb.size())
+        return false;
+    for (int i = 0; i < wa.size(); ++i) {
+        if (wa[i] == wb[i])
+            continue;
+        bool ok1 = false, ok2 = false;
+        const double x = QString(wa[i]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok1);
+        const double y = QString(wb[i]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok2);
+        if (!ok1 || !ok2 || std::abs(x - y) >= 0.005)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_GlossaExport : public QObject
@@ -530,6 +594,8 @@ private slots:
     void examplesWellFormed();
     void pseudocode();
     void linesKnowTheirBlocks();
+    void interpreterAgrees_data();
+    void interpreterAgrees();
     void commandLine();
 };
 
@@ -668,6 +734,82 @@ void tst_GlossaExport::linesKnowTheirBlocks()
         QVERIFY(lines[add].contains(QStringLiteral("s + x")));
         QCOMPARE(copies, 2);
     }
+}
+
+void tst_GlossaExport::interpreterAgrees_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("tableCase");
+    for (size_t i = 0; i < cases().size(); ++i)
+        if (cases()[i].input)
+            QTest::newRow(cases()[i].name) << QString() << QByteArray(cases()[i].input) << QStringLiteral("C.UTF-8") << int(i);
+    // The lesson charts among the examples, with the golden cases' input, and golden charts of
+    // the same kind.
+    const QString golden = QStringLiteral(GOLDEN_CASES "/");
+    const char *const examples[][2] = {{"example_factorial", "factorial"}, {"example_factorial_regular", "factorial_regular"},
+                                       {"example_power", "power"},         {"example_loop_1", "test07_loop"},
+                                       {"example_loop_2", "test08_loop"},  {"example_call", "test10_call"},
+                                       {"example_hello", "test00_hello"},  {"example_comp", "test04_comp"}};
+    for (const auto &e : examples)
+        QTest::newRow(e[1]) << QStringLiteral(EXAMPLES "/") + QLatin1String(e[1]) + QStringLiteral(".brv")
+                            << readAll(golden + QLatin1String(e[0]) + QStringLiteral("/input.txt")) << QStringLiteral("C.UTF-8") << -1;
+    for (const char *g : {"shape_if_else", "shape_while_loop", "shape_call", "recursion_factorial"}) {
+        const QString dir = golden + QLatin1String(g);
+        const QString env = QString::fromUtf8(readAll(dir + QStringLiteral("/env"))).trimmed();
+        QTest::newRow(g) << dir + QStringLiteral("/main.brv") << readAll(dir + QStringLiteral("/input.txt"))
+                         << (env.startsWith(QStringLiteral("LC_ALL=")) ? env.mid(7) : QStringLiteral("C.UTF-8")) << -1;
+    }
+}
+
+// The measure of the export: an independent ΓΛΩΣΣΑ interpreter prints what brenvo-run prints
+// for the same input (a prompt and its echoed answer as the prompt alone).
+void tst_GlossaExport::interpreterAgrees()
+{
+    QFETCH(QString, chart);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, locale);
+    QFETCH(int, tableCase);
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed: the ΓΛΩΣΣΑ interpreter of the tests cannot run");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    if (tableCase >= 0) {
+        const Case &c = cases()[size_t(tableCase)];
+        chart = tmp.filePath(QStringLiteral("main.brv"));
+        QVERIFY(saveChart(chart, c.main));
+        if (!c.sub.empty())
+            QVERIFY(saveChart(tmp.filePath(QStringLiteral("sub.brv")), c.sub));
+    }
+    const QString program = tmp.filePath(QStringLiteral("program.glo"));
+    QString error;
+    QVERIFY2(CodeWriter::exportToFile(chart, program, nullptr, &error), qPrintable(error));
+    const Run expected = runWith(QStringLiteral(BRENVO_RUN), {chart}, input, locale);
+    const Run actual = runWith(python, {QStringLiteral(GLOSSA_PY), program}, input, locale);
+    const QString text = QString::fromUtf8(readAll(program));
+    QVERIFY2(actual.status == 0, qPrintable(actual.err + QLatin1Char('\n') + text));
+    QCOMPARE(expected.status, 0);
+
+    QStringList answers = QString::fromUtf8(input).split(QLatin1Char('\n'));
+    QStringList want;
+    for (const QString &l : expected.out.split(QLatin1Char('\n'))) {
+        if (!answers.isEmpty() && l.endsWith(QStringLiteral(" >") + answers.first())) {
+            if (l.size() > answers.first().size() + 2)
+                want << l.chopped(answers.first().size() + 2);
+            answers.removeFirst();
+        } else if (!answers.isEmpty() && l == QLatin1Char('>') + answers.first()) {
+            answers.removeFirst();
+        } else {
+            want << l;
+        }
+    }
+    const QStringList got = actual.out.split(QLatin1Char('\n'));
+    QVERIFY2(got.size() == want.size(), qPrintable(QStringLiteral("brenvo-run:\n") + want.join(QLatin1Char('\n'))
+                                                   + QStringLiteral("\nΓΛΩΣΣΑ:\n") + got.join(QLatin1Char('\n')) + QLatin1Char('\n') + text));
+    for (int i = 0; i < got.size(); ++i)
+        QVERIFY2(sameLine(got[i], want[i]), qPrintable(got[i] + QStringLiteral(" / ") + want[i] + QLatin1Char('\n') + text));
 }
 
 void tst_GlossaExport::commandLine()

@@ -488,7 +488,8 @@ private:
                                     changed |= raise(p3, CodeType::Text);
                                 }
                             } else {
-                                changed |= raise(m_pv, operandType(nd.p2));
+                                if (!nd.p2.isEmpty())
+                                    changed |= raise(m_pv, operandType(nd.p2));
                                 if (m_rv >= 0)
                                     changed |= raise(p3, m_out.m_variables[size_t(m_rv)].type);
                                 if (p3 >= 0 && m_rv >= 0)

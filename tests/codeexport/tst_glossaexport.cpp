@@ -345,12 +345,49 @@ const std::vector<Case> &cases()
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
          2,
          ""},
-        {"a jump into a loop: a loop over a state variable",
+        {"a jump into a loop: its few blocks are copied",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "i", "0", "", 3},
           {3, "IF_EQUAL", "i", "0", "", 0, 5, 4},
           {4, "OUTPUT", "α", "", "", 5},
           {5, "ADD", "i", "1", "i", 6},
+          {6, "IF_LESS", "i", "3", "", 0, 4, 7},
+          {7, "STOP"}},
+         {},
+         "ΠΡΟΓΡΑΜΜΑ main\n"
+         "ΜΕΤΑΒΛΗΤΕΣ\n"
+         "  ΑΚΕΡΑΙΕΣ: i\n"
+         "ΑΡΧΗ\n"
+         "  i <- 0\n"
+         "  ΑΝ i <> 0 ΤΟΤΕ\n"
+         "    ΓΡΑΨΕ 'α'  ! αντίγραφο του μπλοκ id4\n"
+         "  ΤΕΛΟΣ_ΑΝ\n"
+         "  i <- i + 1\n"
+         "  ΟΣΟ i < 3 ΕΠΑΝΑΛΑΒΕ\n"
+         "    ΓΡΑΨΕ 'α'\n"
+         "    i <- i + 1  ! ξανά, για τον επόμενο έλεγχο\n"
+         "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         2,
+         ""},
+        {"a jump into a long loop: a loop over a state variable",
+         {{1, "START", "", "", "", 2},
+          {2, "DEFINITION", "i", "0", "", 3},
+          {3, "IF_EQUAL", "i", "0", "", 0, 5, 4},
+          {4, "OUTPUT", "α", "", "", 11},
+          {11, "OUTPUT", "β", "", "", 12},
+          {12, "OUTPUT", "γ", "", "", 13},
+          {13, "OUTPUT", "δ", "", "", 14},
+          {14, "OUTPUT", "ε", "", "", 15},
+          {15, "OUTPUT", "ζ", "", "", 16},
+          {16, "OUTPUT", "η", "", "", 5},
+          {5, "ADD", "i", "1", "i", 21},
+          {21, "OUTPUT", "1", "", "", 22},
+          {22, "OUTPUT", "2", "", "", 23},
+          {23, "OUTPUT", "3", "", "", 24},
+          {24, "OUTPUT", "4", "", "", 25},
+          {25, "OUTPUT", "5", "", "", 26},
+          {26, "OUTPUT", "6", "", "", 6},
           {6, "IF_LESS", "i", "3", "", 0, 4, 7},
           {7, "STOP"}},
          {},
@@ -663,7 +700,7 @@ void tst_GlossaExport::pseudocode()
 {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    const Case &recursion = cases()[12];
+    const Case &recursion = cases()[13];
     QVERIFY(saveChart(tmp.filePath(QStringLiteral("main.brv")), recursion.main));
     QVERIFY(saveChart(tmp.filePath(QStringLiteral("sub.brv")), recursion.sub));
     QString text;

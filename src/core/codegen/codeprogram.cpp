@@ -365,6 +365,8 @@ public:
 
 private:
     const FlowGraph &graph(int c) const { return m_p.charts()[size_t(c)].graph; }
+    // The flow of the chart being written: its graph with the blocks copied to make it nest.
+    const FlowGraph &flow() const { return m_flow; }
 
     // ---- types ---------------------------------------------------------------------------------
 
@@ -811,7 +813,7 @@ private:
 
     QString blockText(int node) const
     {
-        const FlowNode &n = graph(m_chart).node(node);
+        const FlowNode &n = flow().node(node);
         return QStringLiteral("%1 (μπλοκ %2)").arg(m_out.m_subprograms[size_t(m_sub)].name, n.tag);
     }
 
@@ -868,7 +870,7 @@ private:
 
     CodeExpr condition(int node, CodeStatement *owner = nullptr)
     {
-        const FlowNode &n = graph(m_chart).node(node);
+        const FlowNode &n = flow().node(node);
         static const QHash<ActionKind, QString> rel{{ActionKind::IfEqual, "="},       {ActionKind::IfLess, "<"},
                                                      {ActionKind::IfGreater, ">"},     {ActionKind::IfGreaterEqual, ">="},
                                                      {ActionKind::IfLessEqual, "<="}, {ActionKind::IfDifferent, "<>"}};
@@ -900,7 +902,7 @@ private:
 
     void step(int node, CodeStatements &out)
     {
-        const FlowNode &n = graph(m_chart).node(node);
+        const FlowNode &n = flow().node(node);
         switch (n.kind) {
         case ActionKind::Start:
         case ActionKind::Intersection:
@@ -1009,7 +1011,7 @@ private:
 
     void builtin(int node, CodeStatements &out)
     {
-        const FlowNode &n = graph(m_chart).node(node);
+        const FlowNode &n = flow().node(node);
         if (Builtins::builtinName(n.p1) == Builtins::Name::Fix) {
             if (n.p3.isEmpty())
                 return;
@@ -1041,8 +1043,8 @@ private:
 
     void call(int node, CodeStatements &out)
     {
-        const FlowNode &n = graph(m_chart).node(node);
-        const int d = m_p.charts()[size_t(m_chart)].callee[size_t(node)];
+        const FlowNode &n = flow().node(node);
+        const int d = m_p.charts()[size_t(m_chart)].callee[size_t(m_origin[size_t(node)])];
         if (d < 0 || m_facts[size_t(d)].sub < 0) {
             out.push_back(fallback(node, QStringLiteral("το διάγραμμα ") + n.p1 + QStringLiteral(" δεν ανοίγει")));
             out.push_back(stmt(CodeStatement::Kind::Exit, node));
@@ -1768,6 +1770,225 @@ private:
         }
     }
 
+    // ---- copying blocks so that a part nests ----------------------------------------------------
+
+    static bool hasDispatch(const CodeBody &b)
+    {
+        for (const CodeNode &n : b) {
+            if (n.kind == CodeNode::Kind::Dispatch)
+                return true;
+            for (const CodeBody &inner : n.bodies)
+                if (hasDispatch(inner))
+                    return true;
+        }
+        return false;
+    }
+
+    // Strongly connected parts of the nodes allowed (Tarjan, without recursion).
+    std::vector<std::vector<int>> components(const std::vector<char> &allowed) const
+    {
+        const int n = m_flow.size();
+        std::vector<int> index(size_t(n), -1), low(size_t(n), 0);
+        std::vector<char> onStack(size_t(n), 0);
+        std::vector<int> stack;
+        std::vector<std::vector<int>> out;
+        int counter = 0;
+        for (int root = 0; root < n; ++root) {
+            if (!allowed[size_t(root)] || index[size_t(root)] >= 0)
+                continue;
+            std::vector<std::pair<int, size_t>> work{{root, 0}};
+            index[size_t(root)] = low[size_t(root)] = counter++;
+            stack.push_back(root);
+            onStack[size_t(root)] = 1;
+            while (!work.empty()) {
+                auto &[v, k] = work.back();
+                const std::vector<int> succ = m_flow.successors(v);
+                if (k < succ.size()) {
+                    const int w = succ[k++];
+                    if (!allowed[size_t(w)])
+                        continue;
+                    if (index[size_t(w)] < 0) {
+                        index[size_t(w)] = low[size_t(w)] = counter++;
+                        stack.push_back(w);
+                        onStack[size_t(w)] = 1;
+                        work.push_back({w, 0});
+                    } else if (onStack[size_t(w)]) {
+                        low[size_t(v)] = std::min(low[size_t(v)], index[size_t(w)]);
+                    }
+                    continue;
+                }
+                if (low[size_t(v)] == index[size_t(v)]) {
+                    std::vector<int> part;
+                    for (int w = -1; w != v;) {
+                        w = stack.back();
+                        stack.pop_back();
+                        onStack[size_t(w)] = 0;
+                        part.push_back(w);
+                    }
+                    out.push_back(std::move(part));
+                }
+                const int done = v;
+                work.pop_back();
+                if (!work.empty())
+                    low[size_t(work.back().first)] = std::min(low[size_t(work.back().first)], low[size_t(done)]);
+            }
+        }
+        return out;
+    }
+
+    // A cycle entered at more than one block gets one entry: the blocks from each other entry to
+    // the chosen one are copied for the lines from outside. False when nothing was copied.
+    bool splitOnce(const std::vector<char> &allowed, int &budget, std::vector<int> &copied)
+    {
+        std::vector<std::vector<int>> preds(static_cast<size_t>(m_flow.size()));
+        for (int v = 0; v < m_flow.size(); ++v)
+            for (int w : m_flow.successors(v))
+                preds[size_t(w)].push_back(v);
+        for (const std::vector<int> &part : components(allowed)) {
+            if (part.size() < 2)
+                continue;
+            std::vector<char> in(size_t(m_flow.size()), 0);
+            for (int v : part)
+                in[size_t(v)] = 1;
+            std::vector<int> entries;
+            for (int v : part)
+                for (int p : preds[size_t(v)])
+                    if (!in[size_t(p)] && std::find(entries.begin(), entries.end(), v) == entries.end())
+                        entries.push_back(v);
+            if (entries.size() <= 1) {
+                // One way in: look for parts inside it without that entry.
+                std::vector<char> inner = in;
+                if (!entries.empty())
+                    inner[size_t(entries.front())] = 0;
+                if (splitOnce(inner, budget, copied))
+                    return true;
+                continue;
+            }
+            // The path inside the part from each entry to a candidate entry h.
+            auto path = [&](int from, int h) {
+                std::vector<int> prev(size_t(m_flow.size()), -2);
+                std::vector<int> queue{from};
+                prev[size_t(from)] = -1;
+                for (size_t q = 0; q < queue.size(); ++q) {
+                    const int v = queue[q];
+                    if (v == h)
+                        break;
+                    for (int w : m_flow.successors(v))
+                        if (in[size_t(w)] && prev[size_t(w)] == -2) {
+                            prev[size_t(w)] = v;
+                            queue.push_back(w);
+                        }
+                }
+                std::vector<int> nodes;
+                if (prev[size_t(h)] == -2)
+                    return nodes;
+                for (int v = prev[size_t(h)]; v >= 0; v = prev[size_t(v)])
+                    nodes.insert(nodes.begin(), v);
+                return nodes;
+            };
+            int best = -1;
+            int bestCost = budget + 1;
+            for (int h : entries) {
+                int cost = 0;
+                for (int w : entries)
+                    if (w != h)
+                        cost += int(path(w, h).size());
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = h;
+                }
+            }
+            if (best < 0 || bestCost == 0)
+                return false;
+            budget -= bestCost;
+            for (int w : entries) {
+                if (w == best)
+                    continue;
+                const std::vector<int> nodes = path(w, best);
+                std::vector<int> copies;
+                for (int v : nodes) {
+                    copies.push_back(m_flow.addCopy(v));
+                    m_origin.push_back(m_origin[size_t(v)]);
+                    copied.push_back(m_origin[size_t(v)]);
+                }
+                for (size_t j = 0; j + 1 < nodes.size(); ++j)
+                    for (int r = 0; r < 3; ++r) {
+                        const FlowEdge &e = m_flow.node(copies[j]).route[r];
+                        if (e.kind == FlowEdge::Kind::Node && e.target == nodes[j + 1])
+                            m_flow.setTarget(copies[j], r, copies[j + 1]);
+                    }
+                for (int p : preds[size_t(w)]) {
+                    if (in[size_t(p)])
+                        continue;
+                    for (int r = 0; r < 3; ++r) {
+                        const FlowEdge &e = m_flow.node(p).route[r];
+                        if (e.kind == FlowEdge::Kind::Node && e.target == w)
+                            m_flow.setTarget(p, r, copies.front());
+                    }
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Where lines do not nest, a few blocks written twice may make them nest; else the loop over
+    // a state variable stays.
+    void copyToNest(CodeBody &structure)
+    {
+        if (!hasDispatch(structure))
+            return;
+        const FlowGraph original = m_flow;
+        const std::vector<int> originOriginal = m_origin;
+        int budget = 6; // blocks that may be copied in one chart
+        std::vector<int> copied;
+        for (int round = 0; round < 6; ++round) {
+            std::vector<char> allowed(size_t(m_flow.size()), 1);
+            if (!splitOnce(allowed, budget, copied) || budget < 0)
+                break;
+            CodeBody b = CodeStructure::build(m_flow);
+            if (!hasDispatch(b)) {
+                structure = std::move(b);
+                QStringList tags;
+                for (int v : copied)
+                    if (!tags.contains(graph(m_chart).node(v).tag))
+                        tags << graph(m_chart).node(v).tag;
+                note(m_out.m_subprograms[size_t(m_sub)].name + QStringLiteral(": τα μπλοκ ") + tags.join(QStringLiteral(", "))
+                     + QStringLiteral(" γράφτηκαν και δεύτερη φορά, ώστε οι γραμμές να σχηματίζουν εμφωλευμένες δομές"));
+                return;
+            }
+        }
+        m_flow = original;
+        m_origin = originOriginal;
+    }
+
+    // Statements of copied nodes stand for the blocks they copy, and say so.
+    void mapCopies(CodeStatements &b) const
+    {
+        const int size = graph(m_chart).size();
+        auto map = [&](int &block) {
+            if (block >= size) {
+                block = m_origin[size_t(block)];
+                return true;
+            }
+            return false;
+        };
+        for (CodeStatement &s : b) {
+            if (map(s.block) && s.mark == CodeStatement::Mark::None) {
+                s.mark = CodeStatement::Mark::Copied;
+                if (s.note.isEmpty())
+                    s.note = QStringLiteral("αντίγραφο του μπλοκ ") + graph(m_chart).node(s.block).tag;
+            }
+            for (int &x : s.alsoBlocks)
+                map(x);
+            for (int &x : s.branchBlocks)
+                if (x >= 0)
+                    map(x);
+            for (CodeStatements &body : s.bodies)
+                mapCopies(body);
+        }
+    }
+
     // An else part that is one If of its own becomes further conditions of the same If.
     static void chainPass(CodeStatements &list)
     {
@@ -1799,7 +2020,13 @@ private:
         m_endFlag = -1;
         const CodeSubprogram::Kind kind = m_out.m_subprograms[size_t(m_sub)].kind;
         m_returnIsResult = kind == CodeSubprogram::Kind::Function && !f.readsReturn;
-        CodeStatements body = lowerBody(m_p.charts()[size_t(c)].body);
+        m_flow = graph(c);
+        m_origin.resize(size_t(m_flow.size()));
+        for (int i = 0; i < m_flow.size(); ++i)
+            m_origin[size_t(i)] = i;
+        CodeBody structure = m_p.charts()[size_t(c)].body;
+        copyToNest(structure);
+        CodeStatements body = lowerBody(structure);
         stripTailExits(body);
         body = guardExits(body);
         if (m_endFlag >= 0)
@@ -1816,6 +2043,7 @@ private:
             dropWrites(body, m_endFlag);
         forPass(body);
         chainPass(body);
+        mapCopies(body);
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];
         s.body = std::move(body);
         std::set<int> used;
@@ -1838,6 +2066,8 @@ private:
     int m_sub = 0;
     bool m_returnIsResult = false;  // RETURN is written as the function's own name
     int m_endFlag = -1;             // the chart's flag for an early end, -1 until needed
+    FlowGraph m_flow;               // flow of the chart being written (copies appended)
+    std::vector<int> m_origin;      // per node of m_flow: the block of the chart it copies
     int m_state = -1;               // the state variable of the loop over block numbers being written
     QHash<int, int> m_caseNo;       // its value per case block
     QHash<int, int> m_exitNo;       // its value per exit block

@@ -1,6 +1,7 @@
-// ΓΛΩΣΣΑ and pseudo-code export: small charts give the expected program (loop forms, rotation,
-// flags, the state variable, types, names, calls); every example chart gives a well-formed
-// program; the command line writes both languages.
+// ΓΛΩΣΣΑ, pseudo-code and readable Python export: small charts give the expected program (loop
+// forms, rotation, copies, flags, the state variable, types, names, calls); every example chart
+// gives a well-formed program; the lesson charts' programs print what brenvo-run prints; the
+// command line writes every language.
 #include "codegen/codewriter.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
@@ -842,11 +843,22 @@ void tst_GlossaExport::interpreterAgrees()
             want << l;
         }
     }
-    const QStringList got = actual.out.split(QLatin1Char('\n'));
-    QVERIFY2(got.size() == want.size(), qPrintable(QStringLiteral("brenvo-run:\n") + want.join(QLatin1Char('\n'))
-                                                   + QStringLiteral("\nΓΛΩΣΣΑ:\n") + got.join(QLatin1Char('\n')) + QLatin1Char('\n') + text));
-    for (int i = 0; i < got.size(); ++i)
-        QVERIFY2(sameLine(got[i], want[i]), qPrintable(got[i] + QStringLiteral(" / ") + want[i] + QLatin1Char('\n') + text));
+    auto agrees = [&](const Run &run, const QString &code) {
+        const QStringList got = run.out.split(QLatin1Char('\n'));
+        QVERIFY2(got.size() == want.size(), qPrintable(QStringLiteral("brenvo-run:\n") + want.join(QLatin1Char('\n'))
+                                                       + QStringLiteral("\nexport:\n") + got.join(QLatin1Char('\n')) + QLatin1Char('\n') + code));
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(sameLine(got[i], want[i]), qPrintable(got[i] + QStringLiteral(" / ") + want[i] + QLatin1Char('\n') + code));
+    };
+    agrees(actual, text);
+
+    // The readable Python of the same tree prints the same.
+    const QString script = tmp.filePath(QStringLiteral("program.py"));
+    QVERIFY2(CodeWriter::exportToFile(chart, script, nullptr, &error), qPrintable(error));
+    const Run readable = runWith(python, {script}, input, locale);
+    const QString code = QString::fromUtf8(readAll(script));
+    QVERIFY2(readable.status == 0, qPrintable(readable.err + QLatin1Char('\n') + code));
+    agrees(readable, code);
 }
 
 void tst_GlossaExport::commandLine()
@@ -868,6 +880,28 @@ void tst_GlossaExport::commandLine()
                                                                               : QStringLiteral("ΠΡΟΓΡΑΜΜΑ main\n")));
         QVERIFY(!text.contains(QLatin1Char('\r')));
     }
+    // Python: the exact program by default, the readable one when asked; --readable is for .py only.
+    for (bool readable : {false, true}) {
+        const QString out = tmp.filePath(QStringLiteral("out.py"));
+        QProcess p;
+        QStringList args{QStringLiteral("--export-code"), chart, out};
+        if (readable)
+            args << QStringLiteral("--readable");
+        p.start(QStringLiteral(BRENVO), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray text = readAll(out);
+        QCOMPARE(text.startsWith("#!/usr/bin/env python3\n"), !readable);
+        QCOMPARE(text.contains("while x != 0:"), readable);
+    }
+    {
+        QProcess p;
+        p.start(QStringLiteral(BRENVO), {QStringLiteral("--export-code"), chart, tmp.filePath(QStringLiteral("x.glo")), QStringLiteral("--readable")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("x.glo"))));
+    }
+
     // An output that cannot be written: status 2, a message.
     QProcess p;
     p.start(QStringLiteral(BRENVO), {QStringLiteral("--export-code"), chart, tmp.filePath(QStringLiteral("no/such/x.glo"))});

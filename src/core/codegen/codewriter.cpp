@@ -1,9 +1,11 @@
 // ΓΛΩΣΣΑ and pseudo-code writers over the structured program.
 #include "codegen/codewriter.h"
 
+#include "codegen/pythonexporter.h"
 #include "project/fileerrortext.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <cerrno>
 
@@ -62,16 +64,34 @@ public:
     Writer(const CodeProgram &p, CodeWriter::Language language)
         : m_p(p)
         , m_glossa(language == CodeWriter::Language::Glossa)
+        , m_python(language == CodeWriter::Language::Python)
         , m_w(m_glossa ? kGlossa : kPseudo)
     {
     }
 
     CodeText run()
     {
-        for (size_t i = 0; i < m_p.subprograms().size(); ++i) {
-            if (i > 0)
+        if (m_python) {
+            line(QStringLiteral("# -*- coding: utf-8 -*-"));
+            line(QStringLiteral("# Πρόγραμμα Python από διάγραμμα ροής του Brenvo."));
+        }
+        for (size_t i = m_python ? 1 : 0; i < m_p.subprograms().size(); ++i) {
+            if (i > 0 || m_python) {
                 line(QString());
+                if (m_python)
+                    line(QString());
+            }
             subprogram(int(i));
+        }
+        if (m_python) {
+            line(QString());
+            line(QString());
+            subprogram(0);
+            line(QString());
+            line(QString());
+            m_sub = -1;
+            line(QStringLiteral("if __name__ == \"__main__\":"));
+            line(QStringLiteral("    ") + m_p.subprograms()[0].name + QStringLiteral("()"));
         }
         return std::move(m_out);
     }
@@ -82,9 +102,13 @@ private:
     void line(const QString &text, int block = -1, CodeStatement::Mark mark = CodeStatement::Mark::None,
               const QString &note = QString())
     {
-        QString l = text.isEmpty() ? QString() : QString(m_depth * 2, QLatin1Char(' ')) + text;
-        if (!note.isEmpty())
-            l += (text.isEmpty() ? QString(m_depth * 2, QLatin1Char(' ')) + QStringLiteral("! ") : QStringLiteral("  ! ")) + note;
+        QString l;
+        const QString indent(m_depth * (m_python ? 4 : 2), QLatin1Char(' '));
+        if (!text.isEmpty())
+            l = indent + text;
+        const QString bang = m_python ? QStringLiteral("# ") : QStringLiteral("! ");
+        if (!note.isEmpty() && !(m_python && text.startsWith(QLatin1Char('#'))))
+            l += (text.isEmpty() ? indent + bang : QStringLiteral("  ") + bang) + note;
         m_out.text += l + QLatin1Char('\n');
         CodeLine info;
         info.subprogram = m_sub;
@@ -98,8 +122,26 @@ private:
     QString name(int v) const
     {
         if (v == CodeProgram::kResult)
-            return m_p.subprograms()[size_t(m_sub)].name;
-        return m_p.variables()[size_t(v)].name;
+            return m_python ? subName(m_sub) + QStringLiteral("_") : m_p.subprograms()[size_t(m_sub)].name;
+        const QString &n = m_p.variables()[size_t(v)].name;
+        return m_python && isPythonWord(n) ? n + QStringLiteral("_") : n; // Python's words stay free
+    }
+
+    static bool isPythonWord(const QString &n)
+    {
+        static const QStringList words = {
+            "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue", "def", "del",
+            "elif", "else", "except", "finally", "for", "from", "global", "if", "import", "in", "is", "lambda",
+            "nonlocal", "not", "or", "pass", "raise", "return", "try", "while", "with", "yield", "print", "input",
+            "int", "float", "str", "range", "abs", "math", "bool", "len", "max", "min", "sum", "round", "list", "pow",
+            "type", "id", "map", "open", "exit", "match", "case"};
+        return words.contains(n);
+    }
+
+    QString subName(int index) const
+    {
+        const QString n = m_p.subprograms()[size_t(index)].name;
+        return m_python && isPythonWord(n) ? n + QStringLiteral("_") : n;
     }
 
     QString expr(const CodeExpr &e, int parent = 0, bool right = false) const
@@ -110,8 +152,10 @@ private:
                 return QLatin1Char('(') + e.text + QLatin1Char(')');
             return e.text;
         case CodeExpr::Kind::Text:
-            return CodeWriter::literal(e.text);
+            return m_python ? PythonExporter::literal(e.text) : CodeWriter::literal(e.text);
         case CodeExpr::Kind::Boolean:
+            if (m_python)
+                return e.text == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
             return e.text == QLatin1String("1") ? QStringLiteral("ΑΛΗΘΗΣ") : QStringLiteral("ΨΕΥΔΗΣ");
         case CodeExpr::Kind::Variable:
             return name(e.index);
@@ -120,12 +164,15 @@ private:
             const QString arg = e.args[0].kind == CodeExpr::Kind::Binary
                 ? QLatin1Char('(') + expr(e.args[0]) + QLatin1Char(')')
                 : expr(e.args[0], 7);
-            const QString s = negation ? QStringLiteral("ΟΧΙ ") + arg : e.text + arg;
+            const QString s = negation ? (m_python ? QStringLiteral("not ") : QStringLiteral("ΟΧΙ ")) + arg : e.text + arg;
             return (negation ? parent > 3 : parent > 7) ? QLatin1Char('(') + s + QLatin1Char(')') : s;
         }
         case CodeExpr::Kind::Binary: {
             const int p = precedence(e.text);
-            const QString s = expr(e.args[0], p, false) + QLatin1Char(' ') + e.text + QLatin1Char(' ') + expr(e.args[1], p, true);
+            if (m_python && e.text == QLatin1String("DIV")) // rounds toward zero, as the chart's FIX does
+                return QStringLiteral("int(") + expr(e.args[0], 6) + QStringLiteral(" / ") + expr(e.args[1], 6, true) + QLatin1Char(')');
+            const QString s = expr(e.args[0], p, false) + QLatin1Char(' ') + (m_python ? pythonOperator(e.text) : e.text)
+                + QLatin1Char(' ') + expr(e.args[1], p, true);
             const bool paren = p < parent || (p == parent && (right || p == 4));
             return paren ? QLatin1Char('(') + s + QLatin1Char(')') : s;
         }
@@ -134,11 +181,26 @@ private:
             QStringList args;
             for (const CodeExpr &a : e.args)
                 args << expr(a);
-            const QString f = e.kind == CodeExpr::Kind::Call ? m_p.subprograms()[size_t(e.index)].name : e.text;
+            QString f = e.kind == CodeExpr::Kind::Call ? subName(e.index) : e.text;
+            if (m_python && e.kind == CodeExpr::Kind::Builtin)
+                f = pythonFunction(f);
             return f + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         }
         return QString();
+    }
+
+    static QString pythonOperator(const QString &op)
+    {
+        static const QHash<QString, QString> ops{{"=", "=="}, {"<>", "!="}, {"ΚΑΙ", "and"}, {"Η", "or"},
+                                                  {"MOD", "%"}, {"^", "**"}};
+        return ops.value(op, op);
+    }
+
+    static QString pythonFunction(const QString &f)
+    {
+        static const QHash<QString, QString> fs{{"Α_Μ", "int"}, {"Α_Τ", "abs"}};
+        return fs.value(f, f);
     }
 
     QString names(const std::vector<int> &vars) const
@@ -163,10 +225,29 @@ private:
         }
     }
 
+    void pythonSubprogram(const CodeSubprogram &s)
+    {
+        line(QStringLiteral("def ") + subName(m_sub) + QLatin1Char('(') + names(s.params) + QStringLiteral("):"));
+        ++m_depth;
+        const size_t before = m_out.lines.size();
+        body(s.body);
+        if (m_out.lines.size() == before || onlyComments(before))
+            line(QStringLiteral("pass"));
+        if (s.kind == CodeSubprogram::Kind::Function)
+            line(QStringLiteral("return ") + name(CodeProgram::kResult));
+        else if (s.kind == CodeSubprogram::Kind::Procedure && !s.params.empty())
+            line(QStringLiteral("return ") + names(s.params)); // what changed goes back to the caller
+        --m_depth;
+    }
+
     void subprogram(int index)
     {
         m_sub = index;
         const CodeSubprogram &s = m_p.subprograms()[size_t(index)];
+        if (m_python) {
+            pythonSubprogram(s);
+            return;
+        }
         const QString params = s.params.empty() ? QString() : QLatin1Char('(') + names(s.params) + QLatin1Char(')');
         if (m_glossa) {
             switch (s.kind) {
@@ -241,8 +322,110 @@ private:
         --m_depth;
     }
 
+    static QString pythonType(CodeType t)
+    {
+        return t == CodeType::Real ? QStringLiteral("float") : t == CodeType::Integer ? QStringLiteral("int") : QString();
+    }
+
+    void pythonBody(const CodeStatements &b)
+    {
+        ++m_depth;
+        const size_t before = m_out.lines.size();
+        body(b);
+        if (m_out.lines.size() == before || onlyComments(before))
+            line(QStringLiteral("pass"));
+        --m_depth;
+    }
+
+    bool onlyComments(size_t from) const
+    {
+        const QStringList lines = m_out.text.split(QLatin1Char('\n'));
+        for (size_t i = from; i < m_out.lines.size(); ++i)
+            if (!lines[int(i)].trimmed().startsWith(QLatin1Char('#')))
+                return false;
+        return true;
+    }
+
+    void pythonStatement(const CodeStatement &s)
+    {
+        switch (s.kind) {
+        case CodeStatement::Kind::Assign:
+            line(name(s.target) + QStringLiteral(" = ") + expr(s.exprs[0]), s.block, s.mark, s.note);
+            return;
+        case CodeStatement::Kind::Read: {
+            const QString type = pythonType(s.target >= 0 ? m_p.variables()[size_t(s.target)].type : CodeType::Integer);
+            line(name(s.target) + QStringLiteral(" = ") + (type.isEmpty() ? QStringLiteral("input()") : type + QStringLiteral("(input())")),
+                 s.block, s.mark, s.note);
+            return;
+        }
+        case CodeStatement::Kind::Write: {
+            QStringList items;
+            for (const CodeExpr &e : s.exprs)
+                items << expr(e);
+            line(QStringLiteral("print(") + items.join(QStringLiteral(", ")) + QLatin1Char(')'), s.block, s.mark, s.note);
+            return;
+        }
+        case CodeStatement::Kind::If:
+            for (size_t k = 0; k < s.bodies.size(); ++k) {
+                const int block = k < s.branchBlocks.size() && s.branchBlocks[k] >= 0 ? s.branchBlocks[k] : s.block;
+                if (k < s.exprs.size())
+                    line((k == 0 ? QStringLiteral("if ") : QStringLiteral("elif ")) + expr(s.exprs[k]) + QLatin1Char(':'), block, s.mark,
+                         k == 0 ? s.note : QString());
+                else
+                    line(QStringLiteral("else:"), s.block, s.mark);
+                pythonBody(s.bodies[k]);
+            }
+            return;
+        case CodeStatement::Kind::While:
+            line(QStringLiteral("while ") + expr(s.exprs[0]) + QLatin1Char(':'), s.block, s.mark, s.note);
+            pythonBody(s.bodies[0]);
+            return;
+        case CodeStatement::Kind::Repeat: {
+            // Python has no loop with its test at the bottom: the test ends the body.
+            line(QStringLiteral("while True:"), s.block, s.mark, s.note);
+            CodeStatements inner = s.bodies[0];
+            ++m_depth;
+            body(inner);
+            line(QStringLiteral("if ") + expr(s.exprs[0]) + QLatin1Char(':'), s.block, s.mark);
+            line(QStringLiteral("    break"), s.block, s.mark);
+            --m_depth;
+            return;
+        }
+        case CodeStatement::Kind::For: {
+            const bool down = s.exprs.size() > 2 && s.exprs[2].text.startsWith(QLatin1Char('-'));
+            CodeExpr end = CodeExpr::binary(down ? QStringLiteral("-") : QStringLiteral("+"), s.exprs[1], CodeExpr::number(QStringLiteral("1")));
+            if (s.exprs[1].kind == CodeExpr::Kind::Number && !s.exprs[1].text.contains(QLatin1Char('.')))
+                end = CodeExpr::number(QString::number(s.exprs[1].text.toLongLong() + (down ? -1 : 1)));
+            QString range = expr(s.exprs[0]) + QStringLiteral(", ") + expr(end);
+            if (s.exprs.size() > 2)
+                range += QStringLiteral(", ") + expr(s.exprs[2]);
+            line(QStringLiteral("for ") + name(s.target) + QStringLiteral(" in range(") + range + QStringLiteral("):"), s.block, s.mark, s.note);
+            pythonBody(s.bodies[0]);
+            return;
+        }
+        case CodeStatement::Kind::Call: {
+            QStringList args;
+            QStringList back; // the variables the procedure changes, given back in order
+            for (const CodeExpr &e : s.exprs) {
+                args << expr(e);
+                back << (e.kind == CodeExpr::Kind::Variable ? expr(e) : QStringLiteral("_"));
+            }
+            const QString call = subName(s.callee) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+            line(args.isEmpty() ? call : back.join(QStringLiteral(", ")) + QStringLiteral(" = ") + call, s.block, s.mark, s.note);
+            return;
+        }
+        default:
+            line(QStringLiteral("# ") + (s.note.isEmpty() ? QStringLiteral("...") : s.note), s.block, s.mark);
+            return;
+        }
+    }
+
     void statement(const CodeStatement &s)
     {
+        if (m_python) {
+            pythonStatement(s);
+            return;
+        }
         switch (s.kind) {
         case CodeStatement::Kind::Assign:
             line(name(s.target) + QLatin1Char(' ') + w(m_w.assign) + QLatin1Char(' ') + expr(s.exprs[0]), s.block, s.mark, s.note);
@@ -309,6 +492,7 @@ private:
 
     const CodeProgram &m_p;
     bool m_glossa;
+    bool m_python;
     const Words &m_w;
     CodeText m_out;
     int m_depth = 0;
@@ -346,6 +530,10 @@ bool CodeWriter::languageOf(const QString &path, Language *language)
     }
     if (suffix == QLatin1String("alg")) {
         *language = Language::Pseudocode;
+        return true;
+    }
+    if (suffix == QLatin1String("py")) {
+        *language = Language::Python;
         return true;
     }
     return false;

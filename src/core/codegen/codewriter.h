@@ -1,5 +1,5 @@
-// Writes the structured program of a chart (CodeProgram) as ΓΛΩΣΣΑ or as the textbook's pseudo-code.
-// Both languages print the same tree; only their words differ. Every line of the text remembers
+// Writes the structured program of a chart (CodeProgram) as ΓΛΩΣΣΑ, as the textbook's pseudo-code
+// or as readable Python. All three print the same tree; only their words differ. Every line of the text remembers
 // the block it stands for, so that a view of the code can follow the run.
 #pragma once
 
@@ -28,7 +28,11 @@ struct CodeText {
 class CodeWriter
 {
 public:
-    enum class Language { Glossa, Pseudocode };
+    enum class Language {
+        Glossa,
+        Pseudocode,
+        Python // plain Python 3 of the same structure: the program a student would write next
+    };
 
     static CodeText write(const CodeProgram &program, Language language);
 
@@ -40,7 +44,7 @@ public:
     // reason in *error, when the chart cannot be read.
     static bool exportChart(const QString &chartPath, Language language, QString &text, QStringList *notes,
                             QString *error);
-    // Writes it to outPath (UTF-8, LF), in the language of outPath's suffix.
+    // Writes it to outPath (UTF-8, LF), in the language of outPath's suffix (.py: readable Python).
     static bool exportToFile(const QString &chartPath, const QString &outPath, QStringList *notes, QString *error);
 
     // A text as a literal of the language: single quotes, double quotes when it holds a single one.

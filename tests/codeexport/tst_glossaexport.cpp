@@ -3,13 +3,17 @@
 // gives a well-formed program; the lesson charts' programs print what brenvo-run prints; the
 // command line writes every language.
 #include "codegen/codewriter.h"
+#include "editor/codeexportcommand.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
 #include "model/line_collection.h"
 #include "project/document.h"
 #include "project/projectfile.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -635,6 +639,7 @@ private slots:
     void interpreterAgrees_data();
     void interpreterAgrees();
     void commandLine();
+    void editorCommand();
 };
 
 void tst_GlossaExport::programs_data()
@@ -910,5 +915,45 @@ void tst_GlossaExport::commandLine()
     QVERIFY(!p.readAllStandardError().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_GlossaExport)
+// The editor's commands write the chart's file in the language chosen, the suffix added when the
+// name has none, and say where the program is written another way than block for block.
+void tst_GlossaExport::editorCommand()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString chart = tmp.filePath(QStringLiteral("lesson.brv"));
+    QVERIFY(saveChart(chart, cases()[4].main));
+    Document doc;
+    doc.setLoadGUI(false);
+    QVERIFY(ProjectFile::load_FILE(doc, chart));
+    doc.setCurrentFile(chart);
+    const struct {
+        CodeExportCommand::Target target;
+        const char *suffix;
+        const char *first;
+    } rows[] = {{CodeExportCommand::Target::Glossa, ".glo", "ΠΡΟΓΡΑΜΜΑ lesson\n"},
+                {CodeExportCommand::Target::Pseudocode, ".alg", "Αλγόριθμος lesson\n"}};
+    for (const auto &row : rows) {
+        QString suggested;
+        const QString chosen = tmp.filePath(QStringLiteral("out")); // no suffix: the command adds it
+        QString message;
+        // The rotated loop is named in a message box; read it and close it.
+        QTimer::singleShot(0, [&message] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->accept();
+            }
+        });
+        QVERIFY(CodeExportCommand::run(nullptr, doc, row.target, [&](QWidget *, const QString &s) {
+            suggested = s;
+            return chosen;
+        }));
+        QCOMPARE(suggested, tmp.filePath(QStringLiteral("lesson")) + QLatin1String(row.suffix));
+        const QString written = chosen + QLatin1String(row.suffix);
+        QVERIFY(QString::fromUtf8(readAll(written)).startsWith(QString::fromUtf8(row.first)));
+        QVERIFY2(message.contains(QStringLiteral("μπλοκ id4")), qPrintable(message));
+    }
+}
+
+QTEST_MAIN(tst_GlossaExport)
 #include "tst_glossaexport.moc"

@@ -186,30 +186,20 @@ void collectVars(const CodeExpr &e, std::set<int> &out)
         collectVars(a, out);
 }
 
-// Variables the statements may change (procedure arguments counted).
-void collectWritten(const CodeStatements &b, std::set<int> &out)
-{
-    for (const CodeStatement &s : b) {
-        if (s.target >= 0)
-            out.insert(s.target);
-        if (s.kind == CodeStatement::Kind::Call)
-            for (const CodeExpr &e : s.exprs)
-                if (e.kind == CodeExpr::Kind::Variable && e.index >= 0)
-                    out.insert(e.index);
-        for (const CodeStatements &body : s.bodies)
-            collectWritten(body, out);
-    }
-}
-
-void collectUsed(const CodeStatements &b, std::set<int> &out)
+// Variables the statements may change (procedure arguments counted), or with reads: every
+// variable they name.
+void collectVariables(const CodeStatements &b, bool reads, std::set<int> &out)
 {
     for (const CodeStatement &s : b) {
         if (s.target >= 0)
             out.insert(s.target);
         for (const CodeExpr &e : s.exprs)
-            collectVars(e, out);
+            if (reads)
+                collectVars(e, out);
+            else if (s.kind == CodeStatement::Kind::Call && e.kind == CodeExpr::Kind::Variable && e.index >= 0)
+                out.insert(e.index);
         for (const CodeStatements &body : s.bodies)
-            collectUsed(body, out);
+            collectVariables(body, reads, out);
     }
 }
 
@@ -1645,7 +1635,7 @@ private:
                 continue;
             CodeStatements others(body.begin(), body.end() - 1);
             std::set<int> written;
-            collectWritten(others, written);
+            collectVariables(others, false, written);
             std::set<int> boundVars;
             collectVars(bound, boundVars);
             bool touched = written.count(i) > 0;
@@ -2047,7 +2037,7 @@ private:
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];
         s.body = std::move(body);
         std::set<int> used;
-        collectUsed(s.body, used);
+        collectVariables(s.body, true, used);
         s.declared = s.params;
         for (int v : used)
             if (v >= 0 && std::find(s.declared.begin(), s.declared.end(), v) == s.declared.end())

@@ -2,12 +2,9 @@
 #include "codegen/codewriter.h"
 
 #include "codegen/pythonexporter.h"
-#include "project/fileerrortext.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
-#include <cerrno>
 
 namespace brenvo {
 
@@ -556,17 +553,7 @@ bool CodeWriter::exportToFile(const QString &chartPath, const QString &outPath, 
     Language language = Language::Glossa;
     languageOf(outPath, &language);
     QString text;
-    if (!exportChart(chartPath, language, text, notes, error))
-        return false;
-    QSaveFile file(outPath);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int reason = errno;
-        if (error)
-            *error = FileErrorText::describe(file, reason);
-        return false;
-    }
-    return true;
+    return exportChart(chartPath, language, text, notes, error) && PythonExporter::saveProgram(outPath, text, error);
 }
 
 } // namespace brenvo

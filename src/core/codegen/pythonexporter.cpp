@@ -662,11 +662,8 @@ bool PythonExporter::exportChart(const QString &chartPath, QString &program, QSt
     return true;
 }
 
-bool PythonExporter::exportToFile(const QString &chartPath, const QString &outPath, QString *error)
+bool PythonExporter::saveProgram(const QString &outPath, const QString &program, QString *error)
 {
-    QString program;
-    if (!exportChart(chartPath, program, error))
-        return false;
     QSaveFile file(outPath);
     const QByteArray bytes = program.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -675,6 +672,14 @@ bool PythonExporter::exportToFile(const QString &chartPath, const QString &outPa
             *error = FileErrorText::describe(file, reason);
         return false;
     }
+    return true;
+}
+
+bool PythonExporter::exportToFile(const QString &chartPath, const QString &outPath, QString *error)
+{
+    QString program;
+    if (!exportChart(chartPath, program, error) || !saveProgram(outPath, program, error))
+        return false;
     // A program: let it be started directly, as its first line allows.
     QFile::setPermissions(outPath, QFile::permissions(outPath) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     return true;

@@ -1025,10 +1025,25 @@ private:
             e.kind = CodeExpr::Kind::Builtin;
             e.text = QStringLiteral("Α_Μ");
             e.args.push_back(operand(n.p2));
+            const bool text = exprType(e.args[0]) == CodeType::Text;
             assign(out, node, n.p3, std::move(e));
+            if (text && !out.empty() && out.back().block == node) {
+                out.back().mark = CodeStatement::Mark::Fallback;
+                out.back().note = QStringLiteral("το διάγραμμα διαβάζει το κείμενο ως αριθμό");
+                note(blockText(node) + QStringLiteral(": ακέραιο μέρος κειμένου, που η ΓΛΩΣΣΑ δεν δέχεται"));
+            }
             return;
         }
-        out.push_back(fallback(node, QStringLiteral("η συνάρτηση ") + n.p1 + QStringLiteral(" δεν υπάρχει στη ΓΛΩΣΣΑ")));
+        if (Builtins::builtinName(n.p1) == Builtins::Name::Empty) {
+            if (!n.p3.isEmpty())
+                assign(out, node, n.p3, CodeExpr::textLiteral(QString()));
+            return;
+        }
+        if (Builtins::builtinName(n.p1) == Builtins::Name::Clear) {
+            out.push_back(fallback(node, QStringLiteral("καθαρισμός της οθόνης, που η ΓΛΩΣΣΑ δεν έχει")));
+            return;
+        }
+        out.push_back(fallback(node, QStringLiteral("η συνάρτηση ") + n.p1 + QStringLiteral(" (αρχεία) δεν υπάρχει στη ΓΛΩΣΣΑ")));
     }
 
     void call(int node, CodeStatements &out)

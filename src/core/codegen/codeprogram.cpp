@@ -1310,6 +1310,52 @@ private:
         return -1;
     }
 
+    // When an If only decides whether the loop ends (its branches are empty, a Break, or such
+    // an If again): the condition under which it ends.
+    static bool exitCondition(const CodeStatement &t, CodeExpr *out)
+    {
+        if (t.kind != CodeStatement::Kind::If)
+            return false;
+        // Per branch: 0 goes on, 1 leaves, 2 a nested test with its own condition.
+        std::vector<CodeExpr> parts;
+        bool leaves = false;
+        CodeExpr notBefore;
+        bool haveBefore = false;
+        auto conj = [](const CodeExpr *a, const CodeExpr &b) {
+            return a ? CodeExpr::binary(QStringLiteral("ΚΑΙ"), *a, b) : b;
+        };
+        for (size_t k = 0; k < t.bodies.size(); ++k) {
+            const CodeStatements &b = t.bodies[k];
+            const bool conditioned = k < t.exprs.size();
+            CodeExpr guard = conditioned ? conj(haveBefore ? &notBefore : nullptr, t.exprs[k]) : notBefore;
+            const bool guarded = conditioned || haveBefore;
+            if (isOnly(b, CodeStatement::Kind::Break)) {
+                parts.push_back(guarded ? guard : CodeExpr::boolean(true));
+                leaves = true;
+            } else if (b.size() == 1) {
+                CodeExpr inner;
+                if (!exitCondition(b[0], &inner))
+                    return false;
+                parts.push_back(guarded ? CodeExpr::binary(QStringLiteral("ΚΑΙ"), guard, inner) : inner);
+                leaves = true;
+            } else if (!b.empty()) {
+                return false;
+            }
+            if (conditioned) {
+                notBefore = conj(haveBefore ? &notBefore : nullptr, negate(t.exprs[k]));
+                haveBefore = true;
+            }
+        }
+        if (!leaves)
+            return false;
+        // The implicit else goes on: only the branches that leave count.
+        CodeExpr all = parts[0];
+        for (size_t i = 1; i < parts.size(); ++i)
+            all = CodeExpr::binary(QStringLiteral("Η"), all, parts[i]);
+        *out = all;
+        return true;
+    }
+
     static int blockCount(const CodeStatements &b)
     {
         std::set<int> blocks;
@@ -1371,9 +1417,21 @@ private:
             return;
         }
         if (!hasCond && !body.empty()) {
+            CodeExpr until;
+            CodeStatements before(body.begin(), body.end() - 1);
+            if (exitCondition(body.back(), &until) && !holdsLoopJump(before)) {
+                // Tests at the bottom, one or several that lead to the same two places.
+                CodeStatement loop = stmt(CodeStatement::Kind::Repeat, body.back().block);
+                loop.exprs.push_back(std::move(until));
+                for (int b : body.back().branchBlocks)
+                    if (b >= 0 && b != loop.block)
+                        also.push_back(b);
+                loop.bodies.push_back(std::move(before));
+                place(std::move(loop));
+                return;
+            }
             CodeStatements other;
             const int brk = breakBranch(body.back(), &other);
-            CodeStatements before(body.begin(), body.end() - 1);
             if (brk >= 0 && !holdsLoopJump(before)) {
                 const CodeStatement &t = body.back();
                 if (other.empty()) {

@@ -654,6 +654,7 @@ private slots:
     void programs();
     void examplesWellFormed_data();
     void examplesWellFormed();
+    void largeChart();
     void pseudocode();
     void linesKnowTheirBlocks();
     void interpreterAgrees_data();
@@ -720,6 +721,43 @@ void tst_GlossaExport::examplesWellFormed()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n')) + QLatin1Char('\n') + text));
     QVERIFY(text.startsWith(QStringLiteral("ΠΡΟΓΡΑΜΜΑ ")));
     QVERIFY(!text.contains(QLatin1Char('\r')));
+}
+
+// A chart of a thousand blocks: a counting loop around a chain of decisions, each with two
+// branches that meet again; the program stays well formed and keeps the counting loop.
+void tst_GlossaExport::largeChart()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    std::vector<B> blocks;
+    std::vector<QByteArray> texts; // keeps the parameters alive
+    texts.reserve(2000);
+    auto keep = [&texts](const QString &t) {
+        texts.push_back(t.toUtf8());
+        return texts.back().constData();
+    };
+    blocks.push_back({1, "START", "", "", "", 2});
+    blocks.push_back({2, "DEFINITION", "i", "1", "", 3});
+    blocks.push_back({3, "IF_LESS_EQUAL", "i", "5", "", 0, 10, 9});
+    int n = 10;
+    for (int d = 0; d < 330; ++d) {
+        const QString v = QStringLiteral("v%1").arg(d);
+        blocks.push_back({n, "IF_GREATER", "i", keep(QString::number(d % 7)), "", 0, n + 1, n + 2});
+        blocks.push_back({n + 1, "ADD", "i", keep(QString::number(d)), keep(v), n + 3});
+        blocks.push_back({n + 2, "SUBTRACT", "i", keep(QString::number(d)), keep(v), n + 3});
+        n += 3;
+    }
+    blocks.push_back({n, "ADD", "i", "1", "i", 3});
+    blocks.push_back({9, "OUTPUT", "τέλος", "", "", 8});
+    blocks.push_back({8, "STOP"});
+    QVERIFY(saveChart(tmp.filePath(QStringLiteral("main.brv")), blocks));
+    QString text;
+    QString error;
+    QVERIFY(CodeWriter::exportChart(tmp.filePath(QStringLiteral("main.brv")), CodeWriter::Language::Glossa, text, nullptr, &error));
+    const QStringList problems = formProblems(text);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 5).join(QLatin1Char('\n'))));
+    QVERIFY(text.contains(QStringLiteral("ΓΙΑ i ΑΠΟ 1 ΜΕΧΡΙ 5\n")));
+    QCOMPARE(text.count(QStringLiteral("ΑΛΛΙΩΣ\n")), 330);
 }
 
 void tst_GlossaExport::pseudocode()

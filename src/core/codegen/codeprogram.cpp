@@ -974,6 +974,7 @@ private:
                 s.bodies.push_back({a});
             }
             s.note = QStringLiteral("σύγκριση κειμένων (το διάγραμμα δεν ξεχωρίζει πεζά από κεφαλαία)");
+            note(blockText(node) + QStringLiteral(": σύγκριση κειμένων χωρίς διάκριση πεζών και κεφαλαίων, που η ΓΛΩΣΣΑ δεν έχει"));
             out.push_back(std::move(s));
             return;
         }

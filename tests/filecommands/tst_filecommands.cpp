@@ -111,7 +111,8 @@ private slots:
         // "Δημιουργία εκτελέσιμου..." in a group of its own before Save; the exports after Save As.
         const QStringList order = {"Νέο", "-", "Άνοιγμα...", "Πρόσφατα αρχεία", "-", "Παραδείγματα...", "Άνοιγμα άσκησης...", "-",
                                    "Δημιουργία εκτελέσιμου...", "-", "Αποθήκευση", "Αποθήκευση ως...", "Εκτύπωση...", "Προεπισκόπηση εκτύπωσης...", "Εξαγωγή σε PDF...", "Φύλλο πίνακα τιμών...",
-                                   "Εξαγωγή εικόνας...", "Εξαγωγή κώδικα Python...", "-", "Έξοδος"};
+                                   "Εξαγωγή εικόνας...", "Εξαγωγή κώδικα Python...", "Εξαγωγή κώδικα ΓΛΩΣΣΑ...", "Εξαγωγή ψευδοκώδικα...",
+                                   "-", "Έξοδος"};
         QCOMPARE(texts, order);
         QCOMPARE(f.commands().mnuNew()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QCOMPARE(f.commands().mnuOpen()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));

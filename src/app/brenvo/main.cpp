@@ -1,4 +1,5 @@
 // brenvo: the flowchart editor and runner.
+#include "codegen/codewriter.h"
 #include "codegen/pythonexporter.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
@@ -23,7 +24,8 @@ void printError(const QString &text)
 
 const char kUsage[] = "Usage: brenvo [FILE]\n"
                       "       brenvo --export-image CHART OUT\n"
-                      "       brenvo --export-code CHART OUT.py\n"
+                      "       brenvo --export-code CHART OUT.py [--readable]\n"
+                      "       brenvo --export-code CHART OUT.glo|OUT.gls|OUT.alg\n"
                       "       brenvo --help | --version\n"
                       "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n"
                       "The exports need no display; the editor does.\n";
@@ -90,16 +92,36 @@ int exportImage(const QStringList &args)
     return status;
 }
 
-// brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program.
+// brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program
+// that behaves as a run does; with --readable as plain Python of the chart's structure. OUT.glo or
+// OUT.gls: one ΓΛΩΣΣΑ program; OUT.alg: the textbook's pseudo-code.
 int exportCode(const QStringList &args)
 {
-    if (args.size() != 3) {
-        printError(QStringLiteral("usage: brenvo --export-code CHART OUT.py"));
+    const bool readable = args.size() == 4 && args.at(3) == QLatin1String("--readable");
+    if (args.size() != 3 && !readable) {
+        printError(QStringLiteral("usage: brenvo --export-code CHART OUT.py [--readable] | OUT.glo | OUT.gls | OUT.alg"));
         return 2;
     }
     if (overwritesItsChart(args.at(1), args.at(2)))
         return 2;
     QString error;
+    brenvo::CodeWriter::Language language;
+    const bool structured = brenvo::CodeWriter::languageOf(args.at(2), &language);
+    if (readable && (!structured || language != brenvo::CodeWriter::Language::Python)) {
+        printError(QStringLiteral("--readable writes Python: the output must end in .py"));
+        return 2;
+    }
+    if (structured && (readable || language != brenvo::CodeWriter::Language::Python)) {
+        QStringList notes;
+        if (!brenvo::CodeWriter::exportToFile(args.at(1), args.at(2), &notes, &error)) {
+            printError(error.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            return 2;
+        }
+        // Where the program says the chart another way than block for block.
+        for (const QString &n : notes)
+            std::printf("%s\n", n.toLocal8Bit().constData());
+        return 0;
+    }
     if (!brenvo::PythonExporter::exportToFile(args.at(1), args.at(2), &error)) {
         printError(error.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         return 2;

@@ -30,6 +30,20 @@ std::vector<int> FlowGraph::successors(int i) const
     return out;
 }
 
+int FlowGraph::addCopy(int i)
+{
+    const FlowNode copy = m_nodes[size_t(i)];
+    m_nodes.push_back(copy);
+    return int(m_nodes.size()) - 1;
+}
+
+void FlowGraph::setTarget(int i, int route, int target)
+{
+    FlowEdge &e = m_nodes[size_t(i)].route[route];
+    e.kind = FlowEdge::Kind::Node;
+    e.target = target;
+}
+
 FlowGraph FlowGraph::build(const Document &doc)
 {
     FlowGraph g;

@@ -60,6 +60,12 @@ public:
     // The node indices the node's routes lead to, in route order (Yes before No).
     std::vector<int> successors(int i) const;
 
+    // Appends a copy of node i (same block, same routes) and returns its index: a writer may copy
+    // a few blocks of a part that does not nest so that it does.
+    int addCopy(int i);
+    // Points route `route` of node i at node `target`.
+    void setTarget(int i, int route, int target);
+
 private:
     bool m_hasStart = false;
     std::vector<FlowNode> m_nodes;   // reachable blocks; node 0 = entry

@@ -660,14 +660,17 @@ bool PythonExporter::exportChart(const QString &chartPath, QString &program, QSt
     return true;
 }
 
+bool PythonExporter::saveProgram(const QString &outPath, const QString &program, QString *error)
+{
+    // Beside the file and renamed over it; a FIFO or device is written in place, never replaced.
+    return SafeFile::writeWhole(outPath, program.toUtf8(), error);
+}
+
 bool PythonExporter::exportToFile(const QString &chartPath, const QString &outPath, QString *error)
 {
     QString program;
-    if (!exportChart(chartPath, program, error))
-        return false;
-    // Beside the file and renamed over it; a FIFO or device is written in place, never replaced.
     const bool regular = SafeFile::kindOf(outPath) == SafeFile::Kind::Replaced;
-    if (!SafeFile::writeWhole(outPath, program.toUtf8(), error))
+    if (!exportChart(chartPath, program, error) || !saveProgram(outPath, program, error))
         return false;
     // A program: let it be started directly, as its first line allows (a device keeps its mode).
     if (regular)

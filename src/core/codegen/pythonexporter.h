@@ -17,6 +17,9 @@ public:
     static bool exportChart(const QString &chartPath, QString &program, QString *error);
     // Writes it to outPath (UTF-8). False, with the reason in *error, on failure.
     static bool exportToFile(const QString &chartPath, const QString &outPath, QString *error);
+    // Writes a program's text to outPath (UTF-8), as every code export does. False, with the
+    // reason in *error, on failure.
+    static bool saveProgram(const QString &outPath, const QString &program, QString *error);
 
     // The program's text for an analysed chart program.
     static QString write(const ChartProgram &program);

@@ -396,6 +396,12 @@ void frmMain::buildMenus()
     connect(exportImage, &QAction::triggered, this, &frmMain::mnuExportImage_Click);
     QAction *exportCode = action(m_mnuFile, "mnuExportCode", "Εξαγωγή κώδικα Python...");
     connect(exportCode, &QAction::triggered, this, [this] { CodeExportCommand::run(this, m_doc); });
+    QAction *exportGlossa = action(m_mnuFile, "mnuExportGlossa", "Εξαγωγή κώδικα ΓΛΩΣΣΑ...");
+    connect(exportGlossa, &QAction::triggered, this,
+            [this] { CodeExportCommand::run(this, m_doc, CodeExportCommand::Target::Glossa); });
+    QAction *exportPseudocode = action(m_mnuFile, "mnuExportPseudocode", "Εξαγωγή ψευδοκώδικα...");
+    connect(exportPseudocode, &QAction::triggered, this,
+            [this] { CodeExportCommand::run(this, m_doc, CodeExportCommand::Target::Pseudocode); });
     m_mnuFile->addSeparator();
     QAction *exit = action(m_mnuFile, "mnuExit", "Έξοδος");
     connect(exit, &QAction::triggered, this, &QWidget::close);

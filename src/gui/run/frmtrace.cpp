@@ -104,9 +104,10 @@ void frmTrace::refresh()
     m_lblDropped->setText(m_table.dropped() > 0
                               ? tr("Παραλείφθηκαν %1 προηγούμενες γραμμές").arg(m_table.dropped())
                               : QString());
-    // The newest row stays in view while the student has not scrolled back.
+    // The newest row stays in view while the student has not scrolled back (once the grid has
+    // laid out the rows just added).
     if (atEnd)
-        m_grid->scrollToBottom();
+        QMetaObject::invokeMethod(m_grid, &QTableView::scrollToBottom, Qt::QueuedConnection);
 }
 
 void frmTrace::showWindow()

@@ -130,6 +130,9 @@ public:
     // What the console, variables and stack windows must not cover when they first open (the
     // block being run, on the screen).
     void setKeepClear(WindowPlacement::KeepClear keepClear) { m_keepClear = std::move(keepClear); }
+    // The run's windows (this one's and the trace table) open beside the editor, away from what
+    // m_keepClear gives.
+    void placeBesideEditor(QWidget *window);
     // The student's run-time window; nullptr detaches it.
     void attachUserWindow(UserWindowHost *window) { m_userWindow = window; }
     UserWindowHost *userWindow() const { return m_userWindow; }
@@ -189,8 +192,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The run's windows open beside the editor, away from what m_keepClear gives.
-    void placeBesideEditor(QWidget *window);
     void beginRun(Source source);
     // After the engine armed the timer at a run start: the pause box, or the delay-0 loop.
     void afterStart();

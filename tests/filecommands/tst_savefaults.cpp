@@ -282,7 +282,7 @@ private slots:
         QString error;
         doc.setModified(true);
         QVERIFY(!ProjectFile::save_FILE(doc, m_tmp.path(), &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("η διαδρομή είναι φάκελος"));
         QVERIFY(doc.bModified());
         QVERIFY(QFileInfo(m_tmp.path()).isDir());
 

@@ -581,8 +581,8 @@ private slots:
         QCOMPARE(d.chartName(), QStringLiteral("ld.brv"));
     }
 
-    // An edit while paused empties the history.
-    void editWhilePausedEmptiesHistory()
+    // The chart a run shows is read-only: an edit while paused is refused and the history stays.
+    void editWhilePausedIsRefused()
     {
         Debugger d;
         d.open(loopChart());
@@ -593,9 +593,10 @@ private slots:
         QVERIFY(d.button("cmdStepBack")->isEnabled());
         cBlock *b = d.block(QStringLiteral("id2"));
         d.doc().setSelected(b->elementIndex());
-        QVERIFY(d.doc().apply(std::make_unique<SetBlockColour>(b->TagID(), SetBlockColour::Part::Fill, 0xFF)));
-        QVERIFY(!d.button("cmdStepBack")->isEnabled());
-        QCOMPARE(d.history().stepCount(), size_t(0));
+        const size_t steps = d.history().stepCount();
+        QVERIFY(!d.doc().apply(std::make_unique<SetBlockColour>(b->TagID(), SetBlockColour::Part::Fill, 0xFF)));
+        QVERIFY(d.button("cmdStepBack")->isEnabled());
+        QCOMPARE(d.history().stepCount(), steps);
     }
 
     // Breakpoints are drawn on the canvas but never exported, and never saved.

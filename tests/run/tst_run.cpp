@@ -424,6 +424,7 @@ private slots:
         Editor e;
         e.endlessChart();
         e.setDelay(0);
+        e.doc().setSelected(e.doc().theBlockCollection.item(QStringLiteral("id2"))->elementIndex());
         e.key(Qt::Key_F5);
         Script script([&e] { e.run().stopCommand(RunController::Source::Menu); });
         // Timers fire while the loop runs: the event loop turns between the steps.
@@ -440,8 +441,8 @@ private slots:
         QTRY_VERIFY(!e.run().isLooping());
         QVERIFY(!e.run().isTimerEnabled());
         QVERIFY(e.logText().contains(QStringLiteral("-Επιλογή: Εκτέλεση μοντέλου\r\n")));
-        // The last block run stays selected.
-        QVERIFY(e.doc().iSelected() >= 0);
+        // The editor gets its selection back as it was before the run.
+        QCOMPARE(e.doc().blockTagAt(e.doc().iSelected()), QStringLiteral("id2"));
         QCOMPARE(e.doc().iPrevSelected(), -1);
     }
 

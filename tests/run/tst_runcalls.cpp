@@ -135,7 +135,8 @@ private slots:
         QFETCH(int, delay);
         QFETCH(bool, everyLoadDrawn);
         QTemporaryDir dir;
-        const int calls = delay == 0 ? 400 : 15;
+        // At delay 0 enough calls for the run to last several frames.
+        const int calls = delay == 0 ? 4000 : 15;
         writeAlternating(dir.path(), calls);
         frmMain window;
         window.show();
@@ -177,8 +178,8 @@ private slots:
         if (everyLoadDrawn) {
             QVERIFY2(drawings >= loads, qPrintable(QStringLiteral("%1 drawings, %2 loads").arg(drawings).arg(loads)));
         } else {
-            // Two a frame (dropping and drawing), and four more: the first call and return read
-            // their files (main was opened, not loaded by a run), the run's end draws once more.
+            // Two a frame (dropping and drawing), and four more: the first call reads its file,
+            // the run's end gives the editor its chart back and draws once more.
             const int frames = int(ms / ChartScene::kFrameMs) + 1;
             QVERIFY2(drawings <= 2 * frames + 4,
                      qPrintable(QStringLiteral("%1 drawings in %2 ms, %3 loads").arg(drawings).arg(ms).arg(loads)));

@@ -1,6 +1,8 @@
 // Project file reader and writer.
 #include "project/projectfile.h"
 
+#include "project/chartcache.h"
+
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 #include "project/document.h"
@@ -248,6 +250,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE)
     if (sFILE.isEmpty() || !info.exists())
         return false;
 
+    doc.chartCache().aboutToReplace();
     doc.setCurrentFile(QString());
     doc.setWindowCaption(doc.sTitle());
     doc.chart().clear();
@@ -385,6 +388,7 @@ namespace brenvo {
 
 bool ProjectFile::restoreChart(Document &doc, const QString &text)
 {
+    doc.chartCache().aboutToReplace();
     doc.chart().clear();
     return readChartText(doc, text) == ReadOutcome::Read;
 }

@@ -67,6 +67,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
@@ -287,12 +288,13 @@ void frmMain::layoutDebugBar()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Nothing keeps running behind a closed window; and the question is about the editor's chart,
+    // which the run gives back when it ends.
+    m_run->stopCommand(RunController::Source::Menu);
     if (m_unloadQuestion && !m_unloadQuestion()) {
         event->ignore();
         return;
     }
-    // Nothing keeps running behind a closed window.
-    m_run->stopCommand(RunController::Source::Menu);
     writeLog(QStringLiteral("Τερματισμός προγράμματος"));
     event->accept();
     emit unloaded();
@@ -416,6 +418,16 @@ void frmMain::buildRun()
     // At delay 0 the canvas draws the chart a fast run has loaded once a frame.
     connect(m_run, &RunController::runBegan, this, [this] { m_scene->setRedrawPerFrame(m_run->delay() == 0); });
     connect(m_run, &RunController::runEnded, this, [this] { m_scene->setRedrawPerFrame(false); });
+    // The run scrolls to the blocks it walks; the student finds the chart where it was before.
+    connect(m_run, &RunController::runBegan, this, [this] {
+        if (!m_scrollBeforeRun)
+            m_scrollBeforeRun = QPoint(m_canvas->horizontalScrollBar()->value(), m_canvas->verticalScrollBar()->value());
+    });
+    connect(m_run, &RunController::runEnded, this, [this] {
+        if (!m_scrollBeforeRun)
+            return;
+        m_canvas->restoreScroll(*std::exchange(m_scrollBeforeRun, std::nullopt));
+    });
     // The framed block is drawn with the chart drawn at the end of a frame, not up to a view
     // period later.
     connect(m_scene, &ChartScene::frameDrawn, m_run, &RunController::showFrame);

@@ -120,6 +120,8 @@ void RunController::setStandAlone(bool on)
 void RunController::beginRun(Source source)
 {
     m_debugger->runStarting();
+    // The run shows its own charts; the editor gets its document back as it was when the run ends.
+    m_doc.holdForRun();
     m_engine->startRun();
     afterStart();
     // With delay 0 the line follows the whole run.
@@ -632,6 +634,7 @@ void RunController::runStarted()
 
 void RunController::runTerminated()
 {
+    m_doc.releaseFromRun();
     const bool ended = m_runActive;
     m_runActive = false;
     m_runEnabled = true;

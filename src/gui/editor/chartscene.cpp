@@ -391,7 +391,18 @@ void ChartScene::setViewScale(qreal scale)
 void ChartScene::setRedrawPerFrame(bool on)
 {
     m_redrawPerFrame = on;
-    if (!on && m_rebuildPending)
+    if (!on && m_rebuildPending && !m_drawingHeld)
+        rebuild();
+}
+
+void ChartScene::holdDrawing(bool on)
+{
+    if (m_drawingHeld == on)
+        return;
+    m_drawingHeld = on;
+    if (on)
+        m_frameTimer.stop();
+    else if (m_rebuildPending)
         rebuild();
 }
 
@@ -405,13 +416,14 @@ void ChartScene::onContentsReplaced(bool sameContents)
         onBlocksCleared();
         onLinesCleared();
     }
-    if (!m_redrawPerFrame) {
+    if (!m_redrawPerFrame && !m_drawingHeld) {
         rebuild();
         return;
     }
     if (!m_rebuildPending) {
         m_rebuildPending = true;
-        m_frameTimer.start(kFrameMs);
+        if (!m_drawingHeld)
+            m_frameTimer.start(kFrameMs);
     }
 }
 

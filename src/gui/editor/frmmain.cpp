@@ -33,6 +33,7 @@
 #include "editor/selectionset.h"
 #include "editor/selectoritem.h"
 #include "exercise/exercisecommands.h"
+#include "exercise/frmexercise.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "editor/printcommands.h"
@@ -150,6 +151,8 @@ frmMain::frmMain(QWidget *parent)
     new RunErrorMarker(*m_scene, *m_canvas, *m_run, m_doc, this);
     m_exerciseCommands = new ExerciseCommands(*this, m_mnuFile, m_mnuRun, m_doc, *m_run,
                                               [this] { return m_fileCommands->confirmSaveChanges(); });
+    if (QWidget *panel = m_exerciseCommands->exerciseWindow())
+        panel->addActions(m_mnuRun->actions());
     // Window blocks are placed and edited in the window designer; its flow boxes offer the
     // recent function names.
     m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);
@@ -446,6 +449,10 @@ void frmMain::buildDebugControls()
         m_debugLayout->insertWidget(++at, control);
     }
     m_mnuRun->addActions(debug->runActions());
+    // The run's keys work in every window of the editor: the console, the watch windows and
+    // the exercise panel as well.
+    m_run->shareKeys(m_runControls->runActions() + m_runControls->viewActions() + debug->runActions());
+    connect(m_run, &RunController::drawingHeld, m_scene, &ChartScene::holdDrawing);
     // The red dots of the chart shown: after a breakpoint changed and whenever another file is
     // shown (its caption changes with it).
     const auto showBreakpoints = [this] { m_scene->setBreakpointTags(m_run->debugger().shownBreakpoints()); };

@@ -77,6 +77,8 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
             m_frameDirty = true;
         }
     });
+    // A step over a call shows nothing of the call; the pause at its end shows where it ended.
+    connect(m_debugger.get(), &RunDebugger::steppingOverChanged, this, &RunController::drawingHeld);
     frm_mBox::setStateListener(this, [this](bool open, bool mayEndProgram) {
         messageStateChanged(open, mayEndProgram);
     });
@@ -264,6 +266,7 @@ frmScreen *RunController::screen()
         m_screen = new frmScreen(m_mainWindow);
         connect(m_screen, &frmScreen::opened, this, [this] { m_flags.screenOpen = true; });
         connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
+        m_screen->addActions(m_sharedKeys);
     }
     return m_screen;
 }
@@ -285,28 +288,46 @@ frmStack *RunController::existingStackWindow() const
 
 frmVars *RunController::varsWindow()
 {
-    if (!m_vars)
+    if (!m_vars) {
         m_vars = new frmVars(m_engine->store(), m_mainWindow);
+        m_vars->addActions(m_sharedKeys);
+    }
     return m_vars;
 }
 
 frmStack *RunController::stackWindow()
 {
-    if (!m_stack)
+    if (!m_stack) {
         m_stack = new frmStack(m_engine->stack(), m_mainWindow);
+        m_stack->addActions(m_sharedKeys);
+    }
     return m_stack;
 }
 
 // ---- the step timer and the delay-0 loop --------------------------------------------------------
 
+void RunController::shareKeys(const QList<QAction *> &actions)
+{
+    m_sharedKeys = actions;
+    for (QWidget *window : {static_cast<QWidget *>(m_screen.data()), static_cast<QWidget *>(m_vars.data()),
+                            static_cast<QWidget *>(m_stack.data())})
+        if (window)
+            window->addActions(actions);
+}
+
+bool RunController::loopsSteps() const
+{
+    return m_delay == 0 || m_debugger->isSteppingOver();
+}
+
 void RunController::syncTimer()
 {
     const bool on = m_engine->isTimerEnabled();
-    if (!on || m_delay == 0)
+    if (!on || loopsSteps())
         m_timerRunner.stop();
     if (!on)
         return;
-    if (m_delay == 0) {
+    if (loopsSteps()) {
         // A flow started by the user window's resize handling would run inside it at delay 0:
         // the handling counts as running until the loop that runs the flow has ended, so that a
         // run ending in the flow leaves the window open.
@@ -349,7 +370,7 @@ void RunController::runLoop()
         return; // the step in progress starts the loop again when it returns (afterStep)
     m_looping = true;
     const QPointer<RunController> alive(this);
-    const auto running = [this] { return m_engine->isTimerEnabled() && m_delay == 0; };
+    const auto running = [this] { return m_engine->isTimerEnabled() && loopsSteps(); };
     QElapsedTimer clock;
     clock.start();
     while (running()) {
@@ -400,10 +421,10 @@ void RunController::afterStep()
     }
     if (m_engine->isRunActive() && m_debugger->pauseAfterStep())
         setPauseChecked(true);
-    // Step mode: one block, then the run pauses.
-    if (m_delay == kStepMode && m_engine->isRunActive())
+    // Step mode: one block, then the run pauses (a call stepped over runs whole).
+    if (m_delay == kStepMode && m_engine->isRunActive() && !m_debugger->isSteppingOver())
         setPauseChecked(true);
-    if (m_delay == 0 && !m_looping && m_engine->isTimerEnabled())
+    if (loopsSteps() && !m_looping && m_engine->isTimerEnabled())
         syncTimer();
 }
 
@@ -430,7 +451,7 @@ void RunController::refreshViews()
 
 void RunController::showFrame()
 {
-    if (m_frameDirty) {
+    if (m_frameDirty && !m_debugger->isSteppingOver()) {
         m_frameDirty = false;
         emit frameBlock(m_framed);
     }

@@ -2,6 +2,7 @@
 // at delay 0 it draws the chart loaded at the end of each frame, with the current block framed;
 // either way, when the run ends, the canvas mirrors exactly the chart loaded last, and Stop ends a
 // deep recursion at once.
+#include "chartfile.h"
 #include "editor/chartscene.h"
 #include "editor/blockitem.h"
 #include "editor/frmmain.h"
@@ -25,35 +26,6 @@
 using namespace brenvo;
 
 namespace {
-
-// Writes a chart built block by block (laid out top to bottom) as a project file.
-struct ChartFile {
-    Document doc;
-    ChartFile() { doc.setLoadGUI(false); }
-    ChartFile &block(int n, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
-                     const QString &p3 = QString())
-    {
-        cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(n), 100, 60.0f * n);
-        b->zAction = QString::fromLatin1(action);
-        b->zParam1 = p1;
-        b->zParam2 = p2;
-        b->zParam3 = p3;
-        return *this;
-    }
-    ChartFile &line(int from, int to, const QString &caption = QString())
-    {
-        doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
-        return *this;
-    }
-    void save(const QString &path)
-    {
-        // Dated a minute back, so that the cache trusts the file at once.
-        QVERIFY(ProjectFile::save_FILE(doc, path));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
-};
 
 // main calls f `calls` times (k counts them); f prints k. The charts differ in size, so each
 // load swaps one for the other.

@@ -13,6 +13,7 @@
 #include "model/line_collection.h"
 #include "project/projectfile.h"
 #include "run/runcontroller.h"
+#include "chartfile.h"
 #include "editorwindow.h"
 
 #include <QMessageBox>
@@ -25,43 +26,12 @@ using namespace brenvo;
 
 namespace {
 
-// Writes a chart built block by block (300 pixels apart, top to bottom) as a project file.
-struct ChartFile {
-    Document doc;
-    ChartFile() = default;
-    ChartFile &block(int n, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
-                     const QString &p3 = QString())
-    {
-        cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(n), 100, 300.0f * n);
-        b->setShapeWidth(80);
-        b->setShapeHeight(30);
-        b->zAction = QString::fromLatin1(action);
-        b->zParam1 = p1;
-        b->zParam2 = p2;
-        b->zParam3 = p3;
-        return *this;
-    }
-    ChartFile &line(int from, int to, const QString &caption = QString())
-    {
-        doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
-        return *this;
-    }
-    void save(const QString &path)
-    {
-        QVERIFY(ProjectFile::save_FILE(doc, path));
-        // Dated a minute back, so that the cache trusts the file at once.
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
-};
-
 // main: before = 1, a call of `callee`, after = 1, end. f sets inF; bad divides by zero; rec
 // sets n = 0 at its first start and counts it up to 3, calling itself at every count.
 void writeCharts(const QString &folder)
 {
     for (const char *callee : {"f", "bad"}) {
-        ChartFile()
+        ChartFile(true, 300)
             .block(1, "START")
             .block(2, "DEFINITION", QStringLiteral("before"), QStringLiteral("1"))
             .block(3, "FUNCTION", QString::fromLatin1(callee))
@@ -73,21 +43,21 @@ void writeCharts(const QString &folder)
             .line(4, 5)
             .save(folder + QStringLiteral("/main_") + QString::fromLatin1(callee) + QStringLiteral(".brv"));
     }
-    ChartFile()
+    ChartFile(true, 300)
         .block(1, "START")
         .block(2, "DEFINITION", QStringLiteral("inF"), QStringLiteral("1"))
         .block(3, "STOP")
         .line(1, 2)
         .line(2, 3)
         .save(folder + QStringLiteral("/f.brv"));
-    ChartFile()
+    ChartFile(true, 300)
         .block(1, "START")
         .block(2, "DIVIDE", QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("q"))
         .block(3, "STOP")
         .line(1, 2)
         .line(2, 3)
         .save(folder + QStringLiteral("/bad.brv"));
-    ChartFile()
+    ChartFile(true, 300)
         .block(1, "START")
         .block(2, "IF_EQUAL", QStringLiteral("started"), QStringLiteral("1"))
         .block(3, "DEFINITION", QStringLiteral("started"), QStringLiteral("1"))

@@ -86,8 +86,10 @@ void CanvasAccessibility::dropAll()
 
 void CanvasAccessibility::chartReplaced(bool sameContents)
 {
+    if (sameContents)
+        return; // the very blocks, in the same order (a recursion at full speed comes here often)
     orderChanged();
-    if (sameContents || !listening())
+    if (!listening())
         return;
     // A screen reader that had a block of the old chart in focus hears where it is now.
     if (m_canvas->hasFocus() && !(m_run && m_run->isRunActive()))

@@ -211,6 +211,8 @@ void ChartScene::onBlockAdded(cBlock *block)
     const int index = block->elementIndex();
     if (index <= 0)
         return; // no canvas element (Load GUI off)
+    if (m_drawingHeld && m_rebuildPending)
+        return; // a chart read while the drawing is held is drawn whole when the hold ends
     if (m_blocks.size() <= size_t(index))
         m_blocks.resize(size_t(index) + 1, nullptr);
     if (BlockItem *old = m_blocks[size_t(index)]) {
@@ -266,6 +268,8 @@ void ChartScene::onLineAdded(cLine *line)
 {
     const int index = line->elementIndex();
     if (index <= 0)
+        return;
+    if (m_drawingHeld && m_rebuildPending)
         return;
     if (m_lines.size() <= size_t(index))
         m_lines.resize(size_t(index) + 1);

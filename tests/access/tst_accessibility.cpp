@@ -401,6 +401,36 @@ private slots:
         e.window.run()->stopCommand(RunController::Source::Menu);
     }
 
+    // The console's lines can be reviewed with Up and Down: the caret a screen reader reads at
+    // goes from line to line; new output brings it back to the end.
+    void consoleLinesAreReviewed()
+    {
+        EditorWindow e;
+        frmScreen *screen = e.window.run()->screen();
+        for (const char *line : {"πρώτη", "δεύτερη", "τρίτη"})
+            screen->printLine(QString::fromUtf8(line), false);
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(screen)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->cursorPosition(), text->characterCount());
+        const auto lineAtCaret = [text] {
+            int start = 0;
+            int end = 0;
+            return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+        };
+        const struct {
+            Qt::Key key;
+            const char *line;
+        } moves[] = {{Qt::Key_Up, "δεύτερη"}, {Qt::Key_Up, "πρώτη"}, {Qt::Key_Up, "πρώτη"}, {Qt::Key_Down, "δεύτερη"},
+                     {Qt::Key_Down, "τρίτη"}};
+        for (const auto &move : moves) {
+            QTest::keyClick(screen, move.key);
+            QCOMPARE(lineAtCaret(), QString::fromUtf8(move.line));
+        }
+        QTest::keyClick(screen, Qt::Key_Up);
+        screen->printLine(QStringLiteral("τέταρτη"), false);
+        QCOMPARE(text->cursorPosition(), text->characterCount());
+    }
+
     void everyToolBarButtonHasAName()
     {
         EditorWindow e;

@@ -12,6 +12,7 @@
 #include "model/cblock.h"
 #include "model/line_collection.h"
 #include "project/projectfile.h"
+#include "run/rundebugger.h"
 #include "run/runcontroller.h"
 #include "chartfile.h"
 #include "editorwindow.h"
@@ -272,6 +273,48 @@ private slots:
         Document reread;
         QVERIFY(ProjectFile::load_FILE(reread, m_charts->filePath(QStringLiteral("main_f.brv"))));
         QCOMPARE(reread.theBlockCollection.item(QStringLiteral("id4"))->zParam2, QStringLiteral("1"));
+    }
+
+    // Stepping back across a call and a return shows the charts as they were (the edited one as
+    // the editor holds it), and the document still comes back whole when the run is stopped.
+    void steppingBackAcrossCallsKeepsTheDocument()
+    {
+        EditorWindow e;
+        QVERIFY(e.window.load_FILE(m_charts->filePath(QStringLiteral("main_f.brv"))));
+        editParam2(e.doc(), QStringLiteral("id4"), QStringLiteral("7"));
+        const DocumentState before = DocumentState::of(e.window);
+        RunController &run = *e.window.run();
+        run.setDelay(RunController::kStepMode);
+        QPointer<QTimer> waiting = EditorWindow::onNextModal([](QWidget *w) {
+            QTest::mouseClick(qobject_cast<QMessageBox *>(w)->button(QMessageBox::No), Qt::LeftButton);
+        }, "QMessageBox");
+        run.cmdRun_ClickP();
+        const auto currentIs = [&](const char *file, const char *tag) {
+            const cBlock *b = run.engine().currentBlock();
+            return run.pauseChecked() && b && b->TagID() == QLatin1String(tag)
+                && QFileInfo(e.doc().sCurrentFile()).fileName() == QLatin1String(file);
+        };
+        QTRY_VERIFY(currentIs("main_f.brv", "id2"));
+        // Into f and out of it again.
+        const char *path[][2] = {{"main_f.brv", "id3"}, {"f.brv", "id1"}, {"f.brv", "id2"}, {"f.brv", "id3"},
+                                 {"main_f.brv", "id4"}};
+        for (const auto &at : path) {
+            run.stepCommand();
+            QTRY_VERIFY(currentIs(at[0], at[1]));
+        }
+        QCOMPARE(e.doc().theBlockCollection.item(QStringLiteral("id4"))->zParam2, QStringLiteral("7"));
+        // Back over the return, then over the call.
+        for (int i = 0; i < 4; ++i)
+            run.debugger().stepBackCommand();
+        QVERIFY(currentIs("main_f.brv", "id3"));
+        QCOMPARE(e.doc().theBlockCollection.item(QStringLiteral("id4"))->zParam2, QStringLiteral("7"));
+        run.stepCommand();
+        QTRY_VERIFY(currentIs("f.brv", "id1"));
+        run.stopCommand(RunController::Source::Menu);
+        QVERIFY(!waiting);
+        DocumentState::of(e.window).compare(before);
+        e.window.mnuUndo_Click();
+        QCOMPARE(e.doc().theBlockCollection.item(QStringLiteral("id4"))->zParam2, QStringLiteral("1"));
     }
 
     // A chart that calls itself runs as the editor holds it at every level: the edited limit.

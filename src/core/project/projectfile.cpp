@@ -1,6 +1,8 @@
 // Project file reader and writer.
 #include "project/projectfile.h"
 
+#include "project/chartcache.h"
+
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 #include "project/document.h"
@@ -250,6 +252,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE, bool *unmarkedU
     if (sFILE.isEmpty() || !info.exists())
         return false;
 
+    doc.chartCache().aboutToReplace();
     doc.setCurrentFile(QString());
     doc.setWindowCaption(doc.sTitle());
     doc.chart().clear();
@@ -382,6 +385,7 @@ namespace brenvo {
 
 bool ProjectFile::restoreChart(Document &doc, const QString &text)
 {
+    doc.chartCache().aboutToReplace();
     doc.chart().clear();
     return readChartText(doc, text) == ReadOutcome::Read;
 }

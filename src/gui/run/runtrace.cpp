@@ -69,6 +69,7 @@ frmTrace *RunTrace::window()
             return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
         };
         m_run.placeBesideEditor(m_window);
+        m_window->addActions(m_run.sharedKeys());
     }
     return m_window;
 }

@@ -162,12 +162,16 @@ void frmExercise::makeTraceGrids()
             if (item->text().trimmed().isEmpty())
                 return;
             const int row = item->row();
-            // The step's number is the row's own unless typed otherwise.
-            if (item->column() != 0 && !grid->item(row, 0))
-                grid->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-            // There is always an empty row to type into.
-            if (row == grid->rowCount() - 1)
-                grid->insertRow(grid->rowCount());
+            const bool number = item->column() != 0;
+            // After the editor has let go of the cell: the grid is not changed under it.
+            QMetaObject::invokeMethod(grid, [grid, row, number] {
+                // The step's number is the row's own unless typed otherwise.
+                if (number && row < grid->rowCount() && !grid->item(row, 0))
+                    grid->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
+                // There is always an empty row to type into.
+                if (row == grid->rowCount() - 1)
+                    grid->insertRow(grid->rowCount());
+            }, Qt::QueuedConnection);
         });
         m_traceTabs->addTab(grid, QStringLiteral("Πίνακας τιμών: ") + t.baseName());
         m_grids.emplace_back(t.name, grid);

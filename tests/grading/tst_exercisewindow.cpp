@@ -226,8 +226,18 @@ void TestExerciseWindow::traceGridTypedAndChecked()
     QCOMPARE(grid->currentRow(), 2);
     QCOMPARE(grid->currentColumn(), 2);
     QCOMPARE(grid->item(2, 2)->background().color(), QColor(255, 214, 214));
-    // Put right, it passes.
+    // A row left out is marked where it belongs.
     grid->item(2, 2)->setText(QStringLiteral("5"));
+    const QString last = grid->item(3, 1)->text();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        delete grid->takeItem(3, c);
+    commands->checkSolution();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    QVERIFY2(frm->results()->item(0)->text().endsWith(QStringLiteral("Βήμα 4: η γραμμή λείπει· ο πίνακας έχει 3 γραμμές, αναμένονταν 4.")),
+             qPrintable(frm->results()->item(0)->text()));
+    QCOMPARE(grid->currentRow(), 3);
+    // Put right, it passes.
+    typeRow(grid, 3, {"4", last, "5"});
     commands->checkSolution();
     QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
     QCOMPARE(frm->results()->item(1)->text(), QStringLiteral("Σύνολο: 4/4 — Όλα σωστά"));

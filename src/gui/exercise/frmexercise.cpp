@@ -223,14 +223,20 @@ void frmExercise::markTraceGrids()
         if (v.wrongRow < 0)
             continue;
         // Blank rows are skipped by the check: the wrong row is the wrongRow-th one with text.
-        int row = -1;
+        // A missing row is marked where it would be typed: the row after the last one written.
+        int row = -1, afterLast = 0;
         for (int r = 0, seen = -1; r < grid->rowCount() && row < 0; ++r) {
             bool blank = true;
             for (int c = 0; c < grid->columnCount() && blank; ++c)
                 blank = !grid->item(r, c) || grid->item(r, c)->text().trimmed().isEmpty();
-            if (!blank && ++seen == v.wrongRow)
-                row = r;
+            if (!blank) {
+                afterLast = r + 1;
+                if (++seen == v.wrongRow)
+                    row = r;
+            }
         }
+        if (row < 0)
+            row = std::min(afterLast, grid->rowCount() - 1);
         if (row < 0)
             continue;
         const int column = std::max(0, std::min(v.wrongColumn, grid->columnCount() - 1));

@@ -37,13 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // A header of one field may hold a semicolon the reader would take for the separator, and
     // the apostrophe may take a field over the reader's limit.
-    if (rows.front().size() < 2)
+    if (rows.empty() || rows.front().size() < 2)
         return 0;
     for (const QStringList &row : rows)
         for (const QString &field : row)
             if (field.size() >= TraceCsvReader::kMaxFieldChars)
                 return 0;
-    QByteArray again;
+    // With the byte-order mark the writers put first (a field may itself begin with one).
+    QByteArray again("\xEF\xBB\xBF");
     for (const QStringList &row : rows)
         again += TraceCsvWriter::line(row);
     std::vector<QStringList> back;

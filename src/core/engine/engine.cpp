@@ -768,6 +768,8 @@ void Engine::doArithmetic(Node *n)
 
 void Engine::doJoin(Node *n, bool compare)
 {
+    if (!compare && appendInPlace(n))
+        return;
     QString a;
     QString b;
     if (!resolve(n, 0, a) || !resolve(n, 1, b))
@@ -788,6 +790,29 @@ void Engine::doJoin(Node *n, bool compare)
     if (!setVarParam(n, 2, result))
         return;
     advanceFrom(n, FlowCache::Any);
+}
+
+bool Engine::appendInPlace(Node *n)
+{
+    // s & x -> s: the result is the first operand's own variable, whose text grows in place
+    // (the same text as a + b gives, without copying a at every step).
+    const int row = paramRow(n, 0);
+    if (row <= 0 || paramRow(n, 2) != row)
+        return false;
+    const QString &a = m_store.value(row);
+    if (!a.isEmpty() && a.front() == u'"' && a.back() == u'"')
+        return false; // unquoting changes the text: the general way
+    QString b;
+    if (!resolve(n, 1, b))
+        return true;
+    b = Builtins::unquote(b);
+    if (!TextLimit::fits(a.size() + b.size())) {
+        raise(RunError::kOutOfStringSpace);
+        return true;
+    }
+    m_store.appendAt(row, b);
+    advanceFrom(n, FlowCache::Any);
+    return true;
 }
 
 void Engine::doFunction()

@@ -201,6 +201,9 @@ private:
     void doDecision(Node *n);
     void doArithmetic(Node *n);
     void doJoin(Node *n, bool compare);
+    // JOIN whose result variable is its first operand's, appended in place; false (nothing
+    // done) when the general way must do it.
+    bool appendInPlace(Node *n);
     void doFunction();
     void doWindow();
     void callChart(const QString &name, const QString &argument, const QString &resultVar);

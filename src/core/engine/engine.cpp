@@ -103,7 +103,9 @@ void Engine::invalidateCaches()
     m_cache.invalidate();
 }
 
-void Engine::setCurrent(cBlock *block, Node *node)
+// The few small functions of a counting loop's steps are inlined into the actions: a block
+// costs a handful of loads and stores, not a chain of calls.
+Q_ALWAYS_INLINE void Engine::setCurrent(cBlock *block, Node *node)
 {
     m_current = block;
     m_curNode = node;
@@ -317,7 +319,7 @@ void Engine::advance(int route)
         advanceFrom(n, route);
 }
 
-void Engine::advanceFrom(Node *n, int route)
+Q_ALWAYS_INLINE void Engine::advanceFrom(Node *n, int route)
 {
     bool connected = false;
     Node *next = m_cache.next(n, route, connected);
@@ -482,17 +484,34 @@ bool Engine::readStrict(const QString &text, double &value)
     return false;
 }
 
-bool Engine::readParam(Node *n, int i, bool strict, double &value)
+Q_ALWAYS_INLINE bool Engine::readParam(Node *n, int i, bool strict, double &value)
 {
     const int row = paramRow(n, i);
     return row != VariableStore::kLookupFailed && readParamAt(n, i, row, strict, value);
 }
 
-bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
+Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
 {
     if (row > 0) {
         if (m_store.integerAt(row, value))
             return true;
+    } else {
+        const FlowCache::ParamRow &slot = n->params[i];
+        if (!strict && slot.lenientKnown) {
+            value = slot.lenient;
+            return true;
+        }
+        if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
+            value = slot.strict;
+            return true;
+        }
+    }
+    return readParamText(n, i, row, strict, value);
+}
+
+bool Engine::readParamText(Node *n, int i, int row, bool strict, double &value)
+{
+    if (row > 0) {
         const QString &text = m_store.value(row);
         if (strict)
             return readStrict(text, value);
@@ -522,7 +541,7 @@ bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
     return true;
 }
 
-bool Engine::setNumberParam(Node *n, int i, double value)
+Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 {
     const int row = paramRow(n, i);
     if (row == VariableStore::kLookupFailed)
@@ -690,7 +709,7 @@ void Engine::doDefinition(Node *n)
     advanceFrom(n, FlowCache::Any);
 }
 
-void Engine::doDecision(Node *n)
+Q_ALWAYS_INLINE void Engine::doDecision(Node *n)
 {
     // Both names are looked up before either is read, so a failing lookup wins over a
     // failing reading.
@@ -732,7 +751,7 @@ void Engine::doDecision(Node *n)
     advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
 }
 
-void Engine::doArithmetic(Node *n)
+Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
 {
     double a = 0;
     double b = 0;

@@ -188,6 +188,9 @@ private:
     bool readParam(Node *n, int i, bool strict, double &value);
     // The same with the parameter's row (paramRow) already found.
     bool readParamAt(Node *n, int i, int row, bool strict, double &value);
+    // readParamAt when the number is not at hand: read from the text (and kept, for a
+    // parameter's own text).
+    bool readParamText(Node *n, int i, int row, bool strict, double &value);
     // setVar of a number's writing with the name given by parameter i.
     bool setNumberParam(Node *n, int i, double value);
 

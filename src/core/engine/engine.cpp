@@ -484,17 +484,19 @@ bool Engine::readStrict(const QString &text, double &value)
     return false;
 }
 
-Q_ALWAYS_INLINE bool Engine::readParam(Node *n, int i, bool strict, double &value)
-{
-    const int row = paramRow(n, i);
-    return row != VariableStore::kLookupFailed && readParamAt(n, i, row, strict, value);
-}
-
 Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
 {
+    bool whole = false;
+    return readParamAt(n, i, row, strict, value, whole);
+}
+
+Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole)
+{
     if (row > 0) {
-        if (m_store.integerAt(row, value))
+        if (m_store.integerAt(row, value)) {
+            whole = true;
             return true;
+        }
     } else {
         const FlowCache::ParamRow &slot = n->params[i];
         if (!strict && slot.lenientKnown) {
@@ -503,9 +505,11 @@ Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, d
         }
         if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
             value = slot.strict;
+            whole = slot.strictWhole;
             return true;
         }
     }
+    whole = false;
     return readParamText(n, i, row, strict, value);
 }
 
@@ -532,6 +536,7 @@ bool Engine::readParamText(Node *n, int i, int row, bool strict, double &value)
     if (slot.strictSeparator != m_decimal) {
         slot.strictError = NumberText::readStrict(text, m_decimal, slot.strict);
         slot.strictSeparator = m_decimal;
+        slot.strictWhole = slot.strictError == 0 && VariableStore::isExactInteger(slot.strict);
     }
     if (slot.strictError != 0) {
         raise(slot.strictError);
@@ -555,7 +560,7 @@ Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 
 // ---- block semantics ------------------------------------------------------------------------
 
-void Engine::execute()
+Q_ALWAYS_INLINE void Engine::execute()
 {
     Node *n = currentNode();
     switch (n->kind) {
@@ -755,8 +760,29 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
 {
     double a = 0;
     double b = 0;
-    if (!readParam(n, 0, true, a) || !readParam(n, 1, true, b))
+    bool wholeA = false;
+    bool wholeB = false;
+    const int rowA = paramRow(n, 0);
+    if (rowA == VariableStore::kLookupFailed || !readParamAt(n, 0, rowA, true, a, wholeA))
         return;
+    const int rowB = paramRow(n, 1);
+    if (rowB == VariableStore::kLookupFailed || !readParamAt(n, 1, rowB, true, b, wholeB))
+        return;
+    if (wholeA && wholeB && n->kind != ActionKind::Divide) {
+        // The sum, difference or product of whole numbers is whole: only its range decides
+        // whether an integer row can hold it.
+        const double r = n->kind == ActionKind::Add ? a + b : (n->kind == ActionKind::Subtract ? a - b : a * b);
+        if (r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit) {
+            const int row = paramRow(n, 2);
+            if (row == VariableStore::kLookupFailed)
+                return;
+            if (row > 0) {
+                m_store.setIntegerAt(row, r);
+                advanceFrom(n, FlowCache::Any);
+                return;
+            }
+        }
+    }
     double r = 0;
     switch (n->kind) {
     case ActionKind::Add:

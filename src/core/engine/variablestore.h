@@ -67,7 +67,7 @@ public:
     static bool isExactInteger(double v) { return v > -kExactIntegerLimit && v < kExactIntegerLimit && v == double(qint64(v)); }
     // Replaces the value of an existing row by the text of an exact integer (isExactInteger),
     // written only when someone reads the text: a counting loop never makes texts.
-    Q_ALWAYS_INLINE void setIntegerAt(int row, double integer)
+    void setIntegerAt(int row, double integer)
     {
         if (m_journal)
             journalValue(row);

@@ -423,7 +423,8 @@ int main(int argc, char *argv[])
     // The loads' one stat each (a call and its return: two), timed in process on the same file:
     // the part of a call the file system and this machine's system calls take.
     const double statCpu = statCpuSeconds(QFile::encodeName(fibDir.path() + QStringLiteral("/fib.brv")), 200000);
-    std::printf("  of which the two stats of its loads: %.2f us = %.0f blocks; the rest: %.2f us = %.0f blocks\n",
+    std::printf("  of which the two stats of its loads: %.2f us = %.0f blocks; the rest: %.2f us = %.0f blocks "
+                "(goal: at most 40)\n",
                 2 * statCpu * 1e6, 2 * statCpu / blockCpu, (callCpu - 2 * statCpu) * 1e6,
                 (callCpu - 2 * statCpu) / blockCpu);
 

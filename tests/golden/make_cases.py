@@ -457,13 +457,18 @@ case("return_lands_elsewhere", {
 
 # ---- the command line -----------------------------------------------------------------------
 
-USAGE = ("Usage: brenvo-run [--max-steps N] CHART\n"
+USAGE = ("Usage: brenvo-run [--max-steps N] [--trace OUT.csv [--trace-view changes|full]] CHART\n"
          "Runs the flowchart CHART (.brv) without windows, from its first start block.\n"
          "Printed lines go to standard output, input blocks read lines from standard input,\n"
          "messages go to standard error. Charts that CHART calls are found in its folder.\n"
          "  --max-steps N   stop the run after N steps\n"
+         "  --trace OUT.csv write the run as a trace table (CSV, UTF-8): a row per executed\n"
+         "                  block but junctions, a column per variable\n"
+         "  --trace-view V  changes (default: a value only where it was set) or full\n"
+         "                  (every value after each step)\n"
          "Exit status: 0 when the run ended at the end block of CHART, 1 when it ended any\n"
-         "other way, 2 when the command line is wrong or CHART cannot be loaded.\n")
+         "other way (or the trace could not be written), 2 when the command line is wrong or\n"
+         "CHART cannot be loaded.\n")
 case("usage_without_chart", {}, args=[], err="brenvo-run: no chart given\n" + USAGE, status=2)
 case("usage_bad_step_limit", {"main": chain(("START",), ("STOP",))}, args=["--max-steps", "0", "@CASE@/main.brv"],
      err="brenvo-run: --max-steps needs a positive whole number\n" + USAGE, status=2)

@@ -25,6 +25,7 @@
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/codeexportcommand.h"
+#include "editor/codepane.h"
 #include "editor/chartscene.h"
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
@@ -181,6 +182,7 @@ frmMain::frmMain(QWidget *parent)
     m_mnuEdit->addSeparator();
     m_mnuEdit->addActions(m_keyboard->editActions());
     new CanvasAccessibility(m_doc, m_canvas, m_run, m_keyboard);
+    buildCodePane();
     new FocusCycler(*this);
     ToolTipNames::follow(m_toolbar);
     ToolTipNames::follow(m_fraDebug);
@@ -237,6 +239,9 @@ frmMain::~frmMain()
         m_run->attachUserWindow(nullptr);
     delete m_userWindow;
     m_userWindow = nullptr;
+    // The code pane follows the document and the run: it goes before both.
+    delete m_codePane;
+    m_codePane = nullptr;
     // The run walks the document and frames blocks on the canvas: it goes first.
     delete m_run;
     m_run = nullptr;
@@ -250,6 +255,30 @@ frmMain::~frmMain()
     delete m_scene;
     m_scene = nullptr;
     m_doc.setMeasurer(nullptr);
+}
+
+void frmMain::buildCodePane()
+{
+    // Made with the window, hidden: the language files find its controls, and a hidden pane
+    // writes no code.
+    m_codePane = new CodePane(m_doc, UserChoices(), this);
+    m_codePane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_codePane);
+    m_codePane->hide();
+    m_codePane->followRun(*m_run);
+    connect(m_codePane, &CodePane::blockChosen, this, [this](const QString &tag) {
+        m_keyboard->select(m_doc.theBlockCollection.getIndexFromTag(tag));
+    });
+    QAction *show = m_codePane->toggleViewAction();
+    show->setObjectName(QStringLiteral("mnuCode"));
+    show->setShortcut(QKeySequence(Qt::Key_F4));
+    show->setShortcutContext(Qt::WindowShortcut);
+    const QList<QAction *> viewActions = m_mnuView->actions();
+    QAction *before = nullptr;
+    for (QAction *a : viewActions)
+        if (a->objectName() == QLatin1String("mnuSaveSnapshot"))
+            before = a;
+    m_mnuView->insertAction(before, show);
 }
 
 void frmMain::buildDebugBar()

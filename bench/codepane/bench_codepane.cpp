@@ -1,12 +1,13 @@
 // Code pane benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_codepane
-//  1. writing a chart of 1,000 blocks (200 loops, each a definition, a junction, a test, an
-//     addition and an output) as ΓΛΩΣΣΑ, pseudo-code and Python in the shown pane, from the
+//  1. writing a chart of 1,000 blocks (167 loops, each a definition, a junction, a test, an
+//     output in the loop, an addition and an output after it) as ΓΛΩΣΣΑ, pseudo-code and Python in the shown pane, from the
 //     document in memory (goal: under 150 ms, so that with the pane's 150 ms follow timer the
 //     code is never more than 300 ms behind an edit);
 //  2. a drag of one block of that chart, with the pane hidden and with it shown: the time to
 //     handle each move, repaint included (goal: the same; the pane only starts its timer on a
 //     move, and writes the code at most once per 150 ms of dragging, counted apart).
 #include "commands/moveblock.h"
+#include "editor/canvasview.h"
 #include "editor/codepane.h"
 #include "editor/fonttextmeasurer.h"
 #include "editor/frmmain.h"
@@ -39,7 +40,7 @@ double threadCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// START, `loops` loops of five blocks one after the other, STOP: 5 * loops + 2 blocks.
+// START, `loops` loops of six blocks one after the other, STOP: 6 * loops + 2 blocks.
 QString writeLoops(const QString &path, int loops)
 {
     FontTextMeasurer measurer;
@@ -48,8 +49,8 @@ QString writeLoops(const QString &path, int loops)
     int n = 0;
     auto block = [&](int shape, const char *action, const QString &p1 = {}, const QString &p2 = {}, const QString &p3 = {}) {
         ++n;
-        cBlock *b = doc.theBlockCollection.AddShape(shape, QStringLiteral("id%1").arg(n), float(40 + ((n / 5) % 20) * 200),
-                                                    float(40 + (n % 5) * 90 + (n / 100) * 500));
+        cBlock *b = doc.theBlockCollection.AddShape(shape, QStringLiteral("id%1").arg(n), float(40 + ((n / 6) % 20) * 200),
+                                                    float(40 + (n % 6) * 90 + (n / 120) * 600));
         b->setShapeWidth(100);
         b->setShapeHeight(40);
         b->zAction = QString::fromLatin1(action);
@@ -67,12 +68,14 @@ QString writeLoops(const QString &path, int loops)
         const int def = block(0, "DEFINITION", v, QString::number(k % 7));
         const int join = block(0, "INTERSECTION");
         const int test = block(92, "IF_LESS", v, QStringLiteral("10"));
+        const int inner = block(0, "OUTPUT", QStringLiteral("round"), v);
         const int add = block(0, "ADD", v, QStringLiteral("1"), v);
         const int out = block(0, "OUTPUT", v, v);
         line(previous, def);
         line(def, join);
         line(join, test);
-        line(test, add, QStringLiteral("Ναι"));
+        line(test, inner, QStringLiteral("Ναι"));
+        line(inner, add);
         line(add, join);
         line(test, out, QStringLiteral("Όχι"));
         previous = out;
@@ -99,7 +102,7 @@ double dragMs(frmMain &w, const QString &tag)
     for (int i = 1; i <= 60; ++i) {
         const double t = threadCpuMs();
         doc.apply(std::make_unique<MoveBlock>(tag, left + float(i), top + float(i % 7), quint64(4242)));
-        w.repaint();
+        w.canvas()->viewport()->repaint();
         QCoreApplication::processEvents();
         moves.push_back(threadCpuMs() - t);
     }
@@ -113,7 +116,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir tmp;
-    const QString path = writeLoops(tmp.filePath(QStringLiteral("loops.brv")), 200);
+    const QString path = writeLoops(tmp.filePath(QStringLiteral("loops.brv")), 167);
 
     frmMain w;
     w.show();
@@ -140,6 +143,8 @@ int main(int argc, char **argv)
                     pane.view()->blockCount());
     }
     pane.setLanguage(CodeWriter::Language::Glossa);
+    if (argc > 1 && QByteArray(argv[1]) == "print")
+        std::printf("%s\n", pane.view()->toPlainText().toUtf8().constData());
 
     // 2. A drag with the pane hidden and shown; the follow timer is kept from firing during the
     // moves and its writes are counted apart (at most one per 150 ms of dragging).

@@ -274,6 +274,28 @@ private slots:
         QCOMPARE(w.doc().iSelected(), output->elementIndex());
     }
 
+    void countingLoopShowsItsStartAndStepAtItsHead()
+    {
+        PaneWindow w;
+        const QString chart = writeChart(m_tmp, QStringLiteral("count"),
+                                         {{"START"},
+                                          {"DEFINITION", QStringLiteral("i"), QStringLiteral("1")},
+                                          {"INTERSECTION"},
+                                          {"IF_LESS_EQUAL", QStringLiteral("i"), QStringLiteral("3")},
+                                          {"OUTPUT", QStringLiteral("i ="), QStringLiteral("i")},
+                                          {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
+                                          {"STOP"}},
+                                         {{1, 2}, {2, 3}, {3, 4}, {4, 5, kYes}, {4, 7, kNo}, {5, 6}, {6, 3}});
+        QVERIFY(w.window.load_FILE(chart));
+        w.pane().flushFollow();
+        const int head = w.pane().lineOf(0, QStringLiteral("id4"));
+        QVERIFY2(head >= 0 && w.lineText(head).contains(QStringLiteral("ΓΙΑ i ΑΠΟ 1 ΜΕΧΡΙ 3")), qPrintable(w.text()));
+        // The run at the start or the step of the loop is at the loop's line.
+        QCOMPARE(w.pane().lineOf(0, QStringLiteral("id2")), head);
+        QCOMPARE(w.pane().lineOf(0, QStringLiteral("id6")), head);
+        QVERIFY(w.lineText(w.pane().lineOf(0, QStringLiteral("id5"))).contains(QStringLiteral("ΓΡΑΨΕ")));
+    }
+
     void highlightsTheRunWhileSteppingAndBack()
     {
         PaneWindow w;

@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace brenvo {
 
@@ -203,7 +204,8 @@ void CodePane::rebuild()
     m_chartPaths.clear();
     for (const ProgramChart &c : program.charts())
         m_chartPaths << c.path;
-    m_code = CodeWriter::write(CodeProgram::build(program), m_language);
+    const CodeProgram code = CodeProgram::build(program);
+    m_code = CodeWriter::write(code, m_language);
 
     m_lineTags.clear();
     m_lineByBlock.clear();
@@ -226,6 +228,29 @@ void CodePane::rebuild()
                 *it = i;
         }
     }
+
+    // Blocks a statement stands for beside its own (a counting loop's start and step, the further
+    // tests of a joined condition) are shown at its line.
+    const auto tagOf = [&program](int chart, int node) {
+        const FlowGraph &g = program.charts()[size_t(chart)].graph;
+        return node >= 0 && node < g.size() ? g.node(node).tag : QString();
+    };
+    const std::function<void(int, const CodeStatements &)> walk = [&](int chart, const CodeStatements &body) {
+        for (const CodeStatement &st : body) {
+            const int line = st.block >= 0 ? lineOf(chart, tagOf(chart, st.block)) : -1;
+            if (line >= 0)
+                for (int also : st.alsoBlocks) {
+                    const QString tag = tagOf(chart, also);
+                    if (!tag.isEmpty() && !m_lineByBlock.contains(blockKey(chart, tag)))
+                        m_lineByBlock.insert(blockKey(chart, tag), line);
+                }
+            for (const CodeStatements &inner : st.bodies)
+                walk(chart, inner);
+        }
+    };
+    for (const CodeSubprogram &sub : code.subprograms())
+        if (sub.chart >= 0 && size_t(sub.chart) < program.charts().size())
+            walk(sub.chart, sub.body);
 
     // The text changes, the place the student reads at stays.
     const int scroll = m_view->verticalScrollBar()->value();

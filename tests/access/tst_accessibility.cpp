@@ -7,10 +7,14 @@
 
 #include "commands/deletelines.h"
 #include "commands/setblockcontent.h"
+#include "editor/blockaccessible.h"
 #include "editor/canvasaccessibility.h"
+#include "editor/groupeditcommands.h"
+#include "engine/engine.h"
 #include "editor/canvaskeyboard.h"
 #include "model/block_collection.h"
 #include "model/line_collection.h"
+#include "project/projectfile.h"
 #include "run/frmscreen.h"
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
@@ -35,7 +39,12 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <QFrame>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace brenvo;
 
@@ -256,6 +265,195 @@ private slots:
         QVERIFY(table->rowCount() >= 1);
         QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("x"));
         QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("5"));
+    }
+
+    // Block objects come and go with the events a screen reader needs, whatever replaces the
+    // chart: opening another chart, a run's calls and returns, a paste. Every interface met is
+    // announced destroyed before it goes, no event names an interface that is gone, and the
+    // canvas's children are always blocks of the chart shown.
+    void blockObjectsComeAndGoWithTheirEvents()
+    {
+        QTemporaryDir dir;
+        {
+            Document d;
+            SmallChart::chain(d, {{"START", std::nullopt},
+                                  {"ACTION", BlockContent{QStringLiteral("FUNCTION"), QStringLiteral("f"), {}, {}}},
+                                  {"END", std::nullopt}});
+            QVERIFY(ProjectFile::save_FILE(d, dir.filePath(QStringLiteral("main.brv"))));
+        }
+        {
+            Document d;
+            SmallChart::chain(d, {{"START", std::nullopt},
+                                  {"ACTION", BlockContent{QStringLiteral("DEFINITION"), QStringLiteral("x"), QStringLiteral("5"), {}}},
+                                  {"END", std::nullopt}});
+            QVERIFY(ProjectFile::save_FILE(d, dir.filePath(QStringLiteral("f.brv"))));
+        }
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        QSet<QAccessible::Id> destroyed; // ids announced destroyed
+        QStringList faults;
+        CanvasAccessibility::of(e.window.canvas())->setObserver([&](QAccessibleEvent *event) {
+            QAccessibleInterface *iface = event->accessibleInterface();
+            if (!iface || !iface->isValid()) {
+                faults << QStringLiteral("event %1 names no valid object").arg(int(event->type()));
+                return;
+            }
+            if (event->type() == QAccessible::ObjectDestroyed)
+                destroyed.insert(QAccessible::uniqueId(iface));
+        });
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        // Meets every block as a reader walking the canvas does; their ids.
+        const auto meetAll = [&] {
+            QList<QAccessible::Id> ids;
+            for (int i = 0; i < canvas->childCount(); ++i) {
+                QAccessibleInterface *child = canvas->child(i);
+                const auto &blocks = e.doc().theBlockCollection.blocks();
+                if (!child || !child->isValid()
+                    || std::find(blocks.begin(), blocks.end(), static_cast<BlockAccessible *>(child)->block()) == blocks.end())
+                    faults << QStringLiteral("child %1 is no block of the chart shown").arg(i);
+                else
+                    ids << QAccessible::uniqueId(child);
+            }
+            return ids;
+        };
+        // Each id met before is gone now, announced first.
+        const auto allGone = [&](const QList<QAccessible::Id> &ids, const char *after) {
+            for (const QAccessible::Id id : ids)
+                if (QAccessible::accessibleInterface(id) || !destroyed.contains(id))
+                    faults << QStringLiteral("%1: object %2 kept or gone unannounced").arg(QLatin1String(after)).arg(id);
+        };
+
+        SmallChart chart(e.doc());
+        QList<QAccessible::Id> met = meetAll();
+        QCOMPARE(met.size(), 5);
+        QVERIFY(e.window.load_FILE(dir.filePath(QStringLiteral("main.brv"))));
+        allGone(met, "open");
+        met = meetAll();
+        QCOMPARE(met.size(), 3);
+
+        // A run through a call and back (at a delay, so that every chart is drawn).
+        e.window.run()->setDelay(1);
+        QSignalSpy ended(e.window.run(), &RunController::runEnded);
+        e.window.run()->runCommand(RunController::Source::Menu);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(e.window.run()->engine().store().getVar(QStringLiteral("x")), QStringLiteral("5"));
+        allGone(met, "run");
+        met = meetAll();
+        QCOMPARE(met.size(), 3);
+
+        // A paste adds blocks, each announced, and keeps the others.
+        destroyed.clear();
+        std::vector<QAccessible::Event> types;
+        CanvasAccessibility::of(e.window.canvas())->setObserver([&](QAccessibleEvent *event) {
+            types.push_back(event->type());
+            if (event->type() == QAccessible::ObjectDestroyed)
+                destroyed.insert(QAccessible::uniqueId(event->accessibleInterface()));
+        });
+        e.window.groupEdit()->selectAll();
+        QVERIFY(e.window.groupEdit()->copy());
+        const int before = e.doc().theBlockCollection.Count();
+        e.window.groupEdit()->paste();
+        const int added = e.doc().theBlockCollection.Count() - before;
+        QVERIFY(added > 0);
+        QCOMPARE(int(std::count(types.begin(), types.end(), QAccessible::ObjectCreated)), added);
+        QVERIFY(destroyed.isEmpty());
+        for (const QAccessible::Id id : met)
+            QVERIFY(QAccessible::accessibleInterface(id) && QAccessible::accessibleInterface(id)->isValid());
+        QCOMPARE(meetAll().size(), before + added);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // After a chart is opened the focus is announced again (the canvas, or the block selected),
+    // and Tab announces the block it moves to at once.
+    void openedChartIsAnnounced()
+    {
+        QTemporaryDir dir;
+        {
+            Document d;
+            SmallChart::chain(d, {{"START", std::nullopt}, {"END", std::nullopt}});
+            QVERIFY(ProjectFile::save_FILE(d, dir.filePath(QStringLiteral("two.brv"))));
+        }
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
+        SmallChart c(e.doc());
+        e.window.canvas()->setFocus();
+        QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
+        QCOMPARE(heard(QAccessible::Focus).last(), QStringLiteral("Αρχή"));
+        g_heard.clear();
+        QVERIFY(e.window.load_FILE(dir.filePath(QStringLiteral("two.brv"))));
+        QTRY_VERIFY(!heard(QAccessible::Focus).isEmpty());
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        for (int tab = 0; tab < 2; ++tab) {
+            g_heard.clear();
+            QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
+            QVERIFY(canvas->focusChild());
+            QVERIFY(!heard(QAccessible::Focus).isEmpty());
+            QCOMPARE(heard(QAccessible::Focus).last(), canvas->focusChild()->text(QAccessible::Name));
+        }
+    }
+
+    // A block's description says when it holds a breakpoint; F9 announces the change, and a
+    // paused run holds the focus on the block it is at.
+    void breakpointsAreSpoken()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        listen(e);
+        const QStringList tags = SmallChart::chain(
+            e.doc(), {{"START", std::nullopt},
+                      {"ACTION", BlockContent{QStringLiteral("DEFINITION"), QStringLiteral("x"), QStringLiteral("5"), {}}},
+                      {"END", std::nullopt}});
+        QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(e.window.canvas());
+        QAccessibleInterface *action = canvas->child(1);
+        QCOMPARE(action->text(QAccessible::Description), QStringLiteral("Επόμενο: Τέλος"));
+        e.window.canvas()->setFocus();
+        QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
+        QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
+        g_heard.clear();
+        QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        QCOMPARE(action->text(QAccessible::Description), QStringLiteral("Επόμενο: Τέλος· Σημείο διακοπής"));
+        QVERIFY(heard(QAccessible::DescriptionChanged).contains(QStringLiteral("Ενέργεια: x ← 5")));
+        QVERIFY(heard(QAccessible::Focus).contains(QStringLiteral("Ενέργεια: x ← 5")));
+        // The run pauses there: the block holds the focus, announced.
+        g_heard.clear();
+        e.window.run()->setDelay(0);
+        e.window.run()->runCommand(RunController::Source::Menu);
+        QTRY_VERIFY(e.window.run()->pauseChecked());
+        QCOMPARE(canvas->focusChild(), action);
+        QVERIFY(action->state().focused);
+        QCOMPARE(heard(QAccessible::Focus).last(), QStringLiteral("Ενέργεια: x ← 5"));
+        e.window.run()->stopCommand(RunController::Source::Menu);
+    }
+
+    // The console's lines can be reviewed with Up and Down: the caret a screen reader reads at
+    // goes from line to line; new output brings it back to the end.
+    void consoleLinesAreReviewed()
+    {
+        EditorWindow e;
+        frmScreen *screen = e.window.run()->screen();
+        for (const char *line : {"πρώτη", "δεύτερη", "τρίτη"})
+            screen->printLine(QString::fromUtf8(line), false);
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(screen)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->cursorPosition(), text->characterCount());
+        const auto lineAtCaret = [text] {
+            int start = 0;
+            int end = 0;
+            return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+        };
+        const struct {
+            Qt::Key key;
+            const char *line;
+        } moves[] = {{Qt::Key_Up, "δεύτερη"}, {Qt::Key_Up, "πρώτη"}, {Qt::Key_Up, "πρώτη"}, {Qt::Key_Down, "δεύτερη"},
+                     {Qt::Key_Down, "τρίτη"}};
+        for (const auto &move : moves) {
+            QTest::keyClick(screen, move.key);
+            QCOMPARE(lineAtCaret(), QString::fromUtf8(move.line));
+        }
+        QTest::keyClick(screen, Qt::Key_Up);
+        screen->printLine(QStringLiteral("τέταρτη"), false);
+        QCOMPARE(text->cursorPosition(), text->characterCount());
     }
 
     void everyToolBarButtonHasAName()

@@ -6,6 +6,7 @@
 
 #include "commands/setblockcolour.h"
 #include "editor/chartimageexporter.h"
+#include "editor/blockitem.h"
 #include "editor/chartscene.h"
 #include "editor/selectoritem.h"
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "run/debugcontrols.h"
 #include "run/frmscreen.h"
 #include "run/frmtrace.h"
+#include "run/frmvars.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
 #include "run/rundebugger.h"
@@ -30,8 +32,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace brenvo;
@@ -538,6 +542,163 @@ private slots:
         QVERIFY(d.console().startsWith(QStringLiteral("r 10|")));
     }
 
+    // Stepping over a call runs the call at full speed, also at a delay: the canvas frames no
+    // block of the call and shows the block after the call once, at the end.
+    void stepOverRunsTheCallAtFullSpeed_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("another chart") << false;
+        QTest::newRow("a recursion") << true;
+    }
+    void stepOverRunsTheCallAtFullSpeed()
+    {
+        QFETCH(bool, recursive);
+        Debugger d;
+        QString after;
+        if (recursive) {
+            // n = 0 at the first start; each level counts n up and calls itself until n = 4.
+            d.open(writeChart(m_tmp, QStringLiteral("rec"),
+                              {{"START"},
+                               {"IF_EQUAL", QStringLiteral("started"), QStringLiteral("1")},
+                               {"DEFINITION", QStringLiteral("started"), QStringLiteral("1")},
+                               {"DEFINITION", QStringLiteral("n"), QStringLiteral("0")},
+                               {"IF_LESS", QStringLiteral("n"), QStringLiteral("4")},
+                               {"ADD", QStringLiteral("n"), QStringLiteral("1"), QStringLiteral("n")},
+                               {"FUNCTION", QStringLiteral("rec")},
+                               {"OUTPUT", QStringLiteral("n"), QStringLiteral("n")},
+                               {"STOP"}},
+                              {{1, 2}, {2, 5, kYes}, {2, 3, kNo}, {3, 4}, {4, 5}, {5, 6, kYes}, {5, 9, kNo},
+                               {6, 7}, {7, 8}, {8, 9}}));
+            d.setDelay(100);
+            // Run to the call of the outermost level.
+            d.selectBlock(QStringLiteral("id7"));
+            d.key(Qt::Key_F9, Qt::ControlModifier);
+            after = QStringLiteral("id8");
+        } else {
+            d.open(callCharts());
+            d.setDelay(100);
+            d.toggleBreakpoint(QStringLiteral("id4"));
+            d.key(Qt::Key_F5);
+            after = QStringLiteral("id5");
+        }
+        QTRY_VERIFY(d.paused());
+        const int depth = d.engine().stack().depth();
+        const QString chart = d.chartName();
+        QSignalSpy framed(&d.run(), &RunController::frameBlock);
+        d.stepOver();
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.chartName(), chart);
+        QCOMPARE(d.current(), after);
+        QCOMPARE(d.engine().stack().depth(), depth);
+        if (recursive)
+            QCOMPARE(d.var(QStringLiteral("n")), QStringLiteral("4"));
+        else
+            QCOMPARE(d.var(QStringLiteral("r")), QStringLiteral("10"));
+        QVERIFY(framed.count() >= 1);
+        for (const QList<QVariant> &args : std::as_const(framed))
+            QCOMPARE(args.at(0).value<const cBlock *>(), d.engine().currentBlock());
+        // The canvas shows the caller, as a whole.
+        int shown = 0;
+        for (QGraphicsItem *item : d.window.scene()->items())
+            if (item->type() == BlockItem::Type && item->isVisible())
+                ++shown;
+        QCOMPARE(shown, d.doc().theBlockCollection.Count());
+        QVERIFY(d.window.scene()->selector()->isVisible());
+    }
+
+    // F5 continues a paused run, at a breakpoint as after stepping back: "Εκκίνηση" is disabled
+    // while a run is active, so nothing starts over.
+    void f5ContinuesAPausedRun_data()
+    {
+        QTest::addColumn<bool>("stepBackFirst");
+        QTest::newRow("at a breakpoint") << false;
+        QTest::newRow("after a step back") << true;
+    }
+    void f5ContinuesAPausedRun()
+    {
+        QFETCH(bool, stepBackFirst);
+        Debugger d;
+        d.open(loopChart());
+        d.setDelay(0);
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        auto *start = d.window.findChild<QAction *>(QStringLiteral("mnuStart"));
+        QVERIFY(start && start->isEnabled());
+        QSignalSpy began(&d.run(), &RunController::runBegan);
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QVERIFY(!start->isEnabled());
+        if (stepBackFirst) {
+            d.step();
+            QTRY_VERIFY(d.paused());
+            QCOMPARE(d.current(), QStringLiteral("id3"));
+            d.stepBack();
+            QCOMPARE(d.current(), QStringLiteral("id6"));
+        }
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id6"));
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("2"));
+        QVERIFY(d.console().startsWith(QStringLiteral("Γύρος 1|")));
+        QCOMPARE(began.count(), 1);
+        d.run().stopCommand(RunController::Source::Menu);
+        QVERIFY(start->isEnabled());
+    }
+
+    // The run's and the debugger's keys work while the console has the focus (as it has after
+    // every input) and while a watch window has it: step, step back, continue, the variables
+    // window, stop.
+    void debuggerKeysFromTheConsole()
+    {
+        Debugger d;
+        d.open(writeChart(m_tmp, QStringLiteral("ask"),
+                          {{"START"},
+                           {"INPUT", QStringLiteral("Όνομα"), QStringLiteral("x")},
+                           {"DEFINITION", QStringLiteral("a"), QStringLiteral("1")},
+                           {"DEFINITION", QStringLiteral("b"), QStringLiteral("2")},
+                           {"DEFINITION", QStringLiteral("c"), QStringLiteral("3")},
+                           {"STOP"}},
+                          straight(6)));
+        d.toggleBreakpoint(QStringLiteral("id3"));
+        d.toggleBreakpoint(QStringLiteral("id5"));
+        // At delay 0 a step from a pause is one block.
+        d.setDelay(0);
+        // The answer is typed into the console from the event loop the input waits in.
+        QTimer typist;
+        bool typed = false;
+        connect(&typist, &QTimer::timeout, this, [&] {
+            frmScreen *s = d.run().existingScreen();
+            if (!s || !s->isReading() || !s->isActiveWindow())
+                return;
+            typist.stop();
+            QTest::keyClicks(s, QStringLiteral("Nikos"));
+            QTest::keyClick(s, Qt::Key_Return);
+            typed = true;
+        });
+        typist.start(10);
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(typed && d.paused());
+        frmScreen *screen = d.run().existingScreen();
+        QCOMPARE(d.var(QStringLiteral("x")), QStringLiteral("Nikos"));
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        QVERIFY(screen->isActiveWindow());
+        const auto keyIn = [](QWidget *window, int k, Qt::KeyboardModifiers m) {
+            window->activateWindow();
+            QTRY_VERIFY(window->isActiveWindow());
+            QTest::keyClick(window, Qt::Key(k), m);
+        };
+        keyIn(screen, Qt::Key_F5, Qt::ControlModifier);
+        QTRY_VERIFY(d.paused() && d.current() == QStringLiteral("id4"));
+        keyIn(screen, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        keyIn(screen, Qt::Key_F8, Qt::NoModifier);
+        QTRY_VERIFY(d.paused() && d.current() == QStringLiteral("id5"));
+        keyIn(screen, Qt::Key_F3, Qt::NoModifier);
+        QTRY_VERIFY(d.run().existingVarsWindow() && d.run().existingVarsWindow()->isVisible());
+        keyIn(d.run().existingVarsWindow(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(!d.run().isRunActive());
+    }
+
     // "Run to here" with no run starts one and pauses at the selected block; from a pause it
     // goes on to the selected block.
     void runToHere()
@@ -607,9 +768,9 @@ private slots:
         QVERIFY(d.console().startsWith(QStringLiteral("i 300|")));
     }
 
-    // An event flow of the user window cannot be taken back: stepping back stops at its start,
-    // and the button says why.
-    void stepBackStopsAtEventFlow()
+    // Nothing can be taken back while the student's window is open (also inside one of its event
+    // flows), and the button says why, as it does once the window has closed.
+    void stepBackRefusedWhileTheWindowIsOpen()
     {
         Debugger d;
         writeChart(m_tmp, QStringLiteral("ld"),
@@ -631,22 +792,18 @@ private slots:
         QCOMPARE(d.chartName(), QStringLiteral("ld.brv"));
         QCOMPARE(d.current(), QStringLiteral("id3"));
         QCOMPARE(d.var(QStringLiteral("a")), QStringLiteral("1"));
-        QVERIFY(d.button("cmdStepBack")->isEnabled());
-        d.stepBack();
-        d.stepBack();
-        QCOMPARE(d.current(), QStringLiteral("id1"));
-        QCOMPARE(d.var(QStringLiteral("a")), QStringLiteral("<none>"));
-        QCOMPARE(d.var(QStringLiteral("z")), QStringLiteral("0"));
+        QVERIFY(d.run().windowLoaded());
         QVERIFY(!d.button("cmdStepBack")->isEnabled());
         QCOMPARE(d.button("cmdStepBack")->toolTip(),
-                 QStringLiteral("Βήμα πίσω: δεν γίνεται πριν από την αρχή της ροής ενός γεγονότος του παραθύρου"));
+                 QStringLiteral("Βήμα πίσω: δεν γίνεται πριν από το άνοιγμα του παραθύρου χρήστη"));
         d.stepBack(); // refused: nothing changes
-        QCOMPARE(d.current(), QStringLiteral("id1"));
+        QCOMPARE(d.current(), QStringLiteral("id3"));
+        QCOMPARE(d.var(QStringLiteral("a")), QStringLiteral("1"));
         QCOMPARE(d.chartName(), QStringLiteral("ld.brv"));
     }
 
-    // An edit while paused empties the history.
-    void editWhilePausedEmptiesHistory()
+    // The chart a run shows is read-only: an edit while paused is refused and the history stays.
+    void editWhilePausedIsRefused()
     {
         Debugger d;
         d.open(loopChart());
@@ -657,9 +814,10 @@ private slots:
         QVERIFY(d.button("cmdStepBack")->isEnabled());
         cBlock *b = d.block(QStringLiteral("id2"));
         d.doc().setSelected(b->elementIndex());
-        QVERIFY(d.doc().apply(std::make_unique<SetBlockColour>(b->TagID(), SetBlockColour::Part::Fill, 0xFF)));
-        QVERIFY(!d.button("cmdStepBack")->isEnabled());
-        QCOMPARE(d.history().stepCount(), size_t(0));
+        const size_t steps = d.history().stepCount();
+        QVERIFY(!d.doc().apply(std::make_unique<SetBlockColour>(b->TagID(), SetBlockColour::Part::Fill, 0xFF)));
+        QVERIFY(d.button("cmdStepBack")->isEnabled());
+        QCOMPARE(d.history().stepCount(), steps);
     }
 
     // Breakpoints are drawn on the canvas but never exported, and never saved.

@@ -192,6 +192,7 @@ private slots:
     void callerChangesWhileCalleeRuns();
     void unchangedFilesAreNotReadAgain();
     void editedChartIsNotKept();
+    void heldDocumentRunsTheEditorsChart();
 };
 
 using Change = std::function<void(Rig &)>;
@@ -344,6 +345,49 @@ void tst_ChartCache::editedChartIsNotKept()
     QCOMPARE(cache.hits(), quint64(1));
     QCOMPARE(cache.keptCount(), 1);
     QCOMPARE(r.doc.theBlockCollection.Count(), 6);
+}
+
+void tst_ChartCache::heldDocumentRunsTheEditorsChart()
+{
+    // While a run holds the document, the chart it had is served for every load of its file
+    // (as edited, never read again), kept aside during the calls and put back at the end: the
+    // very blocks, with the document's file state and dirty flag, and no step of its history
+    // lost. The file on disk changing meanwhile changes nothing of it.
+    Rig r;
+    r.write(QStringLiteral("main"), callingOnce(QStringLiteral("saved")));
+    r.write(QStringLiteral("f"), printing(QStringLiteral("f")));
+    ChartCache &cache = r.doc.chartCache();
+    QVERIFY(ProjectFile::load_FILE(r.doc, r.path(QStringLiteral("main"))));
+    cBlock *output = r.doc.theBlockCollection.item(QStringLiteral("id3"));
+    output->zParam1 = QStringLiteral("edited");
+    r.doc.setModified(true);
+    const QString caption = r.doc.windowCaption();
+    r.doc.holdForRun();
+    QVERIFY(r.doc.isHeldByRun());
+    r.host.duringInput = nullptr;
+    r.write(QStringLiteral("main"), callingOnce(QStringLiteral("changed on disk")));
+    Engine engine(r.doc, r.host);
+    engine.startRun();
+    for (int n = 0; engine.isTimerEnabled() && n < 100; ++n)
+        engine.step();
+    QVERIFY(engine.endedAtEnd());
+    QCOMPARE(r.host.printed, (QStringList{QStringLiteral("f"), QStringLiteral("edited")}));
+    // The run ended in main; a stop inside f must put main back too.
+    engine.startRun();
+    engine.step(); // START
+    engine.step(); // the call: f is shown
+    QCOMPARE(r.doc.theBlockCollection.Count(), 3);
+    engine.TerminateExecution();
+    r.doc.releaseFromRun();
+    QVERIFY(!r.doc.isHeldByRun());
+    QCOMPARE(r.doc.theBlockCollection.item(QStringLiteral("id3")), output);
+    QCOMPARE(output->zParam1, QStringLiteral("edited"));
+    QVERIFY(r.doc.bModified());
+    QCOMPARE(r.doc.windowCaption(), caption);
+    QCOMPARE(r.doc.sCurrentFile(), r.path(QStringLiteral("main")));
+    // Outside a run the file is read as it is.
+    QVERIFY(cache.load(r.path(QStringLiteral("main"))));
+    QCOMPARE(r.doc.theBlockCollection.item(QStringLiteral("id3"))->zParam1, QStringLiteral("changed on disk"));
 }
 
 QTEST_GUILESS_MAIN(tst_ChartCache)

@@ -425,6 +425,7 @@ private slots:
         Editor e;
         e.endlessChart();
         e.setDelay(0);
+        e.doc().setSelected(e.doc().theBlockCollection.item(QStringLiteral("id2"))->elementIndex());
         e.key(Qt::Key_F5);
         Script script([&e] { e.run().stopCommand(RunController::Source::Menu); });
         // Timers fire while the loop runs: the event loop turns between the steps.
@@ -441,8 +442,8 @@ private slots:
         QTRY_VERIFY(!e.run().isLooping());
         QVERIFY(!e.run().isTimerEnabled());
         QVERIFY(e.logText().contains(QStringLiteral("-Επιλογή: Εκτέλεση μοντέλου\r\n")));
-        // The last block run stays selected.
-        QVERIFY(e.doc().iSelected() >= 0);
+        // The editor gets its selection back as it was before the run.
+        QCOMPARE(e.doc().blockTagAt(e.doc().iSelected()), QStringLiteral("id2"));
         QCOMPARE(e.doc().iPrevSelected(), -1);
     }
 
@@ -455,7 +456,11 @@ private slots:
         QSignalSpy began(&e.run(), &RunController::runBegan);
         Script script([&e] { e.run().stopCommand(RunController::Source::Menu); });
         script.when([&e] { return e.var(QStringLiteral("i")).toInt() > 1000; }, [&] {
+            // F5 starts no run while one is active ("Εκκίνηση" is disabled); the run command
+            // itself (the stand-alone start gives it) starts over.
             e.key(Qt::Key_F5);
+            script.check(began.count() == 0, QStringLiteral("F5 does not start over"));
+            e.run().runCommand(RunController::Source::Menu);
             script.check(began.count() == 1, QStringLiteral("one new run"));
             // Started over: the store was cleared and the run is at its start.
             script.check(e.engine().store().count() == 0, QStringLiteral("variables cleared"));
@@ -518,7 +523,7 @@ private slots:
             else if (command == QLatin1String("ctrl+b"))
                 e.key(Qt::Key_B, Qt::ControlModifier);
             else
-                e.key(Qt::Key_F5);
+                e.run().runCommand(RunController::Source::Menu);
         });
         script.when([&] { return !screen->isReading() || screen->lineBufferAt(0).isEmpty(); }, [&] {
             script.check(e.var(QStringLiteral("x")) == QStringLiteral("<none>"), QStringLiteral("nothing stored"));

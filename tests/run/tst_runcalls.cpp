@@ -2,6 +2,7 @@
 // at delay 0 it draws the chart loaded at the end of each frame, with the current block framed;
 // either way, when the run ends, the canvas mirrors exactly the chart loaded last, and Stop ends a
 // deep recursion at once.
+#include "chartfile.h"
 #include "editor/chartscene.h"
 #include "editor/blockitem.h"
 #include "editor/frmmain.h"
@@ -24,35 +25,6 @@
 using namespace brenvo;
 
 namespace {
-
-// Writes a chart built block by block (laid out top to bottom) as a project file.
-struct ChartFile {
-    Document doc;
-    ChartFile() { doc.setLoadGUI(false); }
-    ChartFile &block(int n, const char *action, const QString &p1 = QString(), const QString &p2 = QString(),
-                     const QString &p3 = QString())
-    {
-        cBlock *b = doc.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(n), 100, 60.0f * n);
-        b->zAction = QString::fromLatin1(action);
-        b->zParam1 = p1;
-        b->zParam2 = p2;
-        b->zParam3 = p3;
-        return *this;
-    }
-    ChartFile &line(int from, int to, const QString &caption = QString())
-    {
-        doc.theLineCollection.AddLine(QStringLiteral("id%1").arg(from), QStringLiteral("id%1").arg(to), caption);
-        return *this;
-    }
-    void save(const QString &path)
-    {
-        // Dated a minute back, so that the cache trusts the file at once.
-        QVERIFY(ProjectFile::save_FILE(doc, path));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
-};
 
 // main calls f `calls` times (k counts them); f prints k. The charts differ in size, so each
 // load swaps one for the other.
@@ -134,6 +106,7 @@ private slots:
         QFETCH(int, delay);
         QFETCH(bool, everyLoadDrawn);
         QTemporaryDir dir;
+        // At delay 0 enough calls for the run to last several frames.
         const int calls = delay == 0 ? 400 : 15;
         writeAlternating(dir.path(), calls);
         frmMain window;
@@ -182,9 +155,9 @@ private slots:
         if (everyLoadDrawn) {
             QVERIFY2(drawings >= loads, qPrintable(QStringLiteral("%1 drawings, %2 loads").arg(drawings).arg(loads)));
         } else {
-            // Two a frame (dropping and drawing), and four more: the first call and return read
-            // their files (main was opened, not loaded by a run), the run's end draws once more.
-            // A slice passes through many loads, so far fewer drawings than loads are made.
+            // Two a frame (dropping and drawing), and four more: the first call reads its file,
+            // the run's end gives the editor its chart back and draws once more. A slice passes
+            // through many loads, so far fewer drawings than loads are made.
             QVERIFY2(drawings <= 2 * frames + 4 && drawings < loads,
                      qPrintable(QStringLiteral("%1 drawings in %2 frames, %3 loads").arg(drawings).arg(frames).arg(loads)));
             QVERIFY(framesDrawn > 0);

@@ -133,8 +133,80 @@ void ChartCache::finishLoad(Entry &e)
     m_doc.setModified(false);
 }
 
+void ChartCache::swapIn(std::unique_ptr<Chart::Contents> contents)
+{
+    Entry *previous = m_live && livePristine() ? m_live : nullptr;
+    if (m_live && !previous)
+        dropEntry(m_live->path);
+    m_live = nullptr;
+    const bool editorShown = std::exchange(m_editor.shown, false);
+    m_doc.chart().swapContents(*contents);
+    // contents now holds the chart shown before: the editor's goes to its place, a run's chart
+    // is kept when it still matches its file.
+    if (editorShown) {
+        m_editor.kept = std::move(contents);
+    } else if (previous) {
+        previous->items = int(contents->blocks.order.size() + contents->lines.order.size());
+        previous->kept = std::move(contents);
+    }
+}
+
+void ChartCache::beginRun()
+{
+    if (m_editor.running)
+        return;
+    // The shown chart is the editor's from now on; its entry (if any) would only describe it.
+    if (m_live)
+        dropEntry(m_live->path);
+    m_editor.running = true;
+    m_editor.shown = true;
+    m_editor.path = m_doc.sCurrentFile();
+    m_editor.folder = m_doc.sBaseFolder();
+    m_editor.caption = m_doc.windowCaption();
+    m_editor.kept.reset();
+    m_editor.serial = ++m_serials;
+}
+
+void ChartCache::endRun()
+{
+    if (!m_editor.running)
+        return;
+    if (!m_editor.shown)
+        swapIn(std::move(m_editor.kept));
+    m_editor = EditorChart();
+    evict();
+}
+
+void ChartCache::aboutToReplace()
+{
+    if (!m_editor.shown)
+        return;
+    auto kept = std::make_unique<Chart::Contents>();
+    m_editor.shown = false;
+    m_doc.chart().swapContents(*kept);
+    m_editor.kept = std::move(kept);
+}
+
+bool ChartCache::loadEditorChart()
+{
+    ++m_clock;
+    if (m_editor.shown) {
+        m_doc.chart().announceReload();
+    } else {
+        swapIn(std::move(m_editor.kept));
+        m_editor.shown = true;
+        evict();
+    }
+    m_doc.setCurrentFile(m_editor.path);
+    m_doc.setWindowCaption(m_editor.caption);
+    m_doc.setBaseFolder(m_editor.folder);
+    return true;
+}
+
 bool ChartCache::load(const QString &path)
 {
+    if (m_editor.running && !path.isEmpty() && path == m_editor.path)
+        return loadEditorChart();
     ++m_clock;
     Entry *e = m_entries.value(path, nullptr);
     const qint64 before = nowNs();
@@ -152,6 +224,8 @@ bool ChartCache::load(const QString &path)
 bool ChartCache::loadChart(const QString &folder, const QString &fileName)
 {
     if (!fileName.isEmpty()) {
+        if (m_editor.running && !m_editor.path.isEmpty() && folder + fileName == m_editor.path)
+            return loadEditorChart();
         // A file that exists under the exact name is the one chartPath gives: its stat answers
         // both questions.
         const QString exact = folder + fileName;
@@ -180,18 +254,7 @@ bool ChartCache::loadIdentified(const QString &path, Entry *e, const FileIdentit
         }
         if (e != m_live && e->kept) {
             ++m_hits;
-            std::unique_ptr<Chart::Contents> contents = std::move(e->kept);
-            Entry *previous = m_live && livePristine() ? m_live : nullptr;
-            if (m_live && !previous)
-                dropEntry(m_live->path);
-            m_live = nullptr;
-            m_doc.chart().swapContents(*contents);
-            // contents now holds the chart shown before: kept when it still matches its file.
-            if (previous) {
-                previous->items = int(contents->blocks.order.size() + contents->lines.order.size());
-                previous->kept = std::move(contents);
-            }
-            contents.reset();
+            swapIn(std::move(e->kept));
             for (const QString &m : std::as_const(e->messages))
                 m_doc.showMessage(m);
             finishLoad(*e);

@@ -7,6 +7,11 @@
 // load of another file swaps the kept chart in and the shown one out, and any edit of the shown
 // chart takes it out of the cache. Each document owns its cache: documents of other threads
 // share nothing with it.
+//
+// While a run holds the document (Document::holdForRun) the chart the editor had is the run's
+// copy of its file: it serves every load of that file as the editor holds it (saved or not,
+// never read), is kept aside whenever the run shows another chart, and is put back in place when
+// the run ends. The run never writes to a chart, so lending it costs no copy and no redrawing.
 #pragma once
 
 #include "model/chart.h"
@@ -58,7 +63,21 @@ public:
     // edited since), the same each time that very chart is swapped in again and never given to
     // another; 0 when the shown chart is not such a chart. What is learnt about a chart (the
     // interpreter's lookups) may be kept under this number while it is kept aside.
-    quint64 liveSerial() const { return livePristine() ? m_live->serial : 0; }
+    // During a run the editor's chart has a number of its own while it is shown.
+    quint64 liveSerial() const
+    {
+        if (m_editor.shown)
+            return m_editor.serial;
+        return livePristine() ? m_live->serial : 0;
+    }
+
+    // A run takes the document: the chart shown now is the editor's (see above).
+    void beginRun();
+    // The run ends: the editor's chart is shown again, the run's charts kept as any others.
+    void endRun();
+    // The shown chart is about to be emptied by a reading (ProjectFile): during a run the editor's
+    // chart is put aside first, so that nothing of it is lost.
+    void aboutToReplace();
 
     // The shown chart was edited: it no longer matches its file.
     void chartEdited() { m_liveEdited = true; }
@@ -110,6 +129,11 @@ private:
     bool loadIdentified(const QString &path, Entry *e, const FileIdentity &id, qint64 before);
     void dropEntry(const QString &path);
     void evict();
+    // Puts contents in place of the shown chart, which then goes to the entry it still matches
+    // (or to the editor's place during a run) or is let go.
+    void swapIn(std::unique_ptr<Chart::Contents> contents);
+    // A load of the editor's chart during a run.
+    bool loadEditorChart();
 
     Document &m_doc;                      // the document whose chart is loaded
     QHash<QString, Entry *> m_entries;    // full path -> entry (owned)
@@ -121,6 +145,19 @@ private:
     quint64 m_clock = 0;                  // loads served, for least-recent use
     quint64 m_hits = 0;                   // loads served without reading
     quint64 m_serials = 0;                // serial numbers given so far
+
+    // The editor's chart during a run (beginRun .. endRun).
+    struct EditorChart {
+        bool running = false;                  // a run holds the document
+        bool shown = false;                    // the document shows the editor's chart itself
+        QString path;                          // its file; empty when untitled (no load names it)
+        QString folder;                        // base folder and caption a load of it sets
+        QString caption;
+        std::unique_ptr<Chart::Contents> kept; // the chart, while the run shows another
+        Entry *entry = nullptr;                // the entry it was before the run (still pristine), if any
+        quint64 serial = 0;                    // its liveSerial during the run
+    };
+    EditorChart m_editor;
 };
 
 } // namespace brenvo

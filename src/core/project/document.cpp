@@ -29,7 +29,7 @@ Document::~Document() = default;
 
 bool Document::apply(std::unique_ptr<ChartCommand> command)
 {
-    if (!command)
+    if (!command || m_heldByRun)
         return false;
     const EditSelection before = selection();
     m_chartCache->chartEdited();
@@ -86,8 +86,8 @@ void Document::cancelGroup()
 
 void Document::undo()
 {
-    if (m_group)
-        return; // a step is being gathered (a dialog of a placement is open)
+    if (m_group || m_heldByRun)
+        return; // a step is being gathered (a dialog of a placement is open), or a run shows its chart
     m_chartCache->chartEdited();
     if (const CommandHistory::Step *step = m_history.undo(m_chart))
         restoreSelection(step->before);
@@ -95,7 +95,7 @@ void Document::undo()
 
 void Document::redo()
 {
-    if (m_group)
+    if (m_group || m_heldByRun)
         return;
     m_chartCache->chartEdited();
     if (const CommandHistory::Step *step = m_history.redo(m_chart))
@@ -110,6 +110,9 @@ void Document::restoreSelection(const EditSelection &s)
 
 void Document::chartAboutToClear()
 {
+    // A run replacing the charts it shows: the editor's chart and its history come back.
+    if (m_heldByRun)
+        return;
     // The steps name blocks of the chart that goes; an open group is dropped with them.
     m_group.reset();
     if (m_history.count() > 0)
@@ -127,11 +130,36 @@ void Document::updateModified()
 
 void Document::setModified(bool on)
 {
+    // The loads of a run say nothing about the editor's chart.
+    if (m_heldByRun)
+        return;
     if (on)
         m_history.setCleanUnreachable();
     else
         m_history.setClean();
     updateModified();
+}
+
+void Document::holdForRun()
+{
+    if (m_heldByRun)
+        return;
+    m_editorState = EditorState{m_currentFile, m_baseFolder, m_caption, selection()};
+    m_chartCache->beginRun();
+    m_heldByRun = true;
+}
+
+void Document::releaseFromRun()
+{
+    if (!m_heldByRun)
+        return;
+    m_chartCache->endRun();
+    m_heldByRun = false;
+    const EditorState state = std::exchange(m_editorState, EditorState());
+    m_currentFile = state.currentFile;
+    m_baseFolder = state.baseFolder;
+    setWindowCaption(state.caption);
+    restoreSelection(state.selection);
 }
 
 void Document::setSelected(int index)

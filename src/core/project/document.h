@@ -111,6 +111,17 @@ public:
     // Hands a text to the message window (whoever shows it listens to messageRaised).
     void showMessage(const QString &text);
 
+    // --- A run in the editor ---
+
+    // A run shows its own charts in the document from holdForRun until releaseFromRun: the
+    // editor's chart, undo history, dirty flag, file state and selection are kept as they are
+    // (the chart aside whenever the run shows another) and come back whole at the release.
+    // Meanwhile the chart is read-only: apply, undo and redo refuse, loads leave the history and
+    // the dirty flag alone. Holding a held document changes nothing.
+    void holdForRun();
+    void releaseFromRun();
+    bool isHeldByRun() const { return m_heldByRun; }
+
     // The charts this document has read, for the loads of a run (see ChartCache::load).
     ChartCache &chartCache() { return *m_chartCache; }
     const ChartCache &chartCache() const { return *m_chartCache; }
@@ -142,6 +153,15 @@ private:
     QString m_title = QStringLiteral("Brenvo ");
     QString m_caption = QStringLiteral("Brenvo ");
     std::unique_ptr<ChartCache> m_chartCache; // charts read from files, made with the document
+    // What the editor had when a run took the document, put back when the run lets it go.
+    struct EditorState {
+        QString currentFile;
+        QString baseFolder;
+        QString caption;
+        EditSelection selection;
+    };
+    bool m_heldByRun = false;            // a run shows its charts (holdForRun)
+    EditorState m_editorState;           // the editor's state while held
 };
 
 } // namespace brenvo

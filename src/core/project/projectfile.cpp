@@ -1,17 +1,19 @@
 // Project file reader and writer.
 #include "project/projectfile.h"
 
+#include "project/chartcache.h"
+
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 #include "project/document.h"
 #include "project/fileerrortext.h"
 #include "project/pathutil.h"
+#include "project/safefile.h"
 #include "text/codepage.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -250,6 +252,7 @@ bool ProjectFile::load_FILE(Document &doc, const QString &sFILE, bool *unmarkedU
     if (sFILE.isEmpty() || !info.exists())
         return false;
 
+    doc.chartCache().aboutToReplace();
     doc.setCurrentFile(QString());
     doc.setWindowCaption(doc.sTitle());
     doc.chart().clear();
@@ -369,23 +372,9 @@ QString ProjectFile::serialize(const std::vector<cBlock *> &blockList, const std
 
 bool ProjectFile::save_FILE(Document &doc, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = FileErrorText::describe(file, errno);
+    // Every write and the rename checked: a full disk fails the save and leaves the old chart.
+    if (!SafeFile::writeWhole(path, CodePage::encodeFile(serialize(doc)), error))
         return false;
-    }
-    const QByteArray bytes = CodePage::encodeFile(serialize(doc));
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        // The reason is read before anything else can change errno.
-        const int reason = errno;
-        if (error)
-            *error = FileErrorText::describe(file, reason);
-        file.cancelWriting();
-        return false;
-    }
     doc.setModified(false);
     return true;
 }
@@ -396,6 +385,7 @@ namespace brenvo {
 
 bool ProjectFile::restoreChart(Document &doc, const QString &text)
 {
+    doc.chartCache().aboutToReplace();
     doc.chart().clear();
     return readChartText(doc, text) == ReadOutcome::Read;
 }

@@ -1,10 +1,11 @@
 // Recent files.
 #include "project/recentfiles.h"
 
+#include "project/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace brenvo {
@@ -78,16 +79,11 @@ bool RecentFiles::save() const
 {
     if (m_listFile.isEmpty() || !QDir().mkpath(QFileInfo(m_listFile).absolutePath()))
         return false;
-    // Complete or not at all: a crash or a full disk never leaves half a list.
-    QSaveFile file(m_listFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &f : m_files)
         bytes += f.toUtf8() + '\n';
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    // Complete or not at all: a crash or a full disk never leaves half a list.
+    return SafeFile::writeWhole(m_listFile, bytes);
 }
 
 } // namespace brenvo

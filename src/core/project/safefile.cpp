@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -136,6 +137,9 @@ bool SafeFile::openReplacing(bool exclusive)
     m_failed = false;
     const Kind kind = kindOf(m_path);
     if (kind == Kind::Refused) {
+        // A folder is named as such (the reason a chart's save has always given).
+        if (QFileInfo(m_path).isDir())
+            return fail(EISDIR);
         m_reason = QCoreApplication::translate("FileErrorText", "δεν είναι κανονικό αρχείο· δεν αντικαθίσταται");
         return fail(0);
     }

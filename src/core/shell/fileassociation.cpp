@@ -1,6 +1,8 @@
 // File association.
 #include "shell/fileassociation.h"
 
+#include "project/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,9 +44,8 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size()
-        && file.flush();
+    // Beside and renamed over the old file: a full disk leaves the old association whole.
+    return SafeFile::writeWhole(path, content);
 }
 
 void runIfPresent(const QString &tool, const QString &folder)

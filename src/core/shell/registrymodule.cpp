@@ -1,11 +1,11 @@
 // Registry module.
 #include "shell/registrymodule.h"
 
+#include "project/safefile.h"
 #include "text/codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace brenvo {
@@ -148,9 +148,8 @@ bool RegistryModule::writeRegValue(const QString &keyRoot, const QString &keyNam
         }
     }
     // Complete or not at all: the new text is written beside the file and renamed over it.
-    QSaveFile file(root.name);
     const QByteArray bytes = CodePage::encodeFile(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!ok || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!ok || !SafeFile::writeWhole(root.name, bytes)) {
         warn(title, failure);
         return false;
     }

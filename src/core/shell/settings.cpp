@@ -1,10 +1,10 @@
 // Settings file.
 #include "shell/settings.h"
 
+#include "project/safefile.h"
 #include "text/codepage.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace brenvo {
 
@@ -77,17 +77,9 @@ bool Settings::saveSettings(const QString &path) const
     QString text;
     for (const QString &value : m_values)
         text += value + QStringLiteral("\r\n");
-    // Written beside and renamed over the old file: a full disk or a crash leaves the old
-    // settings whole instead of a cut file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CodePage::encodeFile(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Written beside and renamed over the old file, every write checked: a full disk or a
+    // crash leaves the old settings whole instead of a cut file.
+    return SafeFile::writeWhole(path, CodePage::encodeFile(text));
 }
 
 int Settings::indexOf(const QString &key) const

@@ -3,13 +3,13 @@
 
 #include "project/pathutil.h"
 #include "project/fileerrortext.h"
+#include "project/safefile.h"
 #include "shell/settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace brenvo {
@@ -29,26 +29,27 @@ bool copyReplacing(const QString &from, const QString &to, QString *error)
         *error = FileErrorText::describe(source, errno);
         return false;
     }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        *error = FileErrorText::describe(target, errno);
+    SafeFile target(to);
+    if (!target.openReplacing()) {
+        *error = target.errorText();
         return false;
     }
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         if (target.write(chunk) != chunk.size()) {
-            *error = FileErrorText::describe(target, errno);
-            target.cancelWriting();
+            *error = target.errorText();
+            target.cancel();
             return false;
         }
     }
     if (source.error() != QFileDevice::NoError) {
         *error = FileErrorText::describe(source, errno);
-        target.cancelWriting();
+        target.cancel();
         return false;
     }
+    // Every write and the rename checked: a full disk leaves `to` as it was.
     if (!target.commit()) {
-        *error = FileErrorText::describe(target, errno);
+        *error = target.errorText();
         return false;
     }
     return true;
@@ -85,8 +86,10 @@ bool StandAloneCopy::make(const QString &executable, const QString &chart, const
     }
     if (!copyReplacing(executable, target, error))
         return false;
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
-                                      | QFile::ReadOwner | QFile::WriteOwner);
+    // A device or FIFO written in place keeps its own permissions.
+    if (SafeFile::kindOf(target) == SafeFile::Kind::Replaced)
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
+                                          | QFile::ReadOwner | QFile::WriteOwner);
 
     const QString chartName = PathUtil::getFileNamePart(chart);
     Settings settings;

@@ -2,10 +2,13 @@
 #include "trace/tracecsvwriter.h"
 
 #include "engine/tracerow.h"
+#include "project/fileerrortext.h"
+#include "project/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace brenvo {
 
@@ -113,7 +116,12 @@ void TraceCsvWriter::traceRowAdded(const TraceRow &row)
     cells << QString::number(row.number) << row.symbolCell() << row.condition << row.output;
     for (size_t c = 0; c < row.values.size(); ++c)
         cells << row.valueCell(c, m_changesOnly);
+    const bool wasOk = m_out.status() == QDataStream::Ok;
+    errno = 0;
     m_out << cells;
+    // The device's own error goes with its next write; the reason is kept from the first failure.
+    if (wasOk && m_out.status() != QDataStream::Ok)
+        m_scratchReason = FileErrorText::describe(*m_scratch, errno);
     ++m_rows;
 }
 
@@ -126,15 +134,19 @@ bool TraceCsvWriter::finish()
 {
     if (!m_scratch)
         return false;
+    errno = 0;
     if (m_out.status() != QDataStream::Ok || !m_scratch->flush()) {
-        m_error = QStringLiteral("Η εγγραφή του πίνακα τιμών απέτυχε: ") + m_scratch->errorString();
+        if (m_scratchReason.isEmpty())
+            m_scratchReason = FileErrorText::describe(*m_scratch, errno);
+        m_error = QStringLiteral("Η εγγραφή του πίνακα τιμών απέτυχε: ") + m_scratchReason;
         return false;
     }
     m_scratch->seek(0);
     QDataStream in(m_scratch.get());
-    QSaveFile file(m_target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("Δεν είναι δυνατή η εγγραφή του ") + m_target + QStringLiteral(": ") + file.errorString();
+    // Every write and the rename checked: a full disk fails the trace and leaves the old file.
+    SafeFile file(m_target);
+    if (!file.openReplacing()) {
+        m_error = QStringLiteral("Δεν είναι δυνατή η εγγραφή του ") + m_target + QStringLiteral(": ") + file.errorText();
         return false;
     }
     file.write("\xEF\xBB\xBF");
@@ -144,7 +156,7 @@ bool TraceCsvWriter::finish()
         in >> cells;
         if (in.status() != QDataStream::Ok || cells.size() < 4) {
             m_error = QStringLiteral("Η ανάγνωση του πίνακα τιμών απέτυχε.");
-            file.cancelWriting();
+            file.cancel();
             return false;
         }
         QStringList fields{cells.at(0), cells.at(1)};
@@ -154,7 +166,7 @@ bool TraceCsvWriter::finish()
         file.write(line(fields));
     }
     if (!file.commit()) {
-        m_error = QStringLiteral("Η εγγραφή του ") + m_target + QStringLiteral(" απέτυχε: ") + file.errorString();
+        m_error = QStringLiteral("Η εγγραφή του ") + m_target + QStringLiteral(" απέτυχε: ") + file.errorText();
         return false;
     }
     return true;

@@ -55,6 +55,7 @@ private:
     std::vector<QString> m_columns;       // variables, in order of first assignment
     qint64 m_rows = 0;                    // rows in the scratch file
     QString m_error;                      // what went wrong
+    QString m_scratchReason;              // why the scratch file could not be written
 };
 
 } // namespace brenvo

@@ -40,8 +40,10 @@ QString BlockAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name:
         return BlockSpeech::name(*m_block);
-    case QAccessible::Description:
-        return BlockSpeech::description(*m_block, doc.theBlockCollection, doc.theLineCollection);
+    case QAccessible::Description: {
+        const QString where = BlockSpeech::description(*m_block, doc.theBlockCollection, doc.theLineCollection);
+        return m_owner.hasBreakpoint(m_block) ? where + QStringLiteral("· Σημείο διακοπής") : where;
+    }
     default:
         break;
     }

@@ -41,6 +41,9 @@ const cBlock *BlockEditCommand::current(const QString &tag) const
 void BlockEditCommand::run()
 {
     Document &doc = m_window.document();
+    // The chart a run shows is read-only: no dialog opens on it.
+    if (doc.isHeldByRun())
+        return;
     cBlock *block = doc.iSelected() == -1 ? nullptr : doc.theBlockCollection.blockAtElement(doc.iSelected());
     if (!block) {
         doc.showMessage(QCoreApplication::translate("BlockEditCommand", "Δεν έχετε επιλέξει αντικείμενο!"));

@@ -7,7 +7,11 @@
 #include "model/chartwalk.h"
 #include "model/cline.h"
 #include "project/document.h"
+#include "engine/engine.h"
+#include "run/rundebugger.h"
 #include "run/runcontroller.h"
+
+#include <utility>
 
 #include <algorithm>
 
@@ -32,9 +36,17 @@ CanvasAccessibility::CanvasAccessibility(Document &doc, CanvasView *canvas, RunC
     connect(&lines, &Line_Collection::lineAboutToBeRemoved, this, &CanvasAccessibility::lineChanged);
     connect(&lines, &Line_Collection::cleared, this, &CanvasAccessibility::orderChanged);
     connect(&doc, &Document::selectionChanged, this, &CanvasAccessibility::selectionChanged);
+    // A chart swapped in or out replaces the blocks without removing them one by one.
+    connect(&doc.chart(), &Chart::aboutToClear, this, &CanvasAccessibility::dropAll);
+    connect(&doc.chart(), &Chart::contentsReplaced, this, &CanvasAccessibility::chartReplaced);
     if (m_run) {
         connect(m_run, &RunController::frameBlock, this, &CanvasAccessibility::runFramed);
-        connect(m_run, &RunController::runEnded, this, [this] { m_runFramed = nullptr; });
+        connect(m_run, &RunController::runEnded, this, [this] {
+            m_runFramed = nullptr;
+            m_pausedAt = nullptr;
+        });
+        connect(m_run, &RunController::controlsChanged, this, &CanvasAccessibility::runControlsChanged);
+        connect(&m_run->debugger(), &RunDebugger::breakpointsChanged, this, &CanvasAccessibility::breakpointsChanged);
     }
     if (m_keyboard) {
         const auto describe = [this] {
@@ -51,9 +63,63 @@ CanvasAccessibility::CanvasAccessibility(Document &doc, CanvasView *canvas, RunC
 
 CanvasAccessibility::~CanvasAccessibility()
 {
-    for (const QAccessible::Id id : std::as_const(m_ids))
+    dropAll();
+}
+
+void CanvasAccessibility::dropAll()
+{
+    m_runFramed = nullptr;
+    m_pausedAt = nullptr;
+    // The selection is announced anew in the next chart, even where its index is the same.
+    m_announcedSelection = -1;
+    m_orderStale = true;
+    if (m_ids.isEmpty())
+        return;
+    const QHash<const cBlock *, QAccessible::Id> ids = std::exchange(m_ids, {});
+    const bool tell = listening();
+    for (const QAccessible::Id id : ids) {
+        if (tell) {
+            QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+            deliver(&event);
+        }
         QAccessible::deleteAccessibleInterface(id);
-    m_ids.clear();
+    }
+}
+
+void CanvasAccessibility::chartReplaced(bool sameContents)
+{
+    if (sameContents)
+        return; // the very blocks, in the same order (a recursion at full speed comes here often)
+    orderChanged();
+    if (!listening())
+        return;
+    // A screen reader that had a block of the old chart in focus hears where it is now.
+    if (m_canvas->hasFocus() && !(m_run && m_run->isRunActive()))
+        QMetaObject::invokeMethod(this, &CanvasAccessibility::sendFocus, Qt::QueuedConnection);
+}
+
+bool CanvasAccessibility::hasBreakpoint(const cBlock *block) const
+{
+    return block && m_run && m_run->debugger().shownBreakpoints().contains(block->TagID());
+}
+
+void CanvasAccessibility::runControlsChanged()
+{
+    const cBlock *at = m_run->isRunActive() && m_run->pauseChecked() ? m_run->engine().currentBlock() : nullptr;
+    if (at == m_pausedAt)
+        return;
+    m_pausedAt = at;
+    if (at)
+        sendFocusTo(at);
+}
+
+void CanvasAccessibility::breakpointsChanged()
+{
+    cBlock *block = m_doc.theBlockCollection.blockAtElement(m_doc.iSelected());
+    send(block, QAccessible::DescriptionChanged);
+    // Spoken again with its description, which now says whether it holds a breakpoint.
+    if (block && block == focusedBlock())
+        sendFocusTo(block);
 }
 
 CanvasAccessibility *CanvasAccessibility::of(const CanvasView *canvas)
@@ -112,8 +178,12 @@ bool CanvasAccessibility::isSelected(const cBlock *block) const
 
 const cBlock *CanvasAccessibility::focusedBlock() const
 {
-    if (m_run && m_run->isRunActive())
+    if (m_run && m_run->isRunActive()) {
+        // Paused or stepping: the block the run is at, whatever was framed last.
+        if (m_run->pauseChecked())
+            return m_run->engine().currentBlock();
         return m_runFramed;
+    }
     if (!m_canvas->hasFocus())
         return nullptr;
     return m_doc.theBlockCollection.blockAtElement(m_doc.iSelected());
@@ -129,7 +199,15 @@ void CanvasAccessibility::send(cBlock *block, QAccessible::Event type)
 
 void CanvasAccessibility::sendFocus()
 {
-    sendFocusTo(focusedBlock());
+    const cBlock *block = focusedBlock();
+    if (!block && listening() && m_canvas->hasFocus() && !(m_run && m_run->isRunActive())) {
+        // No block to be on (a chart just opened): the canvas itself, so that the reader
+        // follows the keys from here.
+        QAccessibleEvent focus(m_canvas, QAccessible::Focus);
+        deliver(&focus);
+        return;
+    }
+    sendFocusTo(block);
 }
 
 void CanvasAccessibility::sendFocusTo(const cBlock *block)
@@ -205,10 +283,8 @@ void CanvasAccessibility::lineChanged(const cLine *line)
 
 void CanvasAccessibility::cleared()
 {
-    m_runFramed = nullptr;
-    for (const QAccessible::Id id : std::as_const(m_ids))
-        QAccessible::deleteAccessibleInterface(id);
-    m_ids.clear();
+    // The blocks went one by one (each announced); what is left names no block any more.
+    dropAll();
     orderChanged();
 }
 

@@ -47,6 +47,8 @@ public:
     const cBlock *focusedBlock() const;
     // Whether `block` is the selected block.
     bool isSelected(const cBlock *block) const;
+    // Whether `block` holds a breakpoint.
+    bool hasBreakpoint(const cBlock *block) const;
     // Also hands every event sent to `observer` (tests watch them where no assistive tool runs
     // and Qt therefore delivers none); nullptr stops it.
     using Observer = std::function<void(QAccessibleEvent *)>;
@@ -73,6 +75,16 @@ private:
     void sendFocus();
     void sendFocusTo(const cBlock *block);
     void dropInterface(const cBlock *block);
+    // Every interface goes, each announced as destroyed while its block still exists: the chart
+    // is about to be emptied or replaced as a whole (a load, a chart a run swaps in).
+    void dropAll();
+    // A chart replaced as a whole is shown: the canvas's children changed, and the focus is
+    // announced again when the canvas has it.
+    void chartReplaced(bool sameContents);
+    // The run paused, stepped or went on: the block it is at holds the focus.
+    void runControlsChanged();
+    // A breakpoint was set or removed on the selected block.
+    void breakpointsChanged();
     void orderChanged();
 
     Document &m_doc;                   // the chart
@@ -83,6 +95,7 @@ private:
     mutable std::vector<cBlock *> m_order; // blocks in chart order, when not stale
     mutable bool m_orderStale = true;  // m_order must be recomputed
     const cBlock *m_runFramed = nullptr; // the block a run framed last
+    const cBlock *m_pausedAt = nullptr; // the block a paused run was last announced at
     bool m_observed = false;           // a block's interface was asked for
     int m_announcedSelection = -1;     // the selected element last announced
     Observer m_observer;               // sees every event sent, when set

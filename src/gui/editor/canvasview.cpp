@@ -62,15 +62,26 @@ void CanvasView::updateScrollArea()
         area = area.united(content.adjusted(-kMargin, -kMargin, kMargin, kMargin));
     area = QRectF(QPointF(std::floor(area.left()), std::floor(area.top())),
                   QPointF(std::ceil(area.right()), std::ceil(area.bottom())));
-    if (area == sceneRect() && !m_resetScroll)
+    if (area == sceneRect() && !m_resetScroll && !m_scrollTo)
         return;
     // Keep what is on screen where it is while the area grows or shrinks around it.
-    const int h = m_resetScroll ? 0 : horizontalScrollBar()->value();
-    const int v = m_resetScroll ? 0 : verticalScrollBar()->value();
+    int h = m_resetScroll ? 0 : horizontalScrollBar()->value();
+    int v = m_resetScroll ? 0 : verticalScrollBar()->value();
+    if (m_scrollTo) {
+        h = m_scrollTo->x();
+        v = m_scrollTo->y();
+        m_scrollTo.reset();
+    }
     m_resetScroll = false;
     setSceneRect(area);
     horizontalScrollBar()->setValue(h);
     verticalScrollBar()->setValue(v);
+}
+
+void CanvasView::restoreScroll(const QPoint &at)
+{
+    m_scrollTo = at;
+    updateScrollArea();
 }
 
 void CanvasView::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,8 @@
 // blocks or on the canvas itself.
 #pragma once
 
+#include <optional>
+
 #include <QGraphicsView>
 
 class QTimer;
@@ -28,6 +30,9 @@ public:
     QPointF canvasPoint(const QPoint &viewportPos) const;
     // Fits the scrollable area to the chart and the window now (normally done after changes).
     void updateScrollArea();
+    // Scrolls to the scroll bars' values `at` with the next update of the scroll area, done now
+    // (a chart drawn anew would otherwise show from the origin).
+    void restoreScroll(const QPoint &at);
     // Margin kept around the chart inside the scrollable area.
     static constexpr int kMargin = 20;
     // A block dragged this close to the view's edge, or beyond it, scrolls the view along.
@@ -62,6 +67,7 @@ private:
     int m_pressedElement = 0;          // block under a press not yet released, 0 none
     bool m_updatePending = false;      // a scroll-area update is queued
     bool m_resetScroll = true;         // next update shows canvas (0, 0) at the top-left
+    std::optional<QPoint> m_scrollTo;  // scroll bar values the next update restores
     QPoint m_dragPointer;              // last pointer position of a drag, in the viewport
     QTimer *m_autoScroll;              // scrolls while a dragged block is held at the edge
 };

@@ -211,6 +211,8 @@ void ChartScene::onBlockAdded(cBlock *block)
     const int index = block->elementIndex();
     if (index <= 0)
         return; // no canvas element (Load GUI off)
+    if (m_drawingHeld && m_rebuildPending)
+        return; // a chart read while the drawing is held is drawn whole when the hold ends
     if (m_blocks.size() <= size_t(index))
         m_blocks.resize(size_t(index) + 1, nullptr);
     if (BlockItem *old = m_blocks[size_t(index)]) {
@@ -266,6 +268,8 @@ void ChartScene::onLineAdded(cLine *line)
 {
     const int index = line->elementIndex();
     if (index <= 0)
+        return;
+    if (m_drawingHeld && m_rebuildPending)
         return;
     if (m_lines.size() <= size_t(index))
         m_lines.resize(size_t(index) + 1);
@@ -391,7 +395,18 @@ void ChartScene::setViewScale(qreal scale)
 void ChartScene::setRedrawPerFrame(bool on)
 {
     m_redrawPerFrame = on;
-    if (!on && m_rebuildPending)
+    if (!on && m_rebuildPending && !m_drawingHeld)
+        rebuild();
+}
+
+void ChartScene::holdDrawing(bool on)
+{
+    if (m_drawingHeld == on)
+        return;
+    m_drawingHeld = on;
+    if (on)
+        m_frameTimer.stop();
+    else if (m_rebuildPending)
         rebuild();
 }
 
@@ -405,13 +420,14 @@ void ChartScene::onContentsReplaced(bool sameContents)
         onBlocksCleared();
         onLinesCleared();
     }
-    if (!m_redrawPerFrame) {
+    if (!m_redrawPerFrame && !m_drawingHeld) {
         rebuild();
         return;
     }
     if (!m_rebuildPending) {
         m_rebuildPending = true;
-        m_frameTimer.start(m_frameMs);
+        if (!m_drawingHeld)
+            m_frameTimer.start(m_frameMs);
     }
 }
 

@@ -68,6 +68,9 @@ public:
     // frame, kFrameMs after the first swap, as it is then: a fast run passes through many charts
     // a frame. Off draws every swapped-in chart at once, and draws a pending one now.
     void setRedrawPerFrame(bool on);
+    // While held (a step over a call runs the call at full speed), a chart swapped in is drawn
+    // only when the hold ends.
+    void holdDrawing(bool on);
     // The view shows the scene at this scale (1 = 100%). At or below kDirectBlocksScale blocks
     // are drawn directly rather than through pictures of themselves.
     void setViewScale(qreal scale);
@@ -152,6 +155,7 @@ private:
     int m_liveBlocks = 0;                // block items mirroring a block
     int m_liveLines = 0;                 // lines mirrored
     bool m_redrawPerFrame = false;       // swapped-in charts wait for the end of the frame
+    bool m_drawingHeld = false;          // swapped-in charts wait for the end of the hold
     bool m_blockPictures = true;         // block items may keep pictures (see setViewScale)
     bool m_rebuildPending = false;       // the items were dropped; the chart is drawn at m_frameTimer
     QTimer m_frameTimer;                 // the end of the frame

@@ -36,6 +36,7 @@
 #include "editor/selectionset.h"
 #include "editor/selectoritem.h"
 #include "exercise/exercisecommands.h"
+#include "exercise/frmexercise.h"
 #include "editor/shapeimages.h"
 #include "editor/wincolour.h"
 #include "editor/printcommands.h"
@@ -73,6 +74,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
@@ -158,6 +160,8 @@ frmMain::frmMain(QWidget *parent)
     new RunErrorMarker(*m_scene, *m_canvas, *m_run, m_doc, this);
     m_exerciseCommands = new ExerciseCommands(*this, m_mnuFile, m_mnuRun, m_doc, *m_run,
                                               [this] { return m_fileCommands->confirmSaveChanges(); });
+    if (QWidget *panel = m_exerciseCommands->exerciseWindow())
+        panel->addActions(m_mnuRun->actions());
     // Window blocks are placed and edited in the window designer; its flow boxes offer the
     // recent function names.
     m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);
@@ -352,12 +356,13 @@ void frmMain::layoutDebugBar()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Nothing keeps running behind a closed window; and the question is about the editor's chart,
+    // which the run gives back when it ends.
+    m_run->stopCommand(RunController::Source::Menu);
     if (m_unloadQuestion && !m_unloadQuestion()) {
         event->ignore();
         return;
     }
-    // Nothing keeps running behind a closed window.
-    m_run->stopCommand(RunController::Source::Menu);
     writeLog(QStringLiteral("Τερματισμός προγράμματος"));
     event->accept();
     emit unloaded();
@@ -495,6 +500,16 @@ void frmMain::buildRun()
     // At delay 0 the canvas draws the chart a fast run has loaded once a frame.
     connect(m_run, &RunController::runBegan, this, [this] { m_scene->setRedrawPerFrame(m_run->delay() == 0); });
     connect(m_run, &RunController::runEnded, this, [this] { m_scene->setRedrawPerFrame(false); });
+    // The run scrolls to the blocks it walks; the student finds the chart where it was before.
+    connect(m_run, &RunController::runBegan, this, [this] {
+        if (!m_scrollBeforeRun)
+            m_scrollBeforeRun = QPoint(m_canvas->horizontalScrollBar()->value(), m_canvas->verticalScrollBar()->value());
+    });
+    connect(m_run, &RunController::runEnded, this, [this] {
+        if (!m_scrollBeforeRun)
+            return;
+        m_canvas->restoreScroll(*std::exchange(m_scrollBeforeRun, std::nullopt));
+    });
     // The framed block is drawn with the chart drawn at the end of a frame, not up to a view
     // period later.
     connect(m_scene, &ChartScene::frameDrawn, m_run, &RunController::showFrame);
@@ -513,6 +528,10 @@ void frmMain::buildDebugControls()
         m_debugLayout->insertWidget(++at, control);
     }
     m_mnuRun->addActions(debug->runActions());
+    // The run's keys work in every window of the editor: the console, the watch windows and
+    // the exercise panel as well.
+    m_run->shareKeys(m_runControls->runActions() + m_runControls->viewActions() + debug->runActions());
+    connect(m_run, &RunController::drawingHeld, m_scene, &ChartScene::holdDrawing);
     // The red dots of the chart shown: after a breakpoint changed and whenever another file is
     // shown (its caption changes with it).
     const auto showBreakpoints = [this] { m_scene->setBreakpointTags(m_run->debugger().shownBreakpoints()); };

@@ -11,8 +11,10 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QAction;
@@ -269,6 +271,7 @@ private:
     CanvasGestures *m_gestures = nullptr;         // band, Ctrl+click, group drags, drops (child object)
     GroupEditCommands *m_groupEdit = nullptr;     // clipboard and group commands (child object)
     AutoConnectFeedback *m_autoConnectFeedback = nullptr; // flash and status message (child object)
+    std::optional<QPoint> m_scrollBeforeRun; // the canvas's scroll position when the run began
 };
 
 } // namespace brenvo

@@ -28,6 +28,11 @@ RunErrorMarker::RunErrorMarker(ChartScene &scene, CanvasView &canvas, RunControl
             clear();
     });
     connect(&doc.theBlockCollection, &Block_Collection::cleared, this, &RunErrorMarker::clear);
+    // The end of a run that failed in a called chart gives the editor its own chart back.
+    connect(&doc.chart(), &Chart::contentsReplaced, this, [this](bool same) {
+        if (!same)
+            clear();
+    });
 }
 
 void RunErrorMarker::mark(const cBlock *block)

@@ -6,7 +6,7 @@
 #include "editor/frmmain.h"
 #include "editor/printcommands.h"
 #include "editor/traceworksheet.h"
-#include "project/fileerrortext.h"
+#include "project/safefile.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -20,9 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
-#include <cerrno>
 
 namespace brenvo {
 
@@ -127,9 +125,8 @@ bool WorksheetCommand::writePdf(const QString &path, int rows, QString *error)
     if (!ChartPrinter::writePdf(*m_window.scene(), buffer, worksheetOptions(m_window, rows), &reason))
         return fail(reason);
     buffer.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(FileErrorText::describe(file, errno));
+    if (!SafeFile::writeWhole(path, bytes, &reason))
+        return fail(reason);
     return true;
 }
 

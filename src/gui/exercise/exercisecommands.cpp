@@ -165,6 +165,9 @@ void ExerciseCommands::checkSolution()
     }
     if (m_checker->isRunning())
         return;
+    // The check is of the chart the editor holds, which a run gives back when it ends.
+    if (m_run.isRunActive())
+        m_run.stopCommand(RunController::Source::Menu);
     const QString main = copyForCheck();
     if (main.isEmpty()) {
         m_doc.showMessage(QStringLiteral("Ο έλεγχος δεν μπορεί να γίνει: δεν γράφεται προσωρινό αντίγραφο."));

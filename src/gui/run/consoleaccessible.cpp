@@ -21,6 +21,12 @@ public:
     {
         setObjectName(QStringLiteral("consoleAnnouncer"));
         connect(screen, &frmScreen::contentChanged, this, &ConsoleAnnouncer::changed);
+        connect(screen, &frmScreen::reviewMoved, this, [this] {
+            if (!QAccessible::isActive())
+                return;
+            QAccessibleTextCursorEvent event(m_screen, m_screen->reviewOffset());
+            QAccessible::updateAccessibility(&event);
+        });
     }
 
 private:
@@ -89,7 +95,7 @@ void ConsoleAccessible::selection(int, int *startOffset, int *endOffset) const
 
 int ConsoleAccessible::cursorPosition() const
 {
-    return characterCount();
+    return screen()->reviewOffset();
 }
 
 QString ConsoleAccessible::text(int startOffset, int endOffset) const

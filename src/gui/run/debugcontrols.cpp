@@ -81,6 +81,8 @@ DebugControls::DebugControls(RunController &run, Document &doc, QObject *parent)
     , m_mnuStepBack(RunControls::makeAction(this, "mnuStepBack", QStringLiteral("Βήμα πίσω"),
                                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)))
 {
+    // F5 continues a paused run too ("Εκκίνηση" is disabled while a run is active).
+    m_mnuContinue->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
     RunDebugger &debugger = run.debugger();
     connect(m_cmdStepOver, &QPushButton::clicked, this, [&debugger] { debugger.stepOverCommand(); });
     connect(m_cmdStepBack, &QPushButton::clicked, this, [&debugger] { debugger.stepBackCommand(); });

@@ -42,6 +42,8 @@ frmScreen::frmScreen(QWidget *owner)
     m_timerInput.setObjectName(QStringLiteral("timerInput"));
     m_timerInput.setInterval(kCursorMs);
     connect(&m_timerInput, &QTimer::timeout, this, &frmScreen::timerInput_Timer);
+    // New output brings the review back to the end, where the reader speaks it.
+    connect(this, &frmScreen::contentChanged, this, [this] { m_reviewLine = -1; });
     resize(Twips::toPixels(4680), Twips::toPixels(3195));
     ensureImageSize(size());
     clearScreen();
@@ -248,9 +250,34 @@ void frmScreen::resizeEvent(QResizeEvent *event)
     ensureImageSize(size());
 }
 
+int frmScreen::reviewOffset() const
+{
+    const QString all = screenText();
+    if (m_reviewLine < 0)
+        return int(all.size());
+    int offset = 0;
+    for (int line = 0; line < m_reviewLine; ++line) {
+        const int next = int(all.indexOf(QLatin1Char('\n'), offset));
+        if (next < 0)
+            return int(all.size());
+        offset = next + 1;
+    }
+    return offset;
+}
+
 void frmScreen::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // A screen reader's review of the lines shown: they type nothing.
+        const int lines = int(screenText().count(QLatin1Char('\n'))) + 1;
+        int line = m_reviewLine < 0 ? lines - 1 : m_reviewLine;
+        line = qBound(0, line + (event->key() == Qt::Key_Up ? -1 : 1), lines - 1);
+        m_reviewLine = line;
+        emit reviewMoved();
+        return;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         processKey(QChar(kEnter));

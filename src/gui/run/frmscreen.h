@@ -61,6 +61,9 @@ public:
     // Everything the screen shows as text, one line per line, the line being read included.
     QString screenText() const;
     const QString &cursorText() const { return m_cursorText; }
+    // Where in screenText() a screen reader reviews: the start of the line Up and Down moved to,
+    // or the end of the text (the newest output) when they were not used since it changed.
+    int reviewOffset() const;
     QPoint printPosition() const { return m_pos; }
     // The height of one line of text (the height of "A" in the window's font).
     int lineHeight() const { return m_lineHeight; }
@@ -75,6 +78,8 @@ signals:
     void closeRequested(bool byUser);
     // What screenText() returns changed (printing, clearing, typing).
     void contentChanged();
+    // Up or Down moved the review to another line (reviewOffset).
+    void reviewMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -110,6 +115,7 @@ private:
     QString m_drawnInputLine;                // the input line as last drawn, to erase it
     QTimer m_timerInput;                     // blinks the cursor; enabled exactly while reading
     QEventLoop *m_inputLoop = nullptr;       // the loop an inputLine waits in
+    int m_reviewLine = -1;                   // the line reviewed with Up and Down; -1: the end
 };
 
 } // namespace brenvo

@@ -2,9 +2,11 @@
 #include "run/frmtrace.h"
 
 #include "engine/tracerow.h"
+#include "project/safefile.h"
 #include "run/tracemodel.h"
 #include "trace/tracetable.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +18,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -104,9 +105,10 @@ void frmTrace::refresh()
     m_lblDropped->setText(m_table.dropped() > 0
                               ? tr("Παραλείφθηκαν %1 προηγούμενες γραμμές").arg(m_table.dropped())
                               : QString());
-    // The newest row stays in view while the student has not scrolled back.
+    // The newest row stays in view while the student has not scrolled back (once the grid has
+    // laid out the rows just added).
     if (atEnd)
-        m_grid->scrollToBottom();
+        QMetaObject::invokeMethod(m_grid, &QTableView::scrollToBottom, Qt::QueuedConnection);
 }
 
 void frmTrace::showWindow()
@@ -143,37 +145,27 @@ bool frmTrace::exportTo(const QString &path, QString *error)
             *error = tr("Το %1 δεν είναι κανονικό αρχείο.").arg(path);
         return false;
     }
+    QByteArray bytes;
     if (suffix == QLatin1String("pdf")) {
-        // Written beside the target and renamed over it, like every other export.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = tr("Δεν είναι δυνατή η εγγραφή του %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        {
-            QPdfWriter pdf(&file);
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            pdf.setPageOrientation(QPageLayout::Portrait);
-            pdf.setTitle(QStringLiteral("Πίνακας τιμών: ") + name);
-            QTextDocument doc;
-            doc.setHtml(m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly));
-            doc.print(&pdf);
-        }
-        if (!file.commit()) {
-            if (error)
-                *error = tr("Η εγγραφή του %1 απέτυχε: %2").arg(path, file.errorString());
-            return false;
-        }
-        return true;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setTitle(QStringLiteral("Πίνακας τιμών: ") + name);
+        QTextDocument doc;
+        doc.setHtml(m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly));
+        doc.print(&pdf);
+    } else {
+        bytes = suffix == QLatin1String("csv")
+            ? m_table.toCsv(changesOnly)
+            : m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly).toUtf8();
     }
-    const QByteArray bytes = suffix == QLatin1String("csv")
-        ? m_table.toCsv(changesOnly)
-        : m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Beside the target and renamed over it, every write checked: a full disk keeps the old file.
+    QString reason;
+    if (!SafeFile::writeWhole(path, bytes, &reason)) {
         if (error)
-            *error = tr("Η εγγραφή του %1 απέτυχε: %2").arg(path, file.errorString());
+            *error = tr("Η εγγραφή του %1 απέτυχε: %2").arg(path, reason);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "project/document.h"
 #include "run/frmscreen.h"
 #include "run/frmstack.h"
+#include "run/frmtrace.h"
 #include "run/frmvars.h"
 #include "run/rundebugger.h"
 #include "run/runtrace.h"
@@ -84,6 +85,8 @@ RunController::RunController(Document &doc, RunLog &log, QWidget *mainWindow)
             m_frameDirty = true;
         }
     });
+    // A step over a call shows nothing of the call; the pause at its end shows where it ended.
+    connect(m_debugger.get(), &RunDebugger::steppingOverChanged, this, &RunController::drawingHeld);
     frm_mBox::setStateListener(this, [this](bool open, bool mayEndProgram) {
         messageStateChanged(open, mayEndProgram);
     });
@@ -129,6 +132,8 @@ void RunController::setStandAlone(bool on)
 void RunController::beginRun(Source source)
 {
     m_debugger->runStarting();
+    // The run shows its own charts; the editor gets its document back as it was when the run ends.
+    m_doc.holdForRun();
     m_trace->runStarting(m_delay);
     m_engine->startRun();
     afterStart();
@@ -273,6 +278,7 @@ frmScreen *RunController::screen()
         placeBesideEditor(m_screen);
         connect(m_screen, &frmScreen::opened, this, [this] { m_flags.screenOpen = true; });
         connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
+        m_screen->addActions(m_sharedKeys);
     }
     return m_screen;
 }
@@ -302,6 +308,7 @@ frmVars *RunController::varsWindow()
     if (!m_vars) {
         m_vars = new frmVars(m_engine->store(), m_mainWindow);
         placeBesideEditor(m_vars);
+        m_vars->addActions(m_sharedKeys);
     }
     return m_vars;
 }
@@ -311,20 +318,35 @@ frmStack *RunController::stackWindow()
     if (!m_stack) {
         m_stack = new frmStack(m_engine->stack(), m_mainWindow);
         placeBesideEditor(m_stack);
+        m_stack->addActions(m_sharedKeys);
     }
     return m_stack;
 }
 
 // ---- the step timer and the delay-0 loop --------------------------------------------------------
 
+void RunController::shareKeys(const QList<QAction *> &actions)
+{
+    m_sharedKeys = actions;
+    for (QWidget *window : {static_cast<QWidget *>(m_screen.data()), static_cast<QWidget *>(m_vars.data()),
+                            static_cast<QWidget *>(m_stack.data()), static_cast<QWidget *>(m_trace->existingWindow())})
+        if (window)
+            window->addActions(actions);
+}
+
+bool RunController::loopsSteps() const
+{
+    return m_delay == 0 || m_debugger->isSteppingOver();
+}
+
 void RunController::syncTimer()
 {
     const bool on = m_engine->isTimerEnabled();
-    if (!on || m_delay == 0)
+    if (!on || loopsSteps())
         m_timerRunner.stop();
     if (!on)
         return;
-    if (m_delay == 0) {
+    if (loopsSteps()) {
         // A flow started by the user window's resize handling would run inside it at delay 0:
         // the handling counts as running until the loop that runs the flow has ended, so that a
         // run ending in the flow leaves the window open.
@@ -367,7 +389,7 @@ void RunController::runLoop()
         return; // the step in progress starts the loop again when it returns (afterStep)
     m_looping = true;
     const QPointer<RunController> alive(this);
-    const auto running = [this] { return m_engine->isTimerEnabled() && m_delay == 0; };
+    const auto running = [this] { return m_engine->isTimerEnabled() && loopsSteps(); };
     while (running()) {
         // Steps for a slice of time, then one pass of the event loop: keys, clicks, Stop and
         // paints take effect within a few milliseconds, in order with the steps.
@@ -416,10 +438,10 @@ void RunController::afterStep()
     }
     if (m_engine->isRunActive() && m_debugger->pauseAfterStep())
         setPauseChecked(true);
-    // Step mode: one block, then the run pauses.
-    if (m_delay == kStepMode && m_engine->isRunActive())
+    // Step mode: one block, then the run pauses (a call stepped over runs whole).
+    if (m_delay == kStepMode && m_engine->isRunActive() && !m_debugger->isSteppingOver())
         setPauseChecked(true);
-    if (m_delay == 0 && !m_looping && m_engine->isTimerEnabled())
+    if (loopsSteps() && !m_looping && m_engine->isTimerEnabled())
         syncTimer();
 }
 
@@ -463,7 +485,7 @@ void RunController::forgetRun()
 
 void RunController::showFrame()
 {
-    if (m_frameDirty) {
+    if (m_frameDirty && !m_debugger->isSteppingOver()) {
         m_frameDirty = false;
         emit frameBlock(m_framed);
     }
@@ -667,6 +689,7 @@ void RunController::runStarted()
 
 void RunController::runTerminated()
 {
+    m_doc.releaseFromRun();
     const bool ended = m_runActive;
     m_runActive = false;
     m_runEnabled = true;

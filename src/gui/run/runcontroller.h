@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QWidget;
 
 namespace brenvo {
@@ -130,6 +131,9 @@ public:
     // What the console, variables and stack windows must not cover when they first open (the
     // block being run, on the screen).
     void setKeepClear(WindowPlacement::KeepClear keepClear) { m_keepClear = std::move(keepClear); }
+    // The run's windows (this one's and the trace table) open beside the editor, away from what
+    // m_keepClear gives.
+    void placeBesideEditor(QWidget *window);
     // The student's run-time window; nullptr detaches it.
     void attachUserWindow(UserWindowHost *window) { m_userWindow = window; }
     UserWindowHost *userWindow() const { return m_userWindow; }
@@ -141,6 +145,11 @@ public:
     // Another chart is in the editor: the last run's console text, variables, stack, step
     // history and framed block go (not during a run, when no other chart can be opened).
     void forgetRun();
+    // The run's and the debugger's menu commands: their keys work in the console, variables and
+    // stack windows too (each gets them when it is made).
+    void shareKeys(const QList<QAction *> &actions);
+    const QList<QAction *> &sharedKeys() const { return m_sharedKeys; }
+
     // Shows the run's present state in the windows and on the canvas now.
     void refreshViews();
     // Frames the run's current block on the canvas now, when it changed since it was last shown
@@ -184,13 +193,14 @@ signals:
     void programEndRequested();
     // A run-time error ended the run at this block (the canvas marks it until the next edit or run).
     void failedAt(const cBlock *block);
+    // A step over a call runs the call at full speed: the canvas draws the chart the run is in
+    // only when it ends (false).
+    void drawingHeld(bool held);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The run's windows open beside the editor, away from what m_keepClear gives.
-    void placeBesideEditor(QWidget *window);
     void beginRun(Source source);
     // After the engine armed the timer at a run start: the pause box, or the delay-0 loop.
     void afterStart();
@@ -201,6 +211,9 @@ private:
     void applyPause();
     void setEditing(bool enabled);
     void syncTimer();
+    // Whether the steps run in the loop rather than at the timer's ticks: at delay 0, and while
+    // a step over a call runs the call.
+    bool loopsSteps() const;
     // Shows the views at once when they are due, otherwise soon.
     void requestViews();
     void screenCloseRequested(bool byUser);
@@ -246,6 +259,7 @@ private:
     bool m_frameDirty = false;        // m_framed changed since the canvas last showed it
     bool m_resizeHeld = false;        // the user window's resize handling lasts until the delay-0 loop ends
     QString m_delayWord = QStringLiteral("Καθυστέρηση"); // first word of the delay caption
+    QList<QAction *> m_sharedKeys;    // menu commands whose keys the run's windows get
 };
 
 } // namespace brenvo

@@ -216,6 +216,8 @@ void RunControls::retranslate()
 void RunControls::update()
 {
     m_cmdRun->setEnabled(m_run.runEnabled());
+    // During a run F5 belongs to "Συνέχεια": a paused run goes on instead of starting over.
+    m_mnuStart->setEnabled(m_run.runEnabled());
     {
         // The box mirrors the run; its own handler is the run's, already done.
         const QSignalBlocker block(m_chkPause);

@@ -75,15 +75,23 @@ bool RunDebugger::pauseAfterStep()
 void RunDebugger::paused()
 {
     m_stepOnce = false;
-    m_overDepth.reset();
     m_runTo.reset();
+    setOverDepth(std::nullopt);
 }
 
 void RunDebugger::runStarting()
 {
     m_skipOnce = false;
     m_stepOnce = false;
-    m_overDepth.reset();
+    setOverDepth(std::nullopt);
+}
+
+void RunDebugger::setOverDepth(std::optional<int> depth)
+{
+    const bool was = m_overDepth.has_value();
+    m_overDepth = depth;
+    if (was != depth.has_value())
+        emit steppingOverChanged(depth.has_value());
 }
 
 void RunDebugger::stepOnce()
@@ -97,7 +105,7 @@ void RunDebugger::stepOver()
     const bool call = block && ActionTable::kindOf(block->zAction) == ActionKind::Function
         && Builtins::builtinName(block->zParam1) == Builtins::Name::None;
     if (call)
-        m_overDepth = m_engine.stack().depth();
+        setOverDepth(m_engine.stack().depth());
     else
         m_stepOnce = true;
 }
@@ -146,7 +154,8 @@ void RunDebugger::stepOverCommand()
 
 bool RunDebugger::canStepBack() const
 {
-    return m_run.pauseChecked() && m_engine.canStepBack();
+    // The student's window and what was done in it cannot be taken back.
+    return m_run.pauseChecked() && m_engine.canStepBack() && !m_run.windowLoaded();
 }
 
 void RunDebugger::stepBackCommand()
@@ -161,7 +170,7 @@ void RunDebugger::stepBackCommand()
 QString RunDebugger::stepBackTip() const
 {
     if (!canStepBack() && m_run.isRunActive()) {
-        switch (m_history.barrier()) {
+        switch (m_run.windowLoaded() ? StepHistory::Barrier::UserWindow : m_history.barrier()) {
         case StepHistory::Barrier::UserWindow:
             return tr("Βήμα πίσω: δεν γίνεται πριν από το άνοιγμα του παραθύρου χρήστη");
         case StepHistory::Barrier::EventFlow:

@@ -52,6 +52,8 @@ public:
     }
     // After a step: whether a single step or a step over a call has finished.
     bool pauseAfterStep();
+    // A step over a call is under way: the call runs at full speed and is shown at its end.
+    bool isSteppingOver() const { return m_overDepth.has_value(); }
     // The run paused, for whatever reason: targets of "run to here" and of a step end.
     void paused();
     // The run goes on from a pause.
@@ -89,9 +91,12 @@ public:
 signals:
     // A breakpoint was set or removed.
     void breakpointsChanged();
+    // A step over a call began (true) or ended, however it ended.
+    void steppingOverChanged(bool on);
 
 private:
     bool atBreak();
+    void setOverDepth(std::optional<int> depth);
     // The block selected on the canvas, if any.
     const cBlock *selectedBlock() const;
 

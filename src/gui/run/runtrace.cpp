@@ -68,10 +68,8 @@ frmTrace *RunTrace::window()
             const QString file = m_doc.sCurrentFile();
             return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
         };
-        if (m_mainWindow) {
-            const QRect owner = m_mainWindow->window()->frameGeometry();
-            m_window->move(owner.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
-        }
+        m_run.placeBesideEditor(m_window);
+        m_window->addActions(m_run.sharedKeys());
     }
     return m_window;
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -335,6 +336,50 @@ private slots:
         w.run().stopCommand(RunController::Source::Menu);
         QTRY_VERIFY(!w.run().isRunActive());
         QCOMPARE(w.pane().runLine(), -1);
+    }
+
+    void followsTheRunIntoACalledChart()
+    {
+        // main: n = 5, r = sq(n), print r. sq: RETURN = n + n, with a local k.
+        writeChart(m_tmp, QStringLiteral("sq"),
+                   {{"START", QStringLiteral("k")},
+                    {"DEFINITION", QStringLiteral("k"), QStringLiteral("7")},
+                    {"ADD", QStringLiteral("n"), QStringLiteral("n"), QStringLiteral("RETURN")},
+                    {"STOP"}},
+                   {{1, 2}, {2, 3}, {3, 4}});
+        const QString main = writeChart(m_tmp, QStringLiteral("main"),
+                                        {{"START"},
+                                         {"DEFINITION", QStringLiteral("n"), QStringLiteral("5")},
+                                         {"FUNCTION", QStringLiteral("sq"), QStringLiteral("n"), QStringLiteral("r")},
+                                         {"OUTPUT", QStringLiteral("r"), QStringLiteral("r")},
+                                         {"STOP"}},
+                                        {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+        PaneWindow w;
+        QVERIFY(w.window.load_FILE(main));
+        w.pane().flushFollow();
+        const QString before = w.text();
+        QVERIFY2(before.contains(QStringLiteral("sq")), qPrintable(before));
+        w.window.runControls()->scroll_ExecutionDelay()->setValue(RunController::kStepMode);
+        w.key(Qt::Key_F5);
+        QTRY_VERIFY(w.paused());
+        bool inside = false;
+        for (int k = 0; k < 12 && w.run().isRunActive(); ++k) {
+            w.key(Qt::Key_F5, Qt::ControlModifier);
+            QTRY_VERIFY(w.paused() || !w.run().isRunActive());
+            if (!w.run().isRunActive())
+                break;
+            // The code stays the main chart's program while the run is in the called one.
+            QCOMPARE(w.text(), before);
+            if (QFileInfo(w.doc().sCurrentFile()).fileName() == QLatin1String("sq.brv")
+                && w.current() == QStringLiteral("id3")) {
+                inside = true;
+                const int line = w.pane().runLine();
+                QVERIFY(line >= 0);
+                QCOMPARE(w.pane().code().lines[size_t(line)].chart, 1);
+                QVERIFY2(w.lineText(line).contains(QStringLiteral("n + n")), qPrintable(w.lineText(line)));
+            }
+        }
+        QVERIFY(inside);
     }
 
     void followsAFastRunOncePerFrame()

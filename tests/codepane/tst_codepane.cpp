@@ -3,8 +3,8 @@
 // the block a run is at while stepping and stepping back (and announces it), selects the block of
 // a clicked statement, highlights the statement of the selected block, and marks statements that
 // stand for copies with a tool tip that says why.
+#include "chartfile.h"
 #include "editorwindow.h"
-#include "fixedmeasurer.h"
 
 #include "commands/setblockcontent.h"
 #include "editor/canvasview.h"
@@ -55,23 +55,13 @@ const QString kNo = QStringLiteral("Όχι");
 // Writes a chart file with the blocks one under the other.
 QString writeChart(const QTemporaryDir &dir, const QString &name, const QList<B> &blocks, const QList<L> &lines)
 {
-    Document d;
-    FixedMeasurer measurer;
-    d.setMeasurer(&measurer);
-    for (int i = 0; i < blocks.size(); ++i) {
-        cBlock *b = d.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i + 1), 100, 20 + 50.0f * i);
-        b->setShapeWidth(90);
-        b->setShapeHeight(30);
-        b->zAction = QString::fromLatin1(blocks[i].action);
-        b->zParam1 = blocks[i].p1;
-        b->zParam2 = blocks[i].p2;
-        b->zParam3 = blocks[i].p3;
-    }
+    ChartFile chart(true, 50);
+    for (int i = 0; i < blocks.size(); ++i)
+        chart.block(i + 1, blocks[i].action, blocks[i].p1, blocks[i].p2, blocks[i].p3);
     for (const L &l : lines)
-        d.theLineCollection.AddLine(QStringLiteral("id%1").arg(l.from), QStringLiteral("id%1").arg(l.to), l.caption);
+        chart.line(l.from, l.to, l.caption);
     const QString path = dir.filePath(name + QStringLiteral(".brv"));
-    if (!ProjectFile::save_FILE(d, path))
-        qWarning("cannot write %s", qPrintable(path));
+    chart.save(path);
     return path;
 }
 

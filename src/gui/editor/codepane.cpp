@@ -337,10 +337,20 @@ void CodePane::updateHighlights()
     for (int i = 0; i < int(m_code.lines.size()); ++i)
         if (m_code.lines[size_t(i)].mark != CodeStatement::Mark::None)
             add(i, QColor(255, 236, 204));
-    if (m_selectedLine >= 0)
-        add(m_selectedLine, QColor(204, 224, 255));
-    if (m_runLine >= 0)
-        add(m_runLine, QColor(255, 255, 128));
+    // A statement may take more than one line (an input's prompt and its read).
+    auto addStatement = [this, &add](int line, const QColor &colour) {
+        if (line < 0)
+            return;
+        const CodeLine &first = m_code.lines[size_t(line)];
+        for (int i = line; i < int(m_code.lines.size()); ++i) {
+            const CodeLine &l = m_code.lines[size_t(i)];
+            if (i > line && (l.chart != first.chart || l.block != first.block || l.mark != first.mark))
+                break;
+            add(i, colour);
+        }
+    };
+    addStatement(m_selectedLine, QColor(204, 224, 255));
+    addStatement(m_runLine, QColor(255, 255, 128));
     m_view->setExtraSelections(all);
 }
 

@@ -59,6 +59,7 @@
 #include "services/windowplacement.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -186,7 +187,6 @@ frmMain::frmMain(QWidget *parent)
     m_mnuEdit->addSeparator();
     m_mnuEdit->addActions(m_keyboard->editActions());
     new CanvasAccessibility(m_doc, m_canvas, m_run, m_keyboard);
-    buildCodePane();
     new FocusCycler(*this);
     ToolTipNames::follow(m_toolbar);
     ToolTipNames::follow(m_fraDebug);
@@ -198,6 +198,7 @@ frmMain::frmMain(QWidget *parent)
             [this] { m_scene->setViewScale(m_zoomControls->zoom().factor()); });
     m_mnuView->addSeparator();
     m_mnuView->addActions(m_zoomControls->actions());
+    buildCodePane();
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
     m_worksheetCommand = new WorksheetCommand(*this);
@@ -277,12 +278,10 @@ void frmMain::buildCodePane()
     show->setObjectName(QStringLiteral("mnuCode"));
     show->setShortcut(QKeySequence(Qt::Key_F4));
     show->setShortcutContext(Qt::WindowShortcut);
+    // With the views of the run, before the zoom commands.
     const QList<QAction *> viewActions = m_mnuView->actions();
-    QAction *before = nullptr;
-    for (QAction *a : viewActions)
-        if (a->objectName() == QLatin1String("mnuSaveSnapshot"))
-            before = a;
-    m_mnuView->insertAction(before, show);
+    const auto separator = std::find_if(viewActions.begin(), viewActions.end(), [](QAction *a) { return a->isSeparator(); });
+    m_mnuView->insertAction(separator == viewActions.end() ? nullptr : *separator, show);
 }
 
 void frmMain::buildDebugBar()
@@ -345,9 +344,10 @@ void frmMain::layoutDebugBar()
     if (m_fraDebug->height() != rowsHeight + 4)
         m_fraDebug->setFixedHeight(rowsHeight + 4);
     m_barContents->setGeometry(0, 2, m_fraDebug->width(), rowsHeight);
-    // 970 twips left of the window's outer right edge, whatever the window's width.
+    // 970 twips left of the window's outer right edge, whatever the window's width; left of the
+    // code pane when it stands beside the bar.
     const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
-    const int x = width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
+    const int x = m_fraDebug->width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
     // On the first row, beside the first controls.
     const int y = m_barContents->y() + m_cmdConnect->y() + (m_cmdConnect->height() - m_cmdHelp->height()) / 2;
     m_cmdHelp->move(x, qMax(0, y));

@@ -1,11 +1,13 @@
-// Interpreter benchmark: brenvo-run against CPython on a counting loop (both as whole
-// processes, side by side), the speed of recursive chart calls that reload their files, and
+// Interpreter benchmark: brenvo-run against CPython and Lua 5.4 on a counting loop (all as whole
+// processes, side by side, with the chart's exact Python export beside them), appending to a text
+// in a loop, the speed of recursive chart calls that reload their files, and
 // the time and memory of a 10,000-block chart, and the time to export that chart as a Python
 // program; then the cost of a call and its return against the loop's blocks (fib(20), goal: at
 // most 200 blocks a call, under 0.1 s in all; the two stats of its loads timed apart) and the
 // peak memory of a 10,000-block chart that calls itself 100 times against one load of it (goal:
 // at most twice). Prints its figures; run by hand:
 //   build/bench/bench_interpreter [runs]
+//   build/bench/bench_interpreter --write FOLDER   (only writes the charts, for profiling)
 #include "../benchcharts.h"
 #include "codegen/pythonexporter.h"
 #include "model/block_collection.h"
@@ -137,6 +139,29 @@ void writeCounting(const QString &path, int n)
     w.save(path);
 }
 
+// s = ""; i = 0; while i < n: s = s & "ab"; i = i + 1.
+void writeAppending(const QString &path, int n)
+{
+    ChartWriter w;
+    w.block(1, "START");
+    w.block(2, "DEFINITION", QStringLiteral("s"), QStringLiteral("\"\""));
+    w.block(3, "DEFINITION", QStringLiteral("i"), QStringLiteral("0"));
+    w.block(4, "INTERSECTION");
+    w.block(5, "IF_LESS", QStringLiteral("i"), QString::number(n));
+    w.block(6, "JOIN", QStringLiteral("s"), QStringLiteral("ab"), QStringLiteral("s"));
+    w.block(7, "ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i"));
+    w.block(8, "STOP");
+    w.line(1, 2);
+    w.line(2, 3);
+    w.line(3, 4);
+    w.line(4, 5);
+    w.line(5, 6, QStringLiteral("Ναι"));
+    w.line(5, 8, QStringLiteral("Όχι"));
+    w.line(6, 7);
+    w.line(7, 4);
+    w.save(path);
+}
+
 // main calls rec(1) `repeats` times; rec calls its own file until n reaches depth.
 void writeRecursion(const QString &folder, int depth, int repeats)
 {
@@ -239,6 +264,14 @@ std::string pythonExecutable()
 
 int main(int argc, char *argv[])
 {
+    if (argc > 2 && std::string(argv[1]) == "--write") {
+        // Only writes the charts into the folder, for profiling them one by one.
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        writeCounting(folder + QStringLiteral("/count.brv"), 3000000);
+        writeAppending(folder + QStringLiteral("/append.brv"), 200000);
+        benchcharts::writeFibonacci(folder, 20);
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -269,6 +302,60 @@ int main(int argc, char *argv[])
                 python.c_str());
     std::printf("  ratio       %7.2f     %7.2f     (brenvo-run / python3; goal: at most 1)\n", brvNet.cpu / pyNet.cpu,
                 brvNet.wall / pyNet.wall);
+    // The same loop in Lua 5.4 with global variables, when it is installed.
+    const bool haveLua = std::system("lua5.4 -e '' >/dev/null 2>&1") == 0;
+    if (haveLua) {
+        const ProcessResult luaStart = best({"lua5.4", "-e", ""}, runs);
+        const ProcessResult lua = best(
+            {"lua5.4", "-e", "i = 0 n = " + std::to_string(iterations) + " while i < n do i = i + 1 end"}, runs);
+        const NetTime luaNet = net(lua, luaStart);
+        std::printf("  lua5.4      %7.3f s   %7.3f s   %7.3f s  (global variables)\n", luaNet.cpu, luaNet.wall,
+                    luaStart.cpuSeconds);
+        std::printf("  ratio       %7.2f     %7.2f     (brenvo-run / lua5.4; goal: at most 1)\n", brvNet.cpu / luaNet.cpu,
+                    brvNet.wall / luaNet.wall);
+    } else {
+        std::printf("  lua5.4      not installed\n");
+    }
+
+    // The same chart exported as an exact Python program, against the loop written by hand.
+    {
+        QString program;
+        QString error;
+        if (!PythonExporter::exportToFile(QString::fromStdString(path("count.brv")),
+                                          QString::fromStdString(path("count.py")), &error)
+            || !PythonExporter::exportToFile(QString::fromStdString(path("empty.brv")),
+                                             QString::fromStdString(path("empty.py")), &error)) {
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        const ProcessResult exportStart = best({python, path("empty.py")}, runs);
+        const ProcessResult exported = best({python, path("count.py")}, runs);
+        const NetTime exportNet = net(exported, exportStart);
+        std::printf("  exported    %7.3f s   %7.3f s   %7.3f s  (the chart as an exact Python program)\n", exportNet.cpu,
+                    exportNet.wall, exportStart.cpuSeconds);
+        std::printf("  ratio       %7.2f     %7.2f     (exported / python3 by hand; goal: at most 10)\n",
+                    exportNet.cpu / pyNet.cpu, exportNet.wall / pyNet.wall);
+    }
+
+    // Appending to one text in a loop: linear when 200,000 appends cost at most 2.5 times
+    // 100,000; and the same loop against Python's (in a function, where CPython appends in place).
+    {
+        const int shortAppends = 100000;
+        const int longAppends = 200000;
+        writeAppending(QString::fromStdString(path("append1.brv")), shortAppends);
+        writeAppending(QString::fromStdString(path("append2.brv")), longAppends);
+        const NetTime one = net(best({brenvoRun, path("append1.brv")}, runs), brvStart);
+        const NetTime two = net(best({brenvoRun, path("append2.brv")}, runs), brvStart);
+        const NetTime pyTwo = net(best({python, "-c", "def f():\n    s = ''\n    i = 0\n    n = " + std::to_string(longAppends)
+                                                          + "\n    while i < n:\n        s = s + 'ab'\n        i = i + 1\nf()"},
+                                       runs),
+                                  pyStart);
+        std::printf("Appending \"ab\" to one text in a loop, net of start-up:\n");
+        std::printf("  brenvo-run  %d appends %.3f s cpu, %d appends %.3f s cpu: %.2f times (goal: at most 2.5)\n",
+                    shortAppends, one.cpu, longAppends, two.cpu, two.cpu / one.cpu);
+        std::printf("  python3     %d appends %.3f s cpu: brenvo-run / python3 %.2f (goal: at most 1.5)\n", longAppends,
+                    pyTwo.cpu, two.cpu / pyTwo.cpu);
+    }
 
     // 2. Recursion: every call and every return reloads a chart file.
     const int depth = 40;
@@ -336,7 +423,8 @@ int main(int argc, char *argv[])
     // The loads' one stat each (a call and its return: two), timed in process on the same file:
     // the part of a call the file system and this machine's system calls take.
     const double statCpu = statCpuSeconds(QFile::encodeName(fibDir.path() + QStringLiteral("/fib.brv")), 200000);
-    std::printf("  of which the two stats of its loads: %.2f us = %.0f blocks; the rest: %.2f us = %.0f blocks\n",
+    std::printf("  of which the two stats of its loads: %.2f us = %.0f blocks; the rest: %.2f us = %.0f blocks "
+                "(goal: at most 40)\n",
                 2 * statCpu * 1e6, 2 * statCpu / blockCpu, (callCpu - 2 * statCpu) * 1e6,
                 (callCpu - 2 * statCpu) / blockCpu);
 

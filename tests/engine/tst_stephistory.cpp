@@ -144,6 +144,42 @@ private slots:
         QCOMPARE(rig.engine.store().getVar(QStringLiteral("r")), QStringLiteral("3"));
     }
 
+    // Texts grown in place by appending to their own variable (a copy of one beside them, a
+    // text appended to itself, a counter turned text) come back exactly, step by step.
+    void appendsTakenBackExactly()
+    {
+        Rig rig;
+        const QString path = rig.dir.filePath(QStringLiteral("append.brv"));
+        writeChart(path,
+                   {{"START"},
+                    {"DEFINITION", QStringLiteral("s"), QStringLiteral("ab")},
+                    {"DEFINITION", QStringLiteral("t"), QStringLiteral("s")},
+                    {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
+                    {"JOIN", QStringLiteral("s"), QStringLiteral("c"), QStringLiteral("s")},
+                    {"JOIN", QStringLiteral("s"), QStringLiteral("s"), QStringLiteral("s")},
+                    {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
+                    {"JOIN", QStringLiteral("i"), QStringLiteral("t"), QStringLiteral("i")},
+                    {"IF_LESS", QStringLiteral("i"), QStringLiteral("0")},
+                    {"STOP"}},
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {9, 4}},
+                   {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                    QStringLiteral("Όχι"), QStringLiteral("Ναι")});
+        QVERIFY(ProjectFile::load_FILE(rig.doc, path));
+        rig.engine.startRun();
+        QStringList before;
+        for (int k = 0; k < 8; ++k) {
+            before << rig.state();
+            rig.engine.step();
+        }
+        QCOMPARE(rig.engine.store().getVar(QStringLiteral("s")), QStringLiteral("abcabc"));
+        QCOMPARE(rig.engine.store().getVar(QStringLiteral("t")), QStringLiteral("ab"));
+        QCOMPARE(rig.engine.store().getVar(QStringLiteral("i")), QStringLiteral("1ab"));
+        for (int i = int(before.size()) - 1; i >= 0; --i) {
+            QVERIFY(rig.engine.stepBack());
+            QCOMPARE(rig.state(), before.at(i));
+        }
+    }
+
     // A variable taken back is gone from the name index too: a later write under the same name
     // in other letter case creates it afresh.
     void variableTakenBackIsForgottenByName()

@@ -200,6 +200,17 @@ case("strings", {"main": (blocks, lines)}, out="\n".join([
     "[κενό]:"]) + "\n")
 # The last output: p2 is empty, so p1 alone is printed.
 
+# Appending to the first operand's own variable: a quoted text is unquoted first, a copy made
+# before keeps its text, a text may be appended to itself, a counter becomes a text.
+case("appending", {"main": chain(
+    ("START",),
+    ("DEFINITION", "s", q("ab")), ("JOIN", "s", "!", "s"), ("DEFINITION", "t", "s"),
+    ("JOIN", "s", "x", "s"), ("JOIN", "s", "s", "s"), ("OUTPUT", "s=", "s"), ("OUTPUT", "t=", "t"),
+    ("DEFINITION", "n", "5"), ("ADD", "n", "1", "n"), ("JOIN", "n", q("x"), "n"), ("OUTPUT", "n=", "n"),
+    ("DEFINITION", "e", '""'), ("JOIN", "e", q("y"), "e"), ("JOIN", "e", "", "e"), ("OUTPUT", "e=", "e"),
+    ("STOP",))},
+    out="s= ab!xab!x\nt= ab!\nn= 6x\ne= y\n")
+
 # A text that doubles at every step stops with error 14 once it would pass 2^24 characters.
 case("error_text_too_long", {"main": (
     [(1, "START"), (2, "DEFINITION", "s", q("xy")), (3, "JOIN", "s", "s", "s")],

@@ -2,7 +2,8 @@
 // opening a pack (statement shown, start chart as a new chart named after the exercise), F7
 // checking in the background with ✓/✗, Greek statuses and rules (ids in the tool tips), the total,
 // expected beside actual output with the first differing line marked and the hint, Esc cancelling
-// a check, and a double click on a failed test running the chart with its input typed in.
+// a check, a double click on a failed test running the chart with its input typed in, and a
+// trace test's grid: the student types the rows, F7 names and marks the first wrong cell.
 #include "../common/editorwindow.h"
 #include "charttext.h"
 
@@ -14,6 +15,7 @@
 #include "run/runcontroller.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 
 using namespace brenvo;
@@ -60,6 +64,7 @@ private slots:
     void f7ShowsOutputBeforeInputRanOutAndHint();
     void escCancelsACheck();
     void doubleClickRunsWithTheTestsInput();
+    void traceGridTypedAndChecked();
 };
 
 void TestExerciseWindow::menuEntries()
@@ -165,6 +170,78 @@ void TestExerciseWindow::f7ShowsOutputBeforeInputRanOutAndHint()
     QVERIFY(frm->hintLabel()->isVisible());
     QCOMPARE(frm->hintLabel()->text(), QStringLiteral("Υπόδειξη: Ένας αριθμός αρκεί."));
     QCOMPARE(frm->results()->item(1)->text(), QStringLiteral("Σύνολο: 0/1"));
+}
+
+// Types a row into the grid's empty row r as a student does: the cell's editor, the text, Enter.
+void typeRow(QTableWidget *grid, int r, const QStringList &cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        if (cells.at(c).isEmpty())
+            continue;
+        grid->setCurrentCell(r, c);
+        const QModelIndex cell = grid->model()->index(r, c);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        QVERIFY(editor);
+        // Greek letters have no key of QTest's: the text goes in as the input method would put it.
+        editor->insert(cells.at(c));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+}
+
+void TestExerciseWindow::traceGridTypedAndChecked()
+{
+    QTemporaryDir dir;
+    EditorWindow ed;
+    QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
+    QVERIFY(testing::writeFile(dir.filePath("pack/pack.toml"), "[pack]\nid = \"trace\"\ntitle = \"Πρόβλεψη\"\n"));
+    QVERIFY(testing::writeFile(dir.filePath("pack/tests/sample/t.toml"), "kind = \"trace\"\nchart = \"given.brv\"\nview = \"full\"\n"));
+    QVERIFY(testing::writeChart(dir.filePath("pack/given.brv"), "START;DEFINITION,s,0;ADD,s,5,s;STOP", "1>2;2>3;3>4"));
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    QVERIFY(commands->openPack(dir.filePath("pack")));
+    frmExercise *frm = commands->exerciseWindow();
+    QVERIFY(frm->traceTabs()->isVisible());
+    QTableWidget *grid = frm->traceGrid(QStringLiteral("sample/t"));
+    QVERIFY(grid);
+    QStringList header;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        header << grid->horizontalHeaderItem(c)->text();
+    QCOMPARE(header, (QStringList{"Βήμα", "Σύμβολο", "s", "Συνθήκη", "Έξοδος"}));
+    // The chart whose table is asked for is in the editor.
+    QCOMPARE(ed.window.document().sTitle(), QStringLiteral("Πρόβλεψη"));
+    frm->activateWindow();
+    grid->setFocus();
+    // The step numbers fill themselves in; a row is always left to type into.
+    typeRow(grid, 0, {"", "Αρχή"});
+    typeRow(grid, 1, {"", "s<-0", "0"});
+    typeRow(grid, 2, {"", "s <- s + 5", "6"});
+    typeRow(grid, 3, {"", "Τέλος", "5"});
+    QCOMPARE(grid->item(2, 0)->text(), QStringLiteral("3"));
+    QVERIFY(grid->rowCount() >= 5);
+    commands->checkSolution();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    QCOMPARE(frm->results()->item(0)->text(), QStringLiteral("✗ sample/t — λάθος έξοδος: Βήμα 3, στήλη s: αναμενόταν 5"));
+    QCOMPARE(frm->results()->item(1)->text(), QStringLiteral("Σύνολο: 3/4"));
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->currentColumn(), 2);
+    QCOMPARE(grid->item(2, 2)->background().color(), QColor(255, 214, 214));
+    // A row left out is marked where it belongs.
+    grid->item(2, 2)->setText(QStringLiteral("5"));
+    const QString last = grid->item(3, 1)->text();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        delete grid->takeItem(3, c);
+    commands->checkSolution();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    QVERIFY2(frm->results()->item(0)->text().endsWith(QStringLiteral("Βήμα 4: η γραμμή λείπει· ο πίνακας έχει 3 γραμμές, αναμένονταν 4.")),
+             qPrintable(frm->results()->item(0)->text()));
+    QCOMPARE(grid->currentRow(), 3);
+    // Put right, it passes.
+    typeRow(grid, 3, {"4", last, "5"});
+    commands->checkSolution();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    QCOMPARE(frm->results()->item(1)->text(), QStringLiteral("Σύνολο: 4/4 — Όλα σωστά"));
+    QCOMPARE(grid->item(2, 2)->background(), QBrush());
 }
 
 void TestExerciseWindow::escCancelsACheck()

@@ -172,7 +172,7 @@ int main(int argc, char *argv[])
         ++steps;
         // Output that cannot be written ends the run: a chart printing for ever into a closed
         // pipe would otherwise never end, and a full disk would lose its output unnoticed.
-        if (!host.outputFailure().isEmpty()) {
+        if (host.outputFailed()) {
             engine.TerminateExecution();
             break;
         }

@@ -204,6 +204,8 @@ def _radix(t, i, radix):
 
 def _lenient(t):
     """Lenient reading: the leading number of the text, 0 when there is none."""
+    if len(t) < 16 and t.isdigit() and t.isascii():
+        return float(int(t))  # plain digits, the common case: read at once
     n = len(t)
     i = 0
     while i < n and t[i] in _BLANKS:
@@ -269,6 +271,8 @@ def _lenient(t):
 
 def _strict(t):
     """Strict reading: the whole text must be one number (error 13, or 6 beyond the range)."""
+    if len(t) < 16 and t.isdigit() and t.isascii():
+        return float(int(t))  # plain digits, the common case: read at once
     begin = 0
     end = len(t)
     while begin < end and t[begin] == " ":
@@ -338,19 +342,81 @@ def _finite(r):
     return _write(r)
 
 
+# Texts known to be whole numbers that every reading gives exactly (plain digits, at most 15 of
+# them, and what the arithmetic below writes), with their numbers: a counting loop reads its
+# numbers once. Below _EXACT integer arithmetic gives what double arithmetic gives, written
+# the same way.
+_EXACT = 10 ** 15
+_known = {}
+
+
+def _remember(t, x):
+    if len(_known) >= 4096:
+        _known.clear()
+    _known[t] = x
+
+
+def _int_of(t):
+    """The whole number of a known or plain-digit text; None for any other text."""
+    x = _known.get(t)
+    if x is None and len(t) < 16 and t.isdigit() and t.isascii():
+        x = int(t)
+        _remember(t, x)
+    return x
+
+
+def _pair(a, b):
+    """Both texts as whole numbers, or None."""
+    x = _int_of(a)
+    y = _int_of(b)
+    return None if x is None or y is None else (x, y)
+
+
+def _written(r):
+    """The text of a whole number below _EXACT, remembered."""
+    t = str(r)
+    if len(_known) >= 4096:
+        _known.clear()
+    _known[t] = r
+    return t
+
+
 def add(a, b):
-    x, y = _strict(a), _strict(b)
-    return _finite(x + y)
+    x = _known.get(a)
+    y = _known.get(b)
+    if x is None or y is None:
+        p = _pair(a, b)
+        if p is None:
+            return _finite(_strict(a) + _strict(b))
+        x, y = p
+    r = x + y
+    if -_EXACT < r < _EXACT:
+        return _written(r)
+    return _finite(float(x) + float(y))
 
 
 def sub(a, b):
-    x, y = _strict(a), _strict(b)
-    return _finite(x - y)
+    x = _known.get(a)
+    y = _known.get(b)
+    if x is None or y is None:
+        p = _pair(a, b)
+        if p is None:
+            return _finite(_strict(a) - _strict(b))
+        x, y = p
+    r = x - y
+    if -_EXACT < r < _EXACT:
+        return _written(r)
+    return _finite(float(x) - float(y))
 
 
 def mul(a, b):
-    x, y = _strict(a), _strict(b)
-    return _finite(x * y)
+    p = _pair(a, b)
+    if p is None:
+        return _finite(_strict(a) * _strict(b))
+    r = p[0] * p[1]
+    if -_EXACT < r < _EXACT:
+        return _written(r)
+    return _finite(float(p[0]) * float(p[1]))
 
 
 def div(a, b):
@@ -365,30 +431,60 @@ def div(a, b):
 
 # Decisions: the first three read leniently, the others strictly.
 def eq(a, b):
-    return _lenient(a) == _lenient(b)
+    x = _known.get(a)
+    y = _known.get(b)
+    if x is None or y is None:
+        p = _pair(a, b)
+        if p is None:
+            return _lenient(a) == _lenient(b)
+        x, y = p
+    return x == y
 
 
 def lt(a, b):
-    return _lenient(a) < _lenient(b)
+    x = _known.get(a)
+    y = _known.get(b)
+    if x is None or y is None:
+        p = _pair(a, b)
+        if p is None:
+            return _lenient(a) < _lenient(b)
+        x, y = p
+    return x < y
 
 
 def gt(a, b):
-    return _lenient(a) > _lenient(b)
+    x = _known.get(a)
+    y = _known.get(b)
+    if x is None or y is None:
+        p = _pair(a, b)
+        if p is None:
+            return _lenient(a) > _lenient(b)
+        x, y = p
+    return x > y
 
 
 def ge(a, b):
-    x, y = _strict(a), _strict(b)
-    return x >= y
+    p = _pair(a, b)
+    if p is None:
+        x, y = _strict(a), _strict(b)
+        return x >= y
+    return p[0] >= p[1]
 
 
 def le(a, b):
-    x, y = _strict(a), _strict(b)
-    return x <= y
+    p = _pair(a, b)
+    if p is None:
+        x, y = _strict(a), _strict(b)
+        return x <= y
+    return p[0] <= p[1]
 
 
 def ne(a, b):
-    x, y = _strict(a), _strict(b)
-    return x != y
+    p = _pair(a, b)
+    if p is None:
+        x, y = _strict(a), _strict(b)
+        return x != y
+    return p[0] != p[1]
 
 
 # ---- texts ----

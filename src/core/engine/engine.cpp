@@ -103,7 +103,9 @@ void Engine::invalidateCaches()
     m_cache.invalidate();
 }
 
-void Engine::setCurrent(cBlock *block, Node *node)
+// The few small functions of a counting loop's steps are inlined into the actions: a block
+// costs a handful of loads and stores, not a chain of calls.
+Q_ALWAYS_INLINE void Engine::setCurrent(cBlock *block, Node *node)
 {
     m_current = block;
     m_curNode = node;
@@ -317,7 +319,7 @@ void Engine::advance(int route)
         advanceFrom(n, route);
 }
 
-void Engine::advanceFrom(Node *n, int route)
+Q_ALWAYS_INLINE void Engine::advanceFrom(Node *n, int route)
 {
     bool connected = false;
     Node *next = m_cache.next(n, route, connected);
@@ -482,17 +484,38 @@ bool Engine::readStrict(const QString &text, double &value)
     return false;
 }
 
-bool Engine::readParam(Node *n, int i, bool strict, double &value)
+Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
 {
-    const int row = paramRow(n, i);
-    return row != VariableStore::kLookupFailed && readParamAt(n, i, row, strict, value);
+    bool whole = false;
+    return readParamAt(n, i, row, strict, value, whole);
 }
 
-bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
+Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole)
 {
     if (row > 0) {
-        if (m_store.integerAt(row, value))
+        if (m_store.integerAt(row, value)) {
+            whole = true;
             return true;
+        }
+    } else {
+        const FlowCache::ParamRow &slot = n->params[i];
+        if (!strict && slot.lenientKnown) {
+            value = slot.lenient;
+            return true;
+        }
+        if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
+            value = slot.strict;
+            whole = slot.strictWhole;
+            return true;
+        }
+    }
+    whole = false;
+    return readParamText(n, i, row, strict, value);
+}
+
+bool Engine::readParamText(Node *n, int i, int row, bool strict, double &value)
+{
+    if (row > 0) {
         const QString &text = m_store.value(row);
         if (strict)
             return readStrict(text, value);
@@ -513,6 +536,7 @@ bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
     if (slot.strictSeparator != m_decimal) {
         slot.strictError = NumberText::readStrict(text, m_decimal, slot.strict);
         slot.strictSeparator = m_decimal;
+        slot.strictWhole = slot.strictError == 0 && VariableStore::isExactInteger(slot.strict);
     }
     if (slot.strictError != 0) {
         raise(slot.strictError);
@@ -522,7 +546,7 @@ bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value)
     return true;
 }
 
-bool Engine::setNumberParam(Node *n, int i, double value)
+Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 {
     const int row = paramRow(n, i);
     if (row == VariableStore::kLookupFailed)
@@ -536,7 +560,7 @@ bool Engine::setNumberParam(Node *n, int i, double value)
 
 // ---- block semantics ------------------------------------------------------------------------
 
-void Engine::execute()
+Q_ALWAYS_INLINE void Engine::execute()
 {
     Node *n = currentNode();
     switch (n->kind) {
@@ -690,7 +714,7 @@ void Engine::doDefinition(Node *n)
     advanceFrom(n, FlowCache::Any);
 }
 
-void Engine::doDecision(Node *n)
+Q_ALWAYS_INLINE void Engine::doDecision(Node *n)
 {
     // Both names are looked up before either is read, so a failing lookup wins over a
     // failing reading.
@@ -732,12 +756,33 @@ void Engine::doDecision(Node *n)
     advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
 }
 
-void Engine::doArithmetic(Node *n)
+Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
 {
     double a = 0;
     double b = 0;
-    if (!readParam(n, 0, true, a) || !readParam(n, 1, true, b))
+    bool wholeA = false;
+    bool wholeB = false;
+    const int rowA = paramRow(n, 0);
+    if (rowA == VariableStore::kLookupFailed || !readParamAt(n, 0, rowA, true, a, wholeA))
         return;
+    const int rowB = paramRow(n, 1);
+    if (rowB == VariableStore::kLookupFailed || !readParamAt(n, 1, rowB, true, b, wholeB))
+        return;
+    if (wholeA && wholeB && n->kind != ActionKind::Divide) {
+        // The sum, difference or product of whole numbers is whole: only its range decides
+        // whether an integer row can hold it.
+        const double r = n->kind == ActionKind::Add ? a + b : (n->kind == ActionKind::Subtract ? a - b : a * b);
+        if (r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit) {
+            const int row = paramRow(n, 2);
+            if (row == VariableStore::kLookupFailed)
+                return;
+            if (row > 0) {
+                m_store.setIntegerAt(row, r);
+                advanceFrom(n, FlowCache::Any);
+                return;
+            }
+        }
+    }
     double r = 0;
     switch (n->kind) {
     case ActionKind::Add:
@@ -768,6 +813,8 @@ void Engine::doArithmetic(Node *n)
 
 void Engine::doJoin(Node *n, bool compare)
 {
+    if (!compare && appendInPlace(n))
+        return;
     QString a;
     QString b;
     if (!resolve(n, 0, a) || !resolve(n, 1, b))
@@ -788,6 +835,29 @@ void Engine::doJoin(Node *n, bool compare)
     if (!setVarParam(n, 2, result))
         return;
     advanceFrom(n, FlowCache::Any);
+}
+
+bool Engine::appendInPlace(Node *n)
+{
+    // s & x -> s: the result is the first operand's own variable, whose text grows in place
+    // (the same text as a + b gives, without copying a at every step).
+    const int row = paramRow(n, 0);
+    if (row <= 0 || paramRow(n, 2) != row)
+        return false;
+    const QString &a = m_store.value(row);
+    if (!a.isEmpty() && a.front() == u'"' && a.back() == u'"')
+        return false; // unquoting changes the text: the general way
+    QString b;
+    if (!resolve(n, 1, b))
+        return true;
+    b = Builtins::unquote(b);
+    if (!TextLimit::fits(a.size() + b.size())) {
+        raise(RunError::kOutOfStringSpace);
+        return true;
+    }
+    m_store.appendAt(row, b);
+    advanceFrom(n, FlowCache::Any);
+    return true;
 }
 
 void Engine::doFunction()

@@ -184,10 +184,15 @@ private:
 
     bool readStrict(const QString &text, double &value);
     // Parameter i of the node's block resolved like ifVarGetValue and read as a number (strict
-    // or lenient), without making or copying texts; false after an error.
-    bool readParam(Node *n, int i, bool strict, double &value);
-    // The same with the parameter's row (paramRow) already found.
+    // or lenient) without making or copying texts, its row (paramRow) already found; false
+    // after an error.
     bool readParamAt(Node *n, int i, int row, bool strict, double &value);
+    // The same, telling whether the value is known to be a whole number that integer rows hold
+    // (VariableStore::isExactInteger); false when that was not checked.
+    bool readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole);
+    // readParamAt when the number is not at hand: read from the text (and kept, for a
+    // parameter's own text).
+    bool readParamText(Node *n, int i, int row, bool strict, double &value);
     // setVar of a number's writing with the name given by parameter i.
     bool setNumberParam(Node *n, int i, double value);
 
@@ -201,6 +206,9 @@ private:
     void doDecision(Node *n);
     void doArithmetic(Node *n);
     void doJoin(Node *n, bool compare);
+    // JOIN whose result variable is its first operand's, appended in place; false (nothing
+    // done) when the general way must do it.
+    bool appendInPlace(Node *n);
     void doFunction();
     void doWindow();
     void callChart(const QString &name, const QString &argument, const QString &resultVar);

@@ -45,6 +45,7 @@ public:
         QChar strictSeparator;                // decimal separator of the strict reading; null = none made
         int strictError = 0;                  // its error number (0: strict holds the number)
         double strict = 0;                    // strict reading of the text
+        bool strictWhole = false;             // strict is a whole number below kExactIntegerLimit
     };
 
     struct Node {

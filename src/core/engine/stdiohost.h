@@ -32,6 +32,8 @@ public:
     // Empty while everything written to `out` has gone out; otherwise the message that says why
     // it could not be written (a full disk, a closed pipe). The first failure is kept.
     QString outputFailure() const;
+    // Whether a write to `out` failed, without making the message: asked after every step.
+    bool outputFailed() const { return m_outError != 0; }
 
     // The text with its CR LF pairs (and lone CRs) turned into "\n", as UTF-8.
     static QByteArray toOutput(const QString &text);

@@ -121,6 +121,21 @@ void VariableStore::setValueAt(int row, const QString &value)
     changed(row);
 }
 
+void VariableStore::appendAt(int row, const QString &text)
+{
+    if (m_journal)
+        journalValue(row);
+    Row &r = m_rows[size_t(row - 1)];
+    if (r.textPending)
+        writeInteger(r);
+    r.value.append(text);
+    countText(r);
+    r.numberKnown = false;
+    r.numberChecked = false;
+    r.textPending = false;
+    changed(row);
+}
+
 void VariableStore::journalText(int row)
 {
     m_journal->variableChanging(row, savedValue(row));

@@ -56,6 +56,9 @@ public:
     }
     // Replaces the value of an existing row (1 .. count()).
     void setValueAt(int row, const QString &value);
+    // Appends the text to the value of an existing row, in place when nobody else holds the
+    // value's text: a text grown in a loop is not copied at every step.
+    void appendAt(int row, const QString &text);
 
     // Whole numbers below this magnitude are their own text (digits, optional minus sign), the
     // same under every decimal separator.

@@ -309,7 +309,7 @@ bool ExercisePack::readTests(PackError *error, bool allowMissingExpected)
             const QString rest = QString::fromUtf8(entry.first.mid(prefix.size()));
             if (rest.contains(QLatin1Char('/')))
                 continue;
-            for (const char *ext : {".in", ".out"}) {
+            for (const char *ext : {".in", ".out", ".toml"}) {
                 if (rest.endsWith(QLatin1String(ext))) {
                     const QString base = rest.left(rest.size() - int(qstrlen(ext)));
                     if (!base.isEmpty() && !names.contains(base))
@@ -331,6 +331,91 @@ bool ExercisePack::readTests(PackError *error, bool allowMissingExpected)
                     *error = PackError{inName, 0, QStringLiteral("δεν είναι κείμενο UTF-8.")};
                 return false;
             }
+            const QString tomlName = stem + QStringLiteral(".toml");
+            // A lone .toml beside no .in or .out is a test only when it names its kind.
+            if (!m_files.contains(inName) && !m_files.contains(outName)) {
+                toml::table t;
+                try {
+                    const QByteArray bytes = m_files.file(tomlName);
+                    t = toml::parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+                } catch (const toml::parse_error &) {
+                    continue;
+                }
+                if (!t.contains("kind"))
+                    continue;
+            }
+            bool pointsKey = false;
+            if (m_files.contains(tomlName)) {
+                const TomlReader r{tomlName, error};
+                toml::table t;
+                if (!r.parse(m_files.file(tomlName), t))
+                    return false;
+                // The kind first: it decides which keys the file may hold.
+                if (const toml::node *kind = t.get("kind")) {
+                    QString value;
+                    if (!r.text(*kind, QStringLiteral("kind"), value))
+                        return false;
+                    if (value != QLatin1String("output") && value != QLatin1String("trace"))
+                        return r.fail(*kind, QStringLiteral("το kind είναι \"output\" ή \"trace\"."));
+                    test.trace = value == QLatin1String("trace");
+                }
+                for (auto &&[key, node] : t) {
+                    const QString k = QString::fromStdString(std::string(key.str()));
+                    bool handled = false;
+                    if (!r.compareKey(k, node, test.compare, &handled))
+                        return false;
+                    if (handled || k == QLatin1String("kind"))
+                        continue;
+                    if (k == QLatin1String("points")) {
+                        if (!r.number(node, k, test.points))
+                            return false;
+                        pointsKey = true;
+                    } else if (k == QLatin1String("hint")) {
+                        if (!r.text(node, k, test.hint))
+                            return false;
+                    } else if (test.trace && k == QLatin1String("chart")) {
+                        if (!r.text(node, k, test.traceChart))
+                            return false;
+                        if (!isChartFileName(test.traceChart))
+                            return r.fail(node, QStringLiteral("το chart είναι όνομα αρχείου .brv χωρίς φάκελο."));
+                        if (!m_files.contains(test.traceChart))
+                            return r.fail(node, QStringLiteral("το %1 του chart λείπει από το πακέτο.").arg(test.traceChart));
+                        if (test.traceChart.compare(QLatin1String("solution.brv"), Qt::CaseInsensitive) == 0)
+                            return r.fail(node, QStringLiteral("η λύση δεν δίνεται στους μαθητές (chart)."));
+                    } else if (test.trace && k == QLatin1String("input")) {
+                        if (m_files.contains(inName))
+                            return r.fail(node, QStringLiteral("η είσοδος δίνεται είτε με input είτε με αρχείο .in, όχι και με τα δύο."));
+                        if (!r.text(node, k, test.input))
+                            return false;
+                    } else if (test.trace && k == QLatin1String("view")) {
+                        QString value;
+                        if (!r.text(node, k, value))
+                            return false;
+                        if (value != QLatin1String("changes") && value != QLatin1String("full"))
+                            return r.fail(node, QStringLiteral("το view είναι \"changes\" ή \"full\"."));
+                        test.traceChangesOnly = value == QLatin1String("changes");
+                    } else if (test.trace && k == QLatin1String("points_per_row")) {
+                        if (!r.number(node, k, test.pointsPerRow))
+                            return false;
+                    } else {
+                        return r.unknownKey(node, k, tomlName);
+                    }
+                }
+                if (test.trace && test.traceChart.isEmpty())
+                    return r.failAt(0, QStringLiteral("το τεστ πίνακα τιμών δεν έχει chart."));
+                if (test.trace && pointsKey)
+                    return r.failAt(0, QStringLiteral("το τεστ πίνακα τιμών βαθμολογείται με points_per_row, όχι με points."));
+            }
+            if (test.trace) {
+                // The expected table is the chart's trace: there is no expected output.
+                if (m_files.contains(outName)) {
+                    if (error)
+                        *error = PackError{outName, 0, QStringLiteral("ένα τεστ πίνακα τιμών δεν έχει αρχείο .out.")};
+                    return false;
+                }
+                m_tests.push_back(test);
+                continue;
+            }
             test.hasExpected = m_files.contains(outName);
             if (!test.hasExpected && !allowMissingExpected) {
                 if (error)
@@ -341,30 +426,6 @@ bool ExercisePack::readTests(PackError *error, bool allowMissingExpected)
                 if (error)
                     *error = PackError{outName, 0, QStringLiteral("δεν είναι κείμενο UTF-8.")};
                 return false;
-            }
-            const QString tomlName = stem + QStringLiteral(".toml");
-            if (m_files.contains(tomlName)) {
-                const TomlReader r{tomlName, error};
-                toml::table t;
-                if (!r.parse(m_files.file(tomlName), t))
-                    return false;
-                for (auto &&[key, node] : t) {
-                    const QString k = QString::fromStdString(std::string(key.str()));
-                    bool handled = false;
-                    if (!r.compareKey(k, node, test.compare, &handled))
-                        return false;
-                    if (handled)
-                        continue;
-                    if (k == QLatin1String("points")) {
-                        if (!r.number(node, k, test.points))
-                            return false;
-                    } else if (k == QLatin1String("hint")) {
-                        if (!r.text(node, k, test.hint))
-                            return false;
-                    } else {
-                        return r.unknownKey(node, k, tomlName);
-                    }
-                }
             }
             if (test.compare.mode == CompareOptions::Mode::Regex && test.hasExpected) {
                 int line = 0;
@@ -379,6 +440,23 @@ bool ExercisePack::readTests(PackError *error, bool allowMissingExpected)
         }
     }
     return true;
+}
+
+int ExercisePack::traceTestCount() const
+{
+    int n = 0;
+    for (const PackTest &t : m_tests)
+        n += t.trace ? 1 : 0;
+    return n;
+}
+
+QStringList ExercisePack::traceCharts() const
+{
+    QStringList charts;
+    for (const PackTest &t : m_tests)
+        if (t.trace && !charts.contains(t.traceChart))
+            charts << t.traceChart;
+    return charts;
 }
 
 bool ExercisePack::extractTo(const QString &folder) const

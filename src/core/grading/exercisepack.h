@@ -39,6 +39,10 @@ public:
     const std::vector<PackCheck> &checks() const { return m_checks; }
     // Sample tests first, then secret ones, each group by name.
     const std::vector<PackTest> &tests() const { return m_tests; }
+    // Tests of kind "trace" among them.
+    int traceTestCount() const;
+    // The charts the trace tests show, each once: every student gets them.
+    QStringList traceCharts() const;
     QString statement() const { return m_statement; }
     bool hasStartChart() const { return m_files.contains(QStringLiteral("start.brv")); }
     const PackFiles &files() const { return m_files; }

@@ -226,7 +226,8 @@ int GradeCli::check(const QStringList &args)
         report += QStringLiteral("%1 Τεστ %2").arg(ok ? QStringLiteral("✓") : QStringLiteral("✗"), t.name).toUtf8();
         if (!ok) {
             report += QStringLiteral(": %1").arg(TestStatusName::greek(t.status)).toUtf8();
-            if (!t.message.isEmpty() && t.status != TestStatus::WrongOutput)
+            // A wrong output shows itself in the details; a wrong table only in its message.
+            if (!t.message.isEmpty() && (t.status != TestStatus::WrongOutput || !t.compared))
                 report += (QStringLiteral("\n") + indent(t.message)).toUtf8().chopped(1);
         }
         report += '\n';
@@ -425,10 +426,19 @@ int GradeCli::validate(const QStringList &args)
     ExercisePack pack;
     if (!loadPack(packPath, pack, writeExpected))
         return kBadPack;
-    if (!pack.files().contains(QStringLiteral("solution.brv"))) {
+    // A pack whose tests are all trace tables expects the trace of its own charts: no solution.
+    const bool hasSolution = pack.files().contains(QStringLiteral("solution.brv"));
+    const bool onlyTraces = !pack.tests().empty() && pack.traceTestCount() == int(pack.tests().size());
+    if (!hasSolution && !onlyTraces) {
         say(QStringLiteral("brenvo-grade: το πακέτο δεν έχει solution.brv."));
         return kFailed;
     }
+    auto isTrace = [&pack](const QString &name) {
+        for (const PackTest &t : pack.tests())
+            if (t.name == name)
+                return t.trace;
+        return false;
+    };
     // The pack's charts run from a scratch copy, whatever the pack is.
     QTemporaryDir scratch;
     if (!scratch.isValid() || !pack.extractTo(scratch.path())) {
@@ -442,6 +452,8 @@ int GradeCli::validate(const QStringList &args)
         const QString solution = root + QStringLiteral("/solution.brv");
         const SubmissionGuard guard = grader.guardFor(solution);
         for (const PackTest &test : pack.tests()) {
+            if (test.trace)
+                continue;
             const TestResult r = grader.runTest(test, solution, &guard, QString());
             if (r.status != TestStatus::Pass && r.status != TestStatus::WrongOutput) {
                 say(QStringLiteral("%1: η λύση δεν τελειώνει σωστά (%2): %3").arg(test.name, TestStatusName::of(r.status), r.message));
@@ -464,9 +476,15 @@ int GradeCli::validate(const QStringList &args)
     Grader grader(pack);
     grader.setFileCallsFolder(true);
     QStringList faults;
-    const SubmissionResult solution = grader.grade(root + QStringLiteral("/solution.brv"), QStringLiteral("solution"));
+    for (const PackTest &test : pack.tests()) {
+        const QString fault = test.trace ? grader.traces().expected(test).fault : QString();
+        if (!fault.isEmpty())
+            faults << QStringLiteral("%1: ο πίνακας τιμών του τεστ δεν μπορεί να γίνει: %2").arg(test.name, fault);
+    }
+    const SubmissionResult solution = hasSolution ? grader.grade(root + QStringLiteral("/solution.brv"), QStringLiteral("solution"))
+                                                  : SubmissionResult();
     for (const TestResult &t : solution.tests) {
-        if (t.status == TestStatus::Pass)
+        if (t.status == TestStatus::Pass || isTrace(t.name))
             continue;
         QString fault = QStringLiteral("solution.brv: τεστ %1: %2 %3").arg(t.name, TestStatusName::of(t.status), t.message);
         const QString details = FailureText::details(t, true);
@@ -481,7 +499,7 @@ int GradeCli::validate(const QStringList &args)
         const SubmissionResult start = grader.grade(root + QStringLiteral("/start.brv"), QStringLiteral("start"));
         bool failsOne = false;
         for (const TestResult &t : start.tests)
-            failsOne = failsOne || t.status != TestStatus::Pass;
+            failsOne = failsOne || (t.status != TestStatus::Pass && !isTrace(t.name));
         for (const CheckResult &c : start.checks)
             failsOne = failsOne || !c.passed;
         if (!failsOne)

@@ -16,6 +16,7 @@ namespace brenvo {
 
 Grader::Grader(const ExercisePack &pack)
     : m_pack(pack)
+    , m_traces(std::make_shared<const TraceGrader>(pack))
 {
     // The given charts run from a copy of what the pack's digest covers.
     if (pack.givenCharts().isEmpty())
@@ -129,6 +130,11 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
     return r;
 }
 
+TestResult Grader::traceTest(const PackTest &test, const QString &path) const
+{
+    return m_traces->grade(test, path);
+}
+
 std::vector<CheckResult> Grader::runChecks(const QString &mainChart, const SubmissionGuard *guard) const
 {
     std::vector<CheckResult> results;
@@ -179,14 +185,21 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     result.packSha256 = m_pack.sha256();
     result.brenvo = version();
     QString why;
-    QString main = mainChartOf(path, &why);
+    QString main;
+    if (QFileInfo(path).isFile() && QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+        why = QStringLiteral("Η υποβολή είναι πίνακας τιμών (.csv), όχι διάγραμμα.");
+    else
+        main = mainChartOf(path, &why);
     const SubmissionGuard guard = guardFor(path);
     if (!main.isEmpty() && !guard.allowsMain(main, nullptr, &why))
         main.clear();
     for (const PackTest &test : m_pack.tests()) {
         if (samplesOnly && test.secret)
             continue;
-        result.tests.push_back(runTest(test, main, &guard, why, cancel));
+        if (test.trace)
+            result.tests.push_back(traceTest(test, path));
+        else
+            result.tests.push_back(runTest(test, main, &guard, why, cancel));
     }
     result.checks = runChecks(main, &guard);
     if (main.isEmpty())

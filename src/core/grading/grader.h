@@ -7,6 +7,7 @@
 #include "grading/exercisepack.h"
 #include "grading/submissionguard.h"
 #include "grading/submissionresult.h"
+#include "grading/tracegrader.h"
 
 #include <QString>
 #include <atomic>
@@ -41,6 +42,10 @@ public:
     // One test run and compared. mainChart empty: the submission is unreadable (with why).
     TestResult runTest(const PackTest &test, const QString &mainChart, const SubmissionGuard *guard,
                        const QString &why, const std::atomic<bool> *cancel = nullptr) const;
+    // A trace test graded on the table the submission at path holds.
+    TestResult traceTest(const PackTest &test, const QString &path) const;
+    // The expected tables of the pack's trace tests.
+    const TraceGrader &traces() const { return *m_traces; }
     // Every check of the pack on the chart (empty: unreadable).
     std::vector<CheckResult> runChecks(const QString &mainChart, const SubmissionGuard *guard) const;
     // Adds up the score of a result whose tests and checks are filled in.
@@ -54,6 +59,7 @@ private:
     bool m_fileCallsFolder = false;          // see setFileCallsFolder
     std::shared_ptr<QTemporaryDir> m_givenDir; // a copy of the pack's given charts, when it has any
     SubmissionGuard::Given m_given;          // those charts
+    std::shared_ptr<const TraceGrader> m_traces; // the trace tests' expected tables
 
 };
 

@@ -50,7 +50,11 @@ std::map<QByteArray, QByteArray> StudentPackWriter::studentFiles(const ExerciseP
                         files.insert(*id);
             return files;
         };
-        const Identities fromStart = reached(QStringLiteral("start.brv"));
+        // What the start chart or a trace test's chart reaches the students see anyway.
+        Identities fromStart = reached(QStringLiteral("start.brv"));
+        for (const QString &chart : pack.traceCharts())
+            for (const auto &id : reached(chart))
+                fromStart.insert(id);
         for (const auto &id : reached(QStringLiteral("solution.brv")))
             if (!fromStart.count(id))
                 solutionOnly.insert(id);
@@ -60,8 +64,8 @@ std::map<QByteArray, QByteArray> StudentPackWriter::studentFiles(const ExerciseP
         const QString rel = QString::fromUtf8(entry.first);
         if (rel.startsWith(QLatin1String("tests/secret/")) || rel == QLatin1String("solution.brv"))
             continue;
-        // Every student gets the given charts, whoever calls them.
-        if (!pack.givenCharts().contains(rel) && !root.isEmpty()) {
+        // Every student gets the given charts and the trace tests' charts, whoever calls them.
+        if (!pack.givenCharts().contains(rel) && !pack.traceCharts().contains(rel) && !root.isEmpty()) {
             const auto id = identityOf(root + QLatin1Char('/') + rel);
             if (id && solutionOnly.count(*id))
                 continue;

@@ -2,6 +2,7 @@
 #include "grading/testrunner.h"
 
 #include "engine/engine.h"
+#include "engine/tracerecorder.h"
 #include "grading/capturehost.h"
 #include "grading/runclock.h"
 #include "grading/submissionguard.h"
@@ -11,10 +12,13 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 namespace brenvo {
 
 TestOutcome TestRunner::run(const QString &chartPath, const QString &input, const PackLimits &limits,
-                            const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock)
+                            const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock,
+                            TraceSink *trace)
 {
     TestOutcome out;
     CaptureHost host(input, limits.outputKb * 1024, guard);
@@ -49,6 +53,11 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
     // Texts are counted in characters of two bytes.
     const qint64 memoryChars = limits.memoryMb * (1024 * 1024 / 2);
     Engine engine(doc, host);
+    std::unique_ptr<TraceRecorder> recorder;
+    if (trace) {
+        recorder = std::make_unique<TraceRecorder>(engine.store(), *trace);
+        engine.setTrace(recorder.get());
+    }
     const qint64 cpuStart = clk.threadCpuNs();
     // The thread cannot use more CPU time than passes on the wall clock: its CPU time is read
     // only once the wall clock reaches what is left of the limit.
@@ -86,6 +95,7 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
     }
     if (engine.isRunActive() || engine.isTimerEnabled())
         engine.TerminateExecution();
+    engine.setTrace(nullptr);
 
     out.output = host.output();
     const QString messages = host.messages().join(QLatin1Char('\n'));

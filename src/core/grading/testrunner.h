@@ -13,6 +13,7 @@ namespace brenvo {
 
 class RunClock;
 class SubmissionGuard;
+class TraceSink;
 
 class TestRunner
 {
@@ -20,10 +21,10 @@ public:
     // Runs chartPath (an absolute path) with the input. guard may be null (every chart allowed).
     // The status is Pass when the run reached the end block: comparing the output is the caller's
     // part. A set cancel flag ends the run early as a time limit. clock: the clocks of the time
-    // limit (null: the system's).
+    // limit (null: the system's). trace: where the run's trace table goes (null: not recorded).
     static TestOutcome run(const QString &chartPath, const QString &input, const PackLimits &limits,
                            const SubmissionGuard *guard, const std::atomic<bool> *cancel = nullptr,
-                           const RunClock *clock = nullptr);
+                           const RunClock *clock = nullptr, TraceSink *trace = nullptr);
 };
 
 } // namespace brenvo

@@ -52,19 +52,23 @@ bool TraceCsvWriter::open()
 QString TraceCsvWriter::field(const QString &text)
 {
     QString cell = text;
-    if (!cell.isEmpty()) {
-        const QChar first = cell.at(0);
-        const bool formula = first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t')
-            || first == QLatin1Char('\r') || ((first == QLatin1Char('+') || first == QLatin1Char('-')) && !isNumber(cell));
-        if (formula)
-            cell.prepend(QLatin1Char('\''));
-    }
+    if (looksLikeFormula(cell))
+        cell.prepend(QLatin1Char('\''));
     if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n'))
         || cell.contains(QLatin1Char('\r'))) {
         cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         cell = QLatin1Char('"') + cell + QLatin1Char('"');
     }
     return cell;
+}
+
+bool TraceCsvWriter::looksLikeFormula(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    return first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r')
+        || ((first == QLatin1Char('+') || first == QLatin1Char('-')) && !isNumber(text));
 }
 
 QStringList TraceCsvWriter::header(const std::vector<QString> &columns)

@@ -34,6 +34,8 @@ public:
     // One CSV field: quoted when it holds a comma, a quote or a line break, and with a leading
     // apostrophe when a spreadsheet would take it for a formula (a number stays as it is).
     static QString field(const QString &text);
+    // Whether a spreadsheet would take the text for a formula (the field then gets the apostrophe).
+    static bool looksLikeFormula(const QString &text);
     // The header fields for these variables.
     static QStringList header(const std::vector<QString> &columns);
     // A row's fields (not yet made CSV fields) over `columns` variable columns.

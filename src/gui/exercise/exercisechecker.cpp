@@ -23,7 +23,8 @@ ExerciseChecker::~ExerciseChecker()
     }
 }
 
-void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QString &mainChart)
+void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QString &mainChart,
+                            const std::map<QString, std::vector<QStringList>> &tables)
 {
     if (m_thread || !pack)
         return;
@@ -36,7 +37,7 @@ void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QStr
     for (const PackTest &t : p->tests())
         m_total += t.secret ? 0 : 1;
     const int total = m_total;
-    m_thread = QThread::create([this, p, mainChart, total] {
+    m_thread = QThread::create([this, p, mainChart, tables, total] {
         // The student's own chart among the student's files: it may call its neighbours.
         Grader grader(*p);
         grader.setFileCallsFolder(true);
@@ -51,7 +52,12 @@ void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QStr
                 continue;
             if (m_cancel)
                 break;
-            r.tests.push_back(grader.runTest(t, mainChart, &guard, QString(), &m_cancel));
+            if (t.trace) {
+                const auto table = tables.find(t.name);
+                r.tests.push_back(grader.traces().gradeRows(t, table == tables.end() ? std::vector<QStringList>() : table->second));
+            } else {
+                r.tests.push_back(grader.runTest(t, mainChart, &guard, QString(), &m_cancel));
+            }
             ++done;
             QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
         }

@@ -8,7 +8,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
+#include <map>
 #include <memory>
 
 class QThread;
@@ -23,8 +25,10 @@ public:
     ~ExerciseChecker() override;
 
     // Checks mainChart (inside a folder the check may read) against the pack's sample tests and
-    // checks. Ignored while a check is running.
-    void start(std::shared_ptr<const ExercisePack> pack, const QString &mainChart);
+    // checks, and the tables typed for its trace tests (by test name, header row first).
+    // Ignored while a check is running.
+    void start(std::shared_ptr<const ExercisePack> pack, const QString &mainChart,
+               const std::map<QString, std::vector<QStringList>> &tables = {});
     // Ends the running check as soon as its current test notices.
     void cancel();
     bool isRunning() const { return m_thread != nullptr; }

@@ -86,11 +86,15 @@ bool ExerciseCommands::openPack(const QString &path, bool keepChart)
         m_doc.showMessage(QStringLiteral("Η άσκηση δεν μπορεί να ανοίξει: ") + packPath);
         return false;
     }
-    if (pack->hasStartChart() && !keepChart) {
+    // A pack of trace tests alone shows the chart whose table the student predicts.
+    const QString startChart = pack->hasStartChart() ? QStringLiteral("start.brv")
+        : pack->traceTestCount() == int(pack->tests().size()) && !pack->traceCharts().isEmpty() ? pack->traceCharts().front()
+                                                                                               : QString();
+    if (!startChart.isEmpty() && !keepChart) {
         if (m_confirmReplace && !m_confirmReplace())
             return false;
         Document &doc = m_doc;
-        ProjectFile::load_FILE(doc, copy->filePath(QStringLiteral("start.brv")));
+        ProjectFile::load_FILE(doc, copy->filePath(startChart));
         // The last run belonged to the chart just replaced.
         m_run.forgetRun();
         // A new chart of the student's, not a file of the pack: saving asks where.
@@ -175,7 +179,7 @@ void ExerciseCommands::checkSolution()
     }
     m_frm->show();
     m_frm->checkStarted();
-    m_checker->start(m_pack, main);
+    m_checker->start(m_pack, main, m_frm->traceTables());
 }
 
 void ExerciseCommands::runWithInput(const QString &input)

@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -94,8 +96,12 @@ frmExercise::frmExercise(QWidget *parent)
     grid->addWidget(m_actual, 3, 1);
     grid->addWidget(m_diff, 4, 0, 1, 2);
     grid->addWidget(m_hint, 5, 0, 1, 2);
+    m_traceTabs = new QTabWidget(this);
+    m_traceTabs->setObjectName(QStringLiteral("tabTraces"));
+    m_traceTabs->setVisible(false);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_statement);
+    split->addWidget(m_traceTabs);
     split->addWidget(bottom);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split);
@@ -125,7 +131,125 @@ void frmExercise::setPack(std::shared_ptr<const ExercisePack> pack, const QStrin
     m_statement->setMarkdown(m_pack ? m_pack->statement() : QString());
     if (m_pack)
         setWindowTitle(QStringLiteral("Άσκηση: ") + (m_pack->title().isEmpty() ? m_pack->id() : m_pack->title()));
+    makeTraceGrids();
     showDetails(nullptr);
+}
+
+void frmExercise::makeTraceGrids()
+{
+    m_traceTabs->clear();
+    for (auto &g : m_grids)
+        g.second->deleteLater();
+    m_grids.clear();
+    m_traces.reset();
+    if (!m_pack || m_pack->traceTestCount() == 0) {
+        m_traceTabs->setVisible(false);
+        return;
+    }
+    // The columns come from the chart's own trace: the pack's charts are small, and their runs
+    // stay within the pack's limits.
+    m_traces = std::make_shared<const TraceGrader>(*m_pack);
+    for (const PackTest &t : m_pack->tests()) {
+        if (!t.trace || t.secret)
+            continue;
+        const TraceExpectation &e = m_traces->expected(t);
+        auto *grid = new QTableWidget(5, int(e.header.size()), m_traceTabs);
+        grid->setObjectName(QStringLiteral("grdTrace_") + t.baseName());
+        grid->setHorizontalHeaderLabels(e.header);
+        grid->setToolTip(e.fault.isEmpty() ? QStringLiteral("Γράψτε μια γραμμή για κάθε βήμα της εκτέλεσης· F7 ελέγχει τον πίνακα.")
+                                           : e.fault);
+        connect(grid, &QTableWidget::itemChanged, this, [grid](QTableWidgetItem *item) {
+            if (item->text().trimmed().isEmpty())
+                return;
+            const int row = item->row();
+            const bool number = item->column() != 0;
+            // After the editor has let go of the cell: the grid is not changed under it.
+            QMetaObject::invokeMethod(grid, [grid, row, number] {
+                // The step's number is the row's own unless typed otherwise.
+                if (number && row < grid->rowCount() && !grid->item(row, 0))
+                    grid->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
+                // There is always an empty row to type into.
+                if (row == grid->rowCount() - 1)
+                    grid->insertRow(grid->rowCount());
+            }, Qt::QueuedConnection);
+        });
+        m_traceTabs->addTab(grid, QStringLiteral("Πίνακας τιμών: ") + t.baseName());
+        m_grids.emplace_back(t.name, grid);
+    }
+    m_traceTabs->setVisible(!m_grids.empty());
+}
+
+QTableWidget *frmExercise::traceGrid(const QString &testName) const
+{
+    for (const auto &g : m_grids)
+        if (g.first == testName)
+            return g.second;
+    return nullptr;
+}
+
+std::map<QString, std::vector<QStringList>> frmExercise::traceTables() const
+{
+    std::map<QString, std::vector<QStringList>> tables;
+    for (const auto &g : m_grids) {
+        const QTableWidget *grid = g.second;
+        std::vector<QStringList> rows;
+        QStringList header;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            header << grid->horizontalHeaderItem(c)->text();
+        rows.push_back(header);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                row << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+            rows.push_back(row);
+        }
+        tables[g.first] = rows;
+    }
+    return tables;
+}
+
+void frmExercise::markTraceGrids()
+{
+    for (const auto &g : m_grids) {
+        QTableWidget *grid = g.second;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (QTableWidgetItem *item = grid->item(r, c))
+                    item->setBackground(QBrush());
+        const PackTest *test = testNamed(g.first);
+        if (!test || !m_traces)
+            continue;
+        const TraceVerdict v = TraceGrader::compare(m_traces->expected(*test), traceTables()[g.first], test->compare);
+        if (v.wrongRow < 0)
+            continue;
+        // Blank rows are skipped by the check: the wrong row is the wrongRow-th one with text.
+        // A missing row is marked where it would be typed: the row after the last one written.
+        int row = -1, afterLast = 0;
+        for (int r = 0, seen = -1; r < grid->rowCount() && row < 0; ++r) {
+            bool blank = true;
+            for (int c = 0; c < grid->columnCount() && blank; ++c)
+                blank = !grid->item(r, c) || grid->item(r, c)->text().trimmed().isEmpty();
+            if (!blank) {
+                afterLast = r + 1;
+                if (++seen == v.wrongRow)
+                    row = r;
+            }
+        }
+        if (row < 0)
+            row = std::min(afterLast, grid->rowCount() - 1);
+        if (row < 0)
+            continue;
+        const int column = std::max(0, std::min(v.wrongColumn, grid->columnCount() - 1));
+        QTableWidgetItem *item = grid->item(row, column);
+        if (!item) {
+            const QSignalBlocker quiet(grid);
+            item = new QTableWidgetItem;
+            grid->setItem(row, column, item);
+        }
+        item->setBackground(QColor(255, 214, 214));
+        grid->setCurrentCell(row, column);
+        grid->scrollToItem(item);
+    }
 }
 
 void frmExercise::checkStarted()
@@ -164,7 +288,7 @@ void frmExercise::showResult(const SubmissionResult &result, bool cancelled)
             text += QStringLiteral(" — ") + TestStatusName::greek(t.status);
             if (t.status == TestStatus::WrongOutput && t.diffLine > 0)
                 text += QStringLiteral(" (γραμμή %1)").arg(t.diffLine);
-            else if (!t.message.isEmpty() && t.status != TestStatus::WrongOutput)
+            else if (!t.message.isEmpty() && (t.status != TestStatus::WrongOutput || !t.compared))
                 text += QStringLiteral(": ") + t.message;
         }
         auto *item = new QListWidgetItem(text, m_results);
@@ -179,6 +303,7 @@ void frmExercise::showResult(const SubmissionResult &result, bool cancelled)
         auto *item = new QListWidgetItem(text, m_results);
         item->setToolTip(text + QStringLiteral("\n(") + c.rule + QLatin1Char(')'));
     }
+    markTraceGrids();
     QString total = QStringLiteral("Σύνολο: %1/%2").arg(JsonText::number(result.score), JsonText::number(result.maxScore));
     if (all)
         total += QStringLiteral(" — Όλα σωστά");

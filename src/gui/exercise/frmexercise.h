@@ -3,14 +3,19 @@
 // sample test (its status in Greek and message) and per check (what it asks in Greek), the ids in
 // the tool tips, then the total («Όλα σωστά» when everything passed); for the selected failed
 // test the output it printed beside the expected output (where the pack shows expected outputs),
-// the first differing line marked, and its hint.
+// the first differing line marked, and its hint. For each sample trace test («πίνακας τιμών») a
+// tab holds an editable grid with the table's columns, in which the student types the rows; the
+// check grades them and marks the first wrong cell.
 #pragma once
 
 #include "grading/exercisepack.h"
 #include "grading/submissionresult.h"
+#include "grading/tracegrader.h"
 
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -18,6 +23,8 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
+class QTabWidget;
 class QTextBrowser;
 
 namespace brenvo {
@@ -44,6 +51,12 @@ public:
     QPlainTextEdit *actualView() const { return m_actual; }
     QLabel *hintLabel() const { return m_hint; }
     QLabel *diffLabel() const { return m_diff; }
+    // The tabs of the trace tests' grids (hidden when the pack has none).
+    QTabWidget *traceTabs() const { return m_traceTabs; }
+    // The grid of a sample trace test (nullptr: none).
+    QTableWidget *traceGrid(const QString &testName) const;
+    // The tables typed so far, by test name: the header row, then each row of the grid.
+    std::map<QString, std::vector<QStringList>> traceTables() const;
 
 signals:
     // The button was pressed.
@@ -58,6 +71,10 @@ protected:
 
 private:
     void showDetails(QListWidgetItem *item);
+    // Makes a grid for each sample trace test of the pack.
+    void makeTraceGrids();
+    // Marks the first wrong cell of each trace test's grid after a check.
+    void markTraceGrids();
     const PackTest *testNamed(const QString &name) const;
 
     std::shared_ptr<const ExercisePack> m_pack;
@@ -72,6 +89,9 @@ private:
     QPlainTextEdit *m_actual;
     QLabel *m_diff; // the first differing line of the selected test
     QLabel *m_hint;
+    QTabWidget *m_traceTabs;
+    std::shared_ptr<const TraceGrader> m_traces;          // the trace tests' expected tables
+    std::vector<std::pair<QString, QTableWidget *>> m_grids; // by test name, in the pack's order
 };
 
 } // namespace brenvo

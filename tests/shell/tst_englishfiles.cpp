@@ -11,6 +11,7 @@
 #include "dialogs/frmdlginput.h"
 #include "dialogs/frmdlgoutput.h"
 #include "dialogs/frmlists.h"
+#include "editor/codepane.h"
 #include "editor/frmmain.h"
 #include "editor/frmsize.h"
 #include "engine/engine.h"
@@ -121,7 +122,8 @@ QStringList greekTexts(QWidget *window)
             check(w, "title", t->windowTitle());
         if (auto *e = qobject_cast<QLineEdit *>(w))
             check(w, "text", e->text());
-        if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        // (The code pane's text is the chart written as code, not a text of the program.)
+        if (auto *e = qobject_cast<QPlainTextEdit *>(w); e && e->objectName() != QLatin1String("txtCode"))
             check(w, "text", e->toPlainText());
         if (auto *c = qobject_cast<QComboBox *>(w)) {
             for (int i = 0; i < c->count(); ++i)
@@ -233,6 +235,11 @@ private slots:
         });
         row("frmExercise", [](frmMain &main, std::unique_ptr<QObject> &) -> QWidget * {
             return main.exerciseCommands()->exerciseWindow();
+        });
+        // The code pane, floated off the main window so that it shows as a window of its own.
+        row("dockCode", [](frmMain &main, std::unique_ptr<QObject> &) -> QWidget * {
+            main.codePane()->setFloating(true);
+            return main.codePane();
         });
         row("frmAbout", [](frmMain &main, std::unique_ptr<QObject> &holder) -> QWidget * {
             return own<frmAbout>(holder, &main);

@@ -2,6 +2,7 @@
 #include "shell/fileassociation.h"
 #include "shell/registrymodule.h"
 #include "shell/settings.h"
+#include "shell/userchoices.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,30 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(s.getSetting(Settings::kShouldAssociate), Settings::kAssociateYes);
         QVERIFY(s.allowsAssociation());
+    }
+
+    void userChoicesKeptInTheirOwnFile()
+    {
+        const QString path = m_tmp.filePath(QStringLiteral("user/config/choices.ini"));
+        {
+            UserChoices choices(path);
+            QCOMPARE(choices.value(QStringLiteral("CodePane/Language"), QStringLiteral("glossa")), QStringLiteral("glossa"));
+            QVERIFY(choices.setValue(QStringLiteral("CodePane/Language"), QStringLiteral("python")));
+            QVERIFY(choices.setValue(QStringLiteral("Other/Key"), QStringLiteral("1")));
+        }
+        // Another start reads what the last one kept, each key on its own.
+        const UserChoices again(path);
+        QCOMPARE(again.value(QStringLiteral("CodePane/Language")), QStringLiteral("python"));
+        QCOMPARE(again.value(QStringLiteral("Other/Key")), QStringLiteral("1"));
+        QCOMPARE(again.value(QStringLiteral("Missing/Key"), QStringLiteral("x")), QStringLiteral("x"));
+
+        // A folder where the file should be is never replaced; the choice is simply not kept.
+        const QString folder = m_tmp.filePath(QStringLiteral("taken.ini"));
+        QVERIFY(QDir().mkpath(folder));
+        UserChoices blocked(folder);
+        QVERIFY(!blocked.setValue(QStringLiteral("CodePane/Language"), QStringLiteral("python")));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(blocked.value(QStringLiteral("CodePane/Language"), QStringLiteral("glossa")), QStringLiteral("glossa"));
     }
 
     void keysAndAssociationSwitch_data()

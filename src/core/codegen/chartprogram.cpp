@@ -112,7 +112,7 @@ bool ChartProgram::surelyCreated(int chart, int node, int v) const
     return (bits[size_t(v) / 64] >> (size_t(v) % 64)) & 1u;
 }
 
-int ChartProgram::addChart(const QString &path, const QString &refusal)
+int ChartProgram::addChart(const QString &path, const QString &refusal, const Document *inMemory)
 {
     const auto it = m_chartByPath.constFind(path);
     if (it != m_chartByPath.constEnd())
@@ -123,17 +123,22 @@ int ChartProgram::addChart(const QString &path, const QString &refusal)
     c.path = path;
     c.fileName = PathUtil::getFileNamePart(path);
     c.key = path.startsWith(m_folder) ? path.mid(m_folder.size()) : path;
-    Document doc;
-    doc.setLoadGUI(false);
-    QObject::connect(&doc, &Document::messageRaised, [&c](const QString &text) { c.loadMessages << text; });
-    if (refusal.isEmpty())
-        c.loaded = ProjectFile::load_FILE(doc, path);
-    else
-        c.loadMessages << refusal;
-    if (c.loaded) {
-        c.graph = FlowGraph::build(doc);
-        c.body = CodeStructure::build(c.graph);
+    if (inMemory) {
+        c.loaded = true;
+        c.graph = FlowGraph::build(*inMemory);
+    } else {
+        Document doc;
+        doc.setLoadGUI(false);
+        QObject::connect(&doc, &Document::messageRaised, [&c](const QString &text) { c.loadMessages << text; });
+        if (refusal.isEmpty())
+            c.loaded = ProjectFile::load_FILE(doc, path);
+        else
+            c.loadMessages << refusal;
+        if (c.loaded)
+            c.graph = FlowGraph::build(doc);
     }
+    if (c.loaded)
+        c.body = CodeStructure::build(c.graph);
     c.callee.assign(size_t(c.graph.size()), -1);
     m_charts.push_back(std::move(c));
 
@@ -173,10 +178,23 @@ bool ChartProgram::load(const QString &path, QString *error)
             *error = m_charts.front().loadMessages.join(QStringLiteral("\r\n"));
         return false;
     }
+    analyse();
+    return true;
+}
+
+void ChartProgram::load(const Document &doc, const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_folder = PathUtil::getFolderPart(absolute);
+    addChart(absolute, QString(), &doc);
+    analyse();
+}
+
+void ChartProgram::analyse()
+{
     collectVariables();
     for (ProgramChart &c : m_charts)
         computeCreated(c);
-    return true;
 }
 
 void ChartProgram::collectVariables()

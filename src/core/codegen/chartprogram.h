@@ -15,6 +15,8 @@
 
 namespace brenvo {
 
+class Document;
+
 // One chart file of the program.
 struct ProgramChart {
     QString path;              // absolute path, as the run opens it
@@ -41,6 +43,10 @@ public:
     // Reads the chart at path and every chart it calls. False, with the reader's messages in
     // *error, when the chart itself cannot be read.
     bool load(const QString &path, QString *error);
+    // The same for the chart held in doc as it stands in memory, unsaved edits included, taken
+    // to live at path (its file, or where an untitled one would be saved); the charts it calls
+    // are read from their files.
+    void load(const Document &doc, const QString &path);
 
     // charts()[0] is the chart the program runs.
     const std::vector<ProgramChart> &charts() const { return m_charts; }
@@ -65,7 +71,9 @@ public:
 private:
     // Adds the chart at path (once), and the charts it calls; with a refusal the file is not
     // read and opening it shows the refusal.
-    int addChart(const QString &path, const QString &refusal = QString());
+    int addChart(const QString &path, const QString &refusal = QString(), const Document *inMemory = nullptr);
+    // Variables and what is created where, once every chart is in.
+    void analyse();
     void collectVariables();
     void computeCreated(ProgramChart &c);
 

@@ -25,6 +25,7 @@
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/codeexportcommand.h"
+#include "editor/codepane.h"
 #include "editor/chartscene.h"
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
@@ -58,6 +59,7 @@
 #include "services/windowplacement.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -196,6 +198,7 @@ frmMain::frmMain(QWidget *parent)
             [this] { m_scene->setViewScale(m_zoomControls->zoom().factor()); });
     m_mnuView->addSeparator();
     m_mnuView->addActions(m_zoomControls->actions());
+    buildCodePane();
     addToDebugBar(m_zoomControls->levelLabel());
     m_printCommands = new PrintCommands(*this);
     m_worksheetCommand = new WorksheetCommand(*this);
@@ -241,6 +244,9 @@ frmMain::~frmMain()
         m_run->attachUserWindow(nullptr);
     delete m_userWindow;
     m_userWindow = nullptr;
+    // The code pane follows the document and the run: it goes before both.
+    delete m_codePane;
+    m_codePane = nullptr;
     // The run walks the document and frames blocks on the canvas: it goes first.
     delete m_run;
     m_run = nullptr;
@@ -254,6 +260,28 @@ frmMain::~frmMain()
     delete m_scene;
     m_scene = nullptr;
     m_doc.setMeasurer(nullptr);
+}
+
+void frmMain::buildCodePane()
+{
+    // Made with the window, hidden: the language files find its controls, and a hidden pane
+    // writes no code.
+    m_codePane = new CodePane(m_doc, UserChoices(), this);
+    m_codePane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_codePane);
+    m_codePane->hide();
+    m_codePane->followRun(*m_run);
+    connect(m_codePane, &CodePane::blockChosen, this, [this](const QString &tag) {
+        m_keyboard->select(m_doc.theBlockCollection.getIndexFromTag(tag));
+    });
+    QAction *show = m_codePane->toggleViewAction();
+    show->setObjectName(QStringLiteral("mnuCode"));
+    show->setShortcut(QKeySequence(Qt::Key_F4));
+    show->setShortcutContext(Qt::WindowShortcut);
+    // With the views of the run, before the zoom commands.
+    const QList<QAction *> viewActions = m_mnuView->actions();
+    const auto separator = std::find_if(viewActions.begin(), viewActions.end(), [](QAction *a) { return a->isSeparator(); });
+    m_mnuView->insertAction(separator == viewActions.end() ? nullptr : *separator, show);
 }
 
 void frmMain::buildDebugBar()
@@ -316,9 +344,10 @@ void frmMain::layoutDebugBar()
     if (m_fraDebug->height() != rowsHeight + 4)
         m_fraDebug->setFixedHeight(rowsHeight + 4);
     m_barContents->setGeometry(0, 2, m_fraDebug->width(), rowsHeight);
-    // 970 twips left of the window's outer right edge, whatever the window's width.
+    // 970 twips left of the window's outer right edge, whatever the window's width; left of the
+    // code pane when it stands beside the bar.
     const int rightBorder = frameGeometry().width() - width() - (geometry().x() - frameGeometry().x());
-    const int x = width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
+    const int x = m_fraDebug->width() + rightBorder - Twips::toPixels(kHelpRoomTwips);
     // On the first row, beside the first controls.
     const int y = m_barContents->y() + m_cmdConnect->y() + (m_cmdConnect->height() - m_cmdHelp->height()) / 2;
     m_cmdHelp->move(x, qMax(0, y));

@@ -32,6 +32,7 @@ class BlockToolBar;
 class CanvasGestures;
 class CanvasKeyboard;
 class CanvasView;
+class CodePane;
 class ChartScene;
 class GroupEditCommands;
 class SelectionFrames;
@@ -123,6 +124,8 @@ public:
     // Print, print preview and PDF export.
     PrintCommands *printCommands() const { return m_printCommands; }
     WorksheetCommand *worksheetCommand() const { return m_worksheetCommand; }
+    // The chart as code beside the canvas ("Επισκόπηση → Κώδικας", F4).
+    CodePane *codePane() const { return m_codePane; }
     // Exercise packs: "Άνοιγμα άσκησης..." and the self-check "Έλεγχος λύσης".
     ExerciseCommands *exerciseCommands() const { return m_exerciseCommands; }
 
@@ -190,6 +193,7 @@ protected:
 private:
     void buildMenus();
     void buildDebugBar();
+    void buildCodePane();
     void buildRun();
     // The debugging buttons and commands (breakpoints, step over, step back).
     void buildDebugControls();
@@ -251,6 +255,7 @@ private:
     ZoomControls *m_zoomControls = nullptr; // zoom level and commands (child object)
     PrintCommands *m_printCommands = nullptr; // print and PDF commands (child object)
     WorksheetCommand *m_worksheetCommand = nullptr; // the trace table worksheet (child object)
+    CodePane *m_codePane = nullptr; // the code pane (dock, child)
 
     QString m_pendingKind;         // sPendingKind
     int m_dragged = -1;            // iDragged

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +77,8 @@ LangTarget::Kind WindowTranslator::controlKind(const QString &name, int index) c
     if (qobject_cast<QComboBox *>(o) || qobject_cast<QListWidget *>(o) || qobject_cast<QTabBar *>(o) || titledGrid(o))
         return Kind::List;
     if (qobject_cast<QAbstractButton *>(o) || qobject_cast<QLabel *>(o) || qobject_cast<QGroupBox *>(o)
-        || qobject_cast<QAction *>(o) || qobject_cast<QMenu *>(o) || qobject_cast<QToolBar *>(o))
+        || qobject_cast<QAction *>(o) || qobject_cast<QMenu *>(o) || qobject_cast<QToolBar *>(o)
+        || qobject_cast<QDockWidget *>(o))
         return Kind::Captioned;
     return Kind::NoCaption;
 }
@@ -102,6 +104,8 @@ void WindowTranslator::setControlText(const QString &name, int index, const QStr
         w->setTitle(text);
     else if (auto *w = qobject_cast<QToolBar *>(o))
         w->setWindowTitle(text); // its name in the main window's list of bars
+    else if (auto *w = qobject_cast<QDockWidget *>(o))
+        w->setWindowTitle(text); // its title bar, and the menu command that shows it
     else if (auto *a = qobject_cast<QAction *>(o))
         a->setText(text);
 }

@@ -288,10 +288,12 @@ private slots:
                                   {"END", std::nullopt}});
             QVERIFY(ProjectFile::save_FILE(d, dir.filePath(QStringLiteral("f.brv"))));
         }
-        EditorWindow e;
-        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        // What the observers hear outlives the window, whose end announces its blocks gone too.
         QSet<QAccessible::Id> destroyed; // ids announced destroyed
         QStringList faults;
+        std::vector<QAccessible::Event> types;
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
         CanvasAccessibility::of(e.window.canvas())->setObserver([&](QAccessibleEvent *event) {
             QAccessibleInterface *iface = event->accessibleInterface();
             if (!iface || !iface->isValid()) {
@@ -343,7 +345,6 @@ private slots:
 
         // A paste adds blocks, each announced, and keeps the others.
         destroyed.clear();
-        std::vector<QAccessible::Event> types;
         CanvasAccessibility::of(e.window.canvas())->setObserver([&](QAccessibleEvent *event) {
             types.push_back(event->type());
             if (event->type() == QAccessible::ObjectDestroyed)

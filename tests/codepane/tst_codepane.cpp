@@ -289,10 +289,10 @@ private slots:
 
     void highlightsTheRunWhileSteppingAndBack()
     {
+        std::vector<QString> announced; // outlives the window, which may announce at its end
         PaneWindow w;
         QVERIFY(w.window.load_FILE(loopChart()));
         w.pane().flushFollow();
-        std::vector<QString> announced;
         w.pane().setObserver([&announced, &w](QAccessibleEvent *e) {
             if (e->type() == QAccessible::DescriptionChanged)
                 announced.push_back(w.view()->accessibleDescription());

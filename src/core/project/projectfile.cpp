@@ -6,6 +6,7 @@
 #include "project/document.h"
 #include "project/fileerrortext.h"
 #include "project/pathutil.h"
+#include "project/safefile.h"
 #include "text/codepage.h"
 
 #include <QCoreApplication>
@@ -388,6 +389,11 @@ bool ProjectFile::save_FILE(Document &doc, const QString &path, QString *error)
     }
     doc.setModified(false);
     return true;
+}
+
+bool ProjectFile::writeChart(const Document &doc, const QString &path, QString *error)
+{
+    return SafeFile::writeWhole(path, CodePage::encodeFile(serialize(doc)), error);
 }
 
 } // namespace brenvo

@@ -1,5 +1,6 @@
 // brenvo: the flowchart editor and runner.
 #include "codegen/codewriter.h"
+#include "codegen/glossaimporter.h"
 #include "codegen/pythonexporter.h"
 #include "commands/layoutblocks.h"
 #include "editor/chartimageexporter.h"
@@ -12,7 +13,10 @@
 #include "services/twips.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +32,7 @@ const char kUsage[] = "Usage: brenvo [FILE]\n"
                       "       brenvo --export-code CHART OUT.py [--readable]\n"
                       "       brenvo --export-code CHART OUT.glo|OUT.gls|OUT.alg\n"
                       "       brenvo --layout CHART OUT.brv\n"
+                      "       brenvo --import-code PROGRAM.glo OUT.brv\n"
                       "       brenvo --help | --version\n"
                       "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n"
                       "The exports need no display; the editor does.\n";
@@ -144,6 +149,61 @@ int layoutChart(const QStringList &args)
     return status;
 }
 
+// brenvo --import-code PROGRAM.glo OUT.brv: the chart of a ΓΛΩΣΣΑ program, laid out, into OUT;
+// nothing is written when the program cannot be read whole.
+int importCode(const QStringList &args)
+{
+    if (args.size() != 3) {
+        printError(QStringLiteral("usage: brenvo --import-code PROGRAM.glo OUT.brv"));
+        return 2;
+    }
+    if (brenvo::PathUtil::sameFile(args.at(1), args.at(2))) {
+        printError(QStringLiteral("%1 is the program itself; nothing written").arg(args.at(2)));
+        return 2;
+    }
+    QFile file(args.at(1));
+    if (!QFileInfo(args.at(1)).isFile() || !file.open(QIODevice::ReadOnly)) {
+        printError(QStringLiteral("cannot read %1").arg(args.at(1)));
+        return 2;
+    }
+    // Four bytes a character at most: anything longer is refused by the reader anyway.
+    const QByteArray bytes = file.read(qint64(brenvo::GlossaImporter::kMaxText) * 4 + 1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString program = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        printError(QStringLiteral("%1: το πρόγραμμα δεν είναι κείμενο UTF-8").arg(args.at(1)));
+        return 2;
+    }
+    brenvo::FontTextMeasurer measurer;
+    std::vector<brenvo::GlossaImporter::Chart> charts;
+    QString error;
+    if (!brenvo::GlossaImporter::importProgram(program, &measurer, &charts, &error)) {
+        printError(QStringLiteral("%1: %2").arg(args.at(1), error));
+        return 2;
+    }
+    // The main program into OUT, each subprogram beside it under its own name, as calls find it.
+    QStringList targets{args.at(2)};
+    const QDir folder = QFileInfo(args.at(2)).dir();
+    for (size_t i = 1; i < charts.size(); ++i) {
+        const QString target = folder.filePath(charts[i].name + QStringLiteral(".brv"));
+        if (brenvo::PathUtil::sameFile(target, args.at(1)) || brenvo::PathUtil::sameFile(target, args.at(2))) {
+            printError(QStringLiteral("%1 would be written over; nothing written").arg(target));
+            return 2;
+        }
+        targets << target;
+    }
+    int status = 0;
+    for (size_t i = 0; i < charts.size() && status == 0; ++i) {
+        if (!brenvo::ProjectFile::writeChart(*charts[i].doc, targets.at(int(i)), &error)) {
+            printError(QStringLiteral("cannot write %1: %2").arg(targets.at(int(i)), error));
+            status = 2;
+        }
+    }
+    for (auto &c : charts)
+        c.doc->setMeasurer(nullptr);
+    return status;
+}
+
 // brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program
 // that behaves as a run does; with --readable as plain Python of the chart's structure. OUT.glo or
 // OUT.gls: one ΓΛΩΣΣΑ program; OUT.alg: the textbook's pseudo-code.
@@ -202,7 +262,8 @@ int main(int argc, char *argv[])
         return exportCode(QCoreApplication::arguments().mid(1));
     }
     const bool laying = std::strcmp(first, "--layout") == 0;
-    const bool exporting = laying || std::strcmp(first, "--export-image") == 0;
+    const bool importing = std::strcmp(first, "--import-code") == 0;
+    const bool exporting = laying || importing || std::strcmp(first, "--export-image") == 0;
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!exporting && !haveDisplay()) {
@@ -218,6 +279,8 @@ int main(int argc, char *argv[])
 
     if (laying)
         return layoutChart(args);
+    if (importing)
+        return importCode(args);
     if (exporting)
         return exportImage(args);
 

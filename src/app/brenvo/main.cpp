@@ -13,10 +13,7 @@
 #include "services/twips.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cstdio>
 #include <cstring>
 
@@ -157,51 +154,13 @@ int importCode(const QStringList &args)
         printError(QStringLiteral("usage: brenvo --import-code PROGRAM.glo OUT.brv"));
         return 2;
     }
-    if (brenvo::PathUtil::sameFile(args.at(1), args.at(2))) {
-        printError(QStringLiteral("%1 is the program itself; nothing written").arg(args.at(2)));
-        return 2;
-    }
-    QFile file(args.at(1));
-    if (!QFileInfo(args.at(1)).isFile() || !file.open(QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read %1").arg(args.at(1)));
-        return 2;
-    }
-    // Four bytes a character at most: anything longer is refused by the reader anyway.
-    const QByteArray bytes = file.read(qint64(brenvo::GlossaImporter::kMaxText) * 4 + 1);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString program = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        printError(QStringLiteral("%1: το πρόγραμμα δεν είναι κείμενο UTF-8").arg(args.at(1)));
-        return 2;
-    }
     brenvo::FontTextMeasurer measurer;
-    std::vector<brenvo::GlossaImporter::Chart> charts;
     QString error;
-    if (!brenvo::GlossaImporter::importProgram(program, &measurer, &charts, &error)) {
+    if (!brenvo::GlossaImporter::importToFile(args.at(1), args.at(2), &measurer, nullptr, &error)) {
         printError(QStringLiteral("%1: %2").arg(args.at(1), error));
         return 2;
     }
-    // The main program into OUT, each subprogram beside it under its own name, as calls find it.
-    QStringList targets{args.at(2)};
-    const QDir folder = QFileInfo(args.at(2)).dir();
-    for (size_t i = 1; i < charts.size(); ++i) {
-        const QString target = folder.filePath(charts[i].name + QStringLiteral(".brv"));
-        if (brenvo::PathUtil::sameFile(target, args.at(1)) || brenvo::PathUtil::sameFile(target, args.at(2))) {
-            printError(QStringLiteral("%1 would be written over; nothing written").arg(target));
-            return 2;
-        }
-        targets << target;
-    }
-    int status = 0;
-    for (size_t i = 0; i < charts.size() && status == 0; ++i) {
-        if (!brenvo::ProjectFile::writeChart(*charts[i].doc, targets.at(int(i)), &error)) {
-            printError(QStringLiteral("cannot write %1: %2").arg(targets.at(int(i)), error));
-            status = 2;
-        }
-    }
-    for (auto &c : charts)
-        c.doc->setMeasurer(nullptr);
-    return status;
+    return 0;
 }
 
 // brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program

@@ -7,6 +7,13 @@
 #include "model/cblock.h"
 #include "model/line_collection.h"
 #include "project/document.h"
+#include "project/pathutil.h"
+#include "project/projectfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 #include <QHash>
 #include <QSet>
@@ -1112,6 +1119,52 @@ bool GlossaImporter::importProgram(const QString &program, const TextMeasurer *m
             }
         }
         c.doc->theLineCollection.updateAllLines();
+    }
+    return true;
+}
+
+bool GlossaImporter::importToFile(const QString &programPath, const QString &outPath, const TextMeasurer *measurer,
+                                  QStringList *written, QString *error)
+{
+    auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (written)
+        written->clear();
+    if (PathUtil::sameFile(programPath, outPath))
+        return failed(QStringLiteral("Το %1 είναι το ίδιο το πρόγραμμα· δε γράφτηκε τίποτα.").arg(outPath));
+    QFile file(programPath);
+    if (!QFileInfo(programPath).isFile() || !file.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("Δεν είναι δυνατή η ανάγνωση του %1.").arg(programPath));
+    // Four bytes a character at most: anything longer is refused by the reader anyway.
+    const QByteArray bytes = file.read(qint64(kMaxText) * 4 + 1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString program = utf8.decode(bytes);
+    if (utf8.hasError())
+        return failed(QStringLiteral("Το πρόγραμμα δεν είναι κείμενο UTF-8."));
+    std::vector<Chart> charts;
+    QString why;
+    if (!importProgram(program, measurer, &charts, &why))
+        return failed(why);
+    // The main program into outPath, each subprogram beside it under its own name, where a call
+    // block finds it.
+    QStringList targets{outPath};
+    const QDir folder = QFileInfo(outPath).dir();
+    for (size_t i = 1; i < charts.size(); ++i) {
+        const QString target = folder.filePath(charts[i].name + QStringLiteral(".brv"));
+        if (PathUtil::sameFile(target, programPath) || PathUtil::sameFile(target, outPath))
+            return failed(QStringLiteral("Το %1 θα έγραφε πάνω σε άλλο αρχείο· δε γράφτηκε τίποτα.").arg(target));
+        targets << target;
+    }
+    for (size_t i = 0; i < charts.size(); ++i) {
+        const bool ok = ProjectFile::writeChart(*charts[i].doc, targets.at(int(i)), &why);
+        charts[i].doc->setMeasurer(nullptr);
+        if (!ok)
+            return failed(QStringLiteral("Δεν είναι δυνατή η εγγραφή του %1: %2").arg(targets.at(int(i)), why));
+        if (written)
+            *written << targets.at(int(i));
     }
     return true;
 }

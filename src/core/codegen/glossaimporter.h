@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -34,6 +35,13 @@ public:
     // *error, and no chart.
     static bool importProgram(const QString &program, const TextMeasurer *measurer, std::vector<Chart> *charts,
                               QString *error);
+
+    // Reads the program file (UTF-8) and writes its main chart to outPath and each subprogram's
+    // chart beside it as NAME.brv, each beside its target and renamed over it. Nothing is written
+    // when the program has a fault or a chart would replace the program itself or another
+    // output. False with the reason (Greek) in *error; *written lists the files written.
+    static bool importToFile(const QString &programPath, const QString &outPath, const TextMeasurer *measurer,
+                             QStringList *written, QString *error);
 };
 
 } // namespace brenvo

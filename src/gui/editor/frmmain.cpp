@@ -26,6 +26,7 @@
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/codeexportcommand.h"
+#include "editor/codeimportcommand.h"
 #include "editor/chartscene.h"
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
@@ -403,6 +404,10 @@ void frmMain::buildMenus()
     QAction *exportPseudocode = action(m_mnuFile, "mnuExportPseudocode", "Εξαγωγή ψευδοκώδικα...");
     connect(exportPseudocode, &QAction::triggered, this,
             [this] { CodeExportCommand::run(this, m_doc, CodeExportCommand::Target::Pseudocode); });
+    QAction *importGlossa = action(m_mnuFile, "mnuImportGlossa", "Εισαγωγή από ΓΛΩΣΣΑ...");
+    connect(importGlossa, &QAction::triggered, this, [this] {
+        CodeImportCommand::run(this, *m_fileCommands, m_fileCommands->programFolder());
+    });
     m_mnuFile->addSeparator();
     QAction *exit = action(m_mnuFile, "mnuExit", "Έξοδος");
     connect(exit, &QAction::triggered, this, &QWidget::close);

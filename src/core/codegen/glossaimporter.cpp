@@ -481,9 +481,14 @@ void Importer::statements(const QStringList &stops, int depth)
     for (;;) {
         skipLineEnds();
         if (peek().kind == Token::End)
-            fail(peek().line, QStringLiteral("το πρόγραμμα τελειώνει πριν από το «%1»").arg(stops.first()));
+            fail(peek().line, QStringLiteral("το πρόγραμμα τελειώνει πριν από το «%1»").arg(stops.last()));
         if (peek().kind == Token::Name && stops.contains(peek().key))
             return;
+        // The end of another structure: this one was left open.
+        if (peek().kind == Token::Name
+            && (peek().key.startsWith(QStringLiteral("ΤΕΛΟΣ_")) || peek().key.startsWith(QStringLiteral("ΑΛΛΙΩΣ"))
+                || peek().key == QStringLiteral("ΜΕΧΡΙΣ_ΟΤΟΥ")))
+            fail(peek().line, QStringLiteral("περίμενα «%1» πριν από το «%2»").arg(stops.last(), peek().text));
         statement(depth);
     }
 }
@@ -646,9 +651,9 @@ void Importer::statement(int depth)
                 fail(s->line, QStringLiteral("βήμα 0 στη «ΓΙΑ»"));
         }
         assign(counter, *from);
-        // The limit is read once, before the loop, as the loop does.
+        // A limit worked out from an expression is worked out once, before the loop.
         QString limit = operand(*to);
-        if (to->kind != Expr::Number && to->kind != Expr::Text) {
+        if (to->kind != Expr::Number && to->kind != Expr::Text && to->kind != Expr::Variable) {
             const QString kept = temporary();
             block(QStringLiteral("DEFINITION"), kept, limit);
             limit = kept;

@@ -3,9 +3,14 @@
 // it gives, a prompt and its echoed answer as the prompt alone); faults with the line they name
 // and nothing written; the round trip of the lesson charts (exported, imported, run) and of
 // programs (imported, exported).
+#include "../common/editorwindow.h"
 #include "codegen/codewriter.h"
+#include "editor/codeimportcommand.h"
+#include "editor/filecommands.h"
+#include "project/document.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -197,6 +202,7 @@ private slots:
     void chartRoundTrip();
     void programRoundTrip_data();
     void programRoundTrip();
+    void editorCommand();
 };
 
 void tst_GlossaImport::programs_data()
@@ -329,6 +335,45 @@ void tst_GlossaImport::programRoundTrip()
     QString error;
     QVERIFY2(CodeWriter::exportToFile(chart, back, nullptr, &error), qPrintable(error));
     QCOMPARE(comparable(QString::fromUtf8(readAll(back))), comparable(QString::fromUtf8(text)));
+}
+
+// "Αρχείο → Εισαγωγή από ΓΛΩΣΣΑ...": the chart made is opened in the editor; a program with a
+// fault is reported with its line and leaves the editor's chart and the folder as they were.
+void tst_GlossaImport::editorCommand()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString good = tmp.filePath(QStringLiteral("good.glo"));
+    const QString bad = tmp.filePath(QStringLiteral("bad.glo"));
+    QVERIFY(writeFile(good, ::programs()[3].text));
+    QVERIFY(writeFile(bad, ::faults()[0].text));
+    EditorWindow w;
+    QVERIFY(w.window.findChild<QAction *>(QStringLiteral("mnuImportGlossa")));
+    QString program;
+    QString suggested;
+    auto choose = [&](QWidget *, bool save, const QString &s) {
+        if (!save)
+            return program;
+        suggested = s;
+        return tmp.filePath(QStringLiteral("made"));
+    };
+    program = good;
+    QVERIFY(CodeImportCommand::run(&w.window, *w.window.fileCommands(), tmp.path(), choose));
+    QCOMPARE(suggested, tmp.filePath(QStringLiteral("good.brv")));
+    QCOMPARE(QFileInfo(w.doc().sCurrentFile()).fileName(), QStringLiteral("made.brv"));
+    QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("Παραγοντικό.brv"))));
+    QVERIFY(w.doc().theBlockCollection.Count() > 5);
+
+    QVERIFY(QFile::remove(tmp.filePath(QStringLiteral("made.brv"))));
+    program = bad;
+    QString said;
+    EditorWindow::onNextModal([&said](QWidget *box) {
+        said = static_cast<QMessageBox *>(box)->text();
+        static_cast<QMessageBox *>(box)->accept();
+    }, "QMessageBox");
+    QVERIFY(!CodeImportCommand::run(&w.window, *w.window.fileCommands(), tmp.path(), choose));
+    QVERIFY2(said.contains(QStringLiteral("γραμμή 3")), qPrintable(said));
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("made.brv"))));
 }
 
 QTEST_MAIN(tst_GlossaImport)

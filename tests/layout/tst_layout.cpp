@@ -2,7 +2,9 @@
 // by `brenvo --layout` keep every block's size, put no block over another, put a decision's
 // branches side by side and run as before; in the editor's document the layout is one undo step
 // and can move the selected blocks only.
+#include "../common/editorwindow.h"
 #include "commands/layoutblocks.h"
+#include "editor/selectionset.h"
 #include "editor/fonttextmeasurer.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
@@ -161,6 +163,7 @@ private slots:
     void oneUndoStep();
     void selectedOnly();
     void refusals();
+    void editorMenu();
 };
 
 void tst_Layout::commandLine_data()
@@ -316,6 +319,51 @@ void tst_Layout::refusals()
     QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("x.brv"))));
     QCOMPARE(run(QStringLiteral(BRENVO), {QStringLiteral("--layout"), chart, tmp.filePath(QStringLiteral("sub"))}).status, 2);
     QCOMPARE(run(QStringLiteral(BRENVO), {QStringLiteral("--layout"), chart}).status, 2);
+}
+
+// In the editor: Ctrl+Shift+L lays out the whole chart as one step; with blocks selected
+// together (Ctrl+click) only those.
+void tst_Layout::editorMenu()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString chart = tmp.filePath(QStringLiteral("c.brv"));
+    {
+        FontTextMeasurer measurer;
+        Document doc;
+        doc.setMeasurer(&measurer);
+        fill(doc, cases()[3].blocks);
+        QVERIFY(ProjectFile::save_FILE(doc, chart));
+        doc.setMeasurer(nullptr);
+    }
+    EditorWindow w;
+    QVERIFY(w.window.load_FILE(chart));
+    QAction *layout = w.window.findChild<QAction *>(QStringLiteral("mnuLayout"));
+    QVERIFY(layout);
+    QCOMPARE(layout->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    const Block_Collection &blocks = w.doc().theBlockCollection;
+    auto at = [&blocks](int n) {
+        const cBlock *b = blocks.item(tag(n));
+        return QPointF(b->shapeLeft(), b->shapeTop());
+    };
+    QTest::keyClick(&w.window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.doc().history().undoText(), QStringLiteral("Τακτοποίηση διαγράμματος"));
+    for (int i = 1; i <= blocks.Count(); ++i)
+        for (int j = i + 1; j <= blocks.Count(); ++j)
+            QVERIFY(!rectOf(blocks.item(i)).intersects(rectOf(blocks.item(j))));
+    w.doc().undo();
+    QCOMPARE(at(1), QPointF(300, 0));
+    QCOMPARE(at(6), QPointF(150, 150));
+
+    // Two blocks selected together: the others stay where they are.
+    const QPointF start = at(1);
+    w.select(blocks.item(tag(2)));
+    QTest::mouseClick(w.canvas(), Qt::LeftButton, Qt::ControlModifier, EditorWindow::middleOf(blocks.item(tag(4))));
+    QCOMPARE(w.window.selection()->count(), 2);
+    layout->trigger();
+    QCOMPARE(at(1), start);
+    QCOMPARE(at(6), QPointF(150, 150));
+    QVERIFY(!rectOf(blocks.item(tag(2))).intersects(rectOf(blocks.item(tag(4)))));
 }
 
 QTEST_MAIN(tst_Layout)

@@ -4,6 +4,7 @@
 // and nothing written; the round trip of the lesson charts (exported, imported, run) and of
 // programs (imported, exported).
 #include "../common/editorwindow.h"
+#include "../common/testchart.h"
 #include "codegen/codewriter.h"
 #include "editor/codeimportcommand.h"
 #include "editor/filecommands.h"
@@ -21,31 +22,12 @@ using namespace brenvo;
 
 namespace {
 
-struct Run {
-    QString out;
-    QString err;
-    int status = -1;
-};
+using testchart::Run;
 
 Run run(const QString &program, const QStringList &args, const QByteArray &input = QByteArray(),
         const QString &folder = QString())
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitCode();
-    return r;
+    return testchart::runWith(program, args, input, QStringLiteral("C.UTF-8"), folder);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

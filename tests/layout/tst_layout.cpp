@@ -3,6 +3,7 @@
 // branches side by side and run as before; in the editor's document the layout is one undo step
 // and can move the selected blocks only.
 #include "../common/editorwindow.h"
+#include "../common/testchart.h"
 #include "commands/layoutblocks.h"
 #include "editor/selectionset.h"
 #include "editor/fonttextmeasurer.h"
@@ -24,48 +25,9 @@ using namespace brenvo;
 
 namespace {
 
-// One block of a test chart: tag "id<n>", action and parameters, where it stands, and where its
-// lines go (0: none): next for plain blocks, yes / no for decisions.
-struct B {
-    int n;
-    const char *action;
-    const char *p1 = "";
-    const char *p2 = "";
-    const char *p3 = "";
-    int next = 0;
-    int yes = 0;
-    int no = 0;
-    float left = 0;
-    float top = 0;
-};
-
-QString tag(int n)
-{
-    return QStringLiteral("id%1").arg(n);
-}
-
-void fill(Document &doc, const std::vector<B> &blocks)
-{
-    for (const B &b : blocks) {
-        cBlock *c = doc.theBlockCollection.AddShape(b.action == QByteArray("START") || b.action == QByteArray("STOP") ? 2
-                                                    : QByteArray(b.action).startsWith("IF_") ? 92
-                                                                                              : 0,
-                                                    tag(b.n), b.left, b.top);
-        c->zAction = QString::fromUtf8(b.action);
-        c->zParam1 = QString::fromUtf8(b.p1);
-        c->zParam2 = QString::fromUtf8(b.p2);
-        c->zParam3 = QString::fromUtf8(b.p3);
-        c->setCaptionToAction();
-    }
-    for (const B &b : blocks) {
-        if (b.next)
-            doc.theLineCollection.AddLine(tag(b.n), tag(b.next), QString());
-        if (b.yes)
-            doc.theLineCollection.AddLine(tag(b.n), tag(b.yes), QStringLiteral("Ναι"));
-        if (b.no)
-            doc.theLineCollection.AddLine(tag(b.n), tag(b.no), QStringLiteral("Όχι"));
-    }
-}
+using testchart::B;
+using testchart::fill;
+using testchart::tag;
 
 struct Case {
     const char *name;
@@ -124,22 +86,14 @@ const std::vector<Case> &cases()
 }
 
 struct Run {
-    QByteArray out;
+    QByteArray out; // standard output, then standard error
     int status = -1;
 };
 
 Run run(const QString &program, const QStringList &args, const QByteArray &input = QByteArray())
 {
-    QProcess p;
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.out = p.readAllStandardOutput() + p.readAllStandardError();
-    r.status = p.exitCode();
-    return r;
+    const testchart::Run r = testchart::runWith(program, args, input);
+    return Run{(r.out + r.err).toUtf8(), r.status};
 }
 
 QRectF rectOf(const cBlock *b)

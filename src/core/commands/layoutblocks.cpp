@@ -32,34 +32,23 @@ bool LayoutBlocks::apply(Chart &chart)
         if (!block || (block->shapeLeft() == p.left && block->shapeTop() == p.top))
             continue;
         m_tags << p.tag;
-        m_before.push_back(Position{block->shapeLeft(), block->shapeTop()});
-        m_after.push_back(Position{p.left, p.top});
+        m_before.push_back(BlockPositions::Position{block->shapeLeft(), block->shapeTop()});
+        m_after.push_back(BlockPositions::Position{p.left, p.top});
     }
     if (m_tags.isEmpty())
         return false;
-    put(chart, m_after);
+    BlockPositions::put(chart, m_tags, m_after);
     return true;
 }
 
 void LayoutBlocks::undo(Chart &chart)
 {
-    put(chart, m_before);
+    BlockPositions::put(chart, m_tags, m_before);
 }
 
 void LayoutBlocks::redo(Chart &chart)
 {
-    put(chart, m_after);
-}
-
-void LayoutBlocks::put(Chart &chart, const std::vector<Position> &positions)
-{
-    Block_Collection &blocks = chart.theBlockCollection;
-    for (int i = 0; i < m_tags.size(); ++i) {
-        if (cBlock *block = blocks.item(m_tags[i]))
-            block->moveTo(positions[size_t(i)].left, positions[size_t(i)].top);
-    }
-    for (const QString &tag : std::as_const(m_tags))
-        chart.theLineCollection.updateConntectedLines(tag);
+    BlockPositions::put(chart, m_tags, m_after);
 }
 
 } // namespace brenvo

@@ -2,6 +2,7 @@
 // every block back exactly where it stood.
 #pragma once
 
+#include "commands/blockpositions.h"
 #include "commands/chartcommand.h"
 
 #include <QStringList>
@@ -22,15 +23,9 @@ public:
     void redo(Chart &chart) override;
 
 private:
-    struct Position {
-        float left;
-        float top;
-    };
-    void put(Chart &chart, const std::vector<Position> &positions);
-
     QStringList m_tags;             // the blocks asked for, then the blocks moved
-    std::vector<Position> m_before; // by m_tags: where each block stood
-    std::vector<Position> m_after;  // by m_tags: where the layout put it
+    std::vector<BlockPositions::Position> m_before; // by m_tags: where each block stood
+    std::vector<BlockPositions::Position> m_after;  // by m_tags: where the layout put it
 };
 
 } // namespace brenvo

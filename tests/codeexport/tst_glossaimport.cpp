@@ -230,6 +230,15 @@ void tst_GlossaImport::faults_data()
     for (const Fault &f : ::faults())
         QTest::newRow(f.name) << QByteArray(f.text) << f.line << QString::fromUtf8(f.words);
     QTest::newRow("nested too deep") << deepProgram() << 68 << QStringLiteral("βαθιά");
+    QTest::newRow("parentheses too deep") << "ΠΡΟΓΡΑΜΜΑ π\nΑΡΧΗ\n  x <- " + QByteArray(5000, '(') + "1" + QByteArray(5000, ')')
+                                            + "\nΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n"
+                                          << 3 << QStringLiteral("βαθιά");
+    QTest::newRow("subprogram named as a built-in")
+        << QByteArray("ΠΡΟΓΡΑΜΜΑ π\nΑΡΧΗ\n  x <- fix(1)\nΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\nΣΥΝΑΡΤΗΣΗ fix(α): ΑΚΕΡΑΙΑ\nΑΡΧΗ\n  fix <- α\nΤΕΛΟΣ_ΣΥΝΑΡΤΗΣΗΣ\n")
+        << 5 << QStringLiteral("ενσωματωμένη");
+    QTest::newRow("subprogram named as the chart")
+        << QByteArray("ΠΡΟΓΡΑΜΜΑ π\nΑΡΧΗ\n  ΚΑΛΕΣΕ main()\nΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\nΔΙΑΔΙΚΑΣΙΑ main()\nΑΡΧΗ\n  ΓΡΑΨΕ 1\nΤΕΛΟΣ_ΔΙΑΔΙΚΑΣΙΑΣ\n")
+        << 0 << QStringLiteral("main.brv");
     QTest::newRow("not UTF-8") << QByteArray("ΠΡΟΓΡΑΜΜΑ \xff\n") << 0 << QStringLiteral("UTF-8");
 }
 

@@ -6,6 +6,7 @@
 #include "../common/testchart.h"
 #include "commands/layoutblocks.h"
 #include "editor/selectionset.h"
+#include "layout/chartlayout.h"
 #include "editor/fonttextmeasurer.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
@@ -273,6 +274,18 @@ void tst_Layout::refusals()
     QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("x.brv"))));
     QCOMPARE(run(QStringLiteral(BRENVO), {QStringLiteral("--layout"), chart, tmp.filePath(QStringLiteral("sub"))}).status, 2);
     QCOMPARE(run(QStringLiteral(BRENVO), {QStringLiteral("--layout"), chart}).status, 2);
+
+    // A chart too large to lay out while the editor waits: refused with a message, nothing moved.
+    Document big;
+    std::vector<B> chain;
+    for (int i = 1; i <= ChartLayout::kMaxBlocks + 1; ++i)
+        chain.push_back(B{i, "DEFINITION", "x", "1", "", i + 1 <= ChartLayout::kMaxBlocks + 1 ? i + 1 : 0});
+    fill(big, chain, false);
+    QString said;
+    connect(&big, &Document::messageRaised, this, [&said](const QString &text) { said = text; });
+    QVERIFY(!big.apply(std::make_unique<LayoutBlocks>()));
+    QVERIFY(said.contains(QStringLiteral("πάρα πολλά")));
+    QCOMPARE(big.theBlockCollection.item(tag(7))->shapeTop(), 0.0f);
 }
 
 // In the editor: Ctrl+Shift+L lays out the whole chart as one step; with blocks selected

@@ -1,6 +1,7 @@
 // ΓΛΩΣΣΑ import: a small recursive-descent reader that writes blocks as it reads.
 #include "codegen/glossaimporter.h"
 
+#include "engine/builtins.h"
 #include "layout/chartlayout.h"
 #include "model/block_collection.h"
 #include "model/blockkindtable.h"
@@ -367,6 +368,12 @@ void Importer::subprogram()
     const QString key = folded(peek().text);
     name("το όνομα του υποπρογράμματος");
     const Subprogram &sub = m_subprograms[key];
+    // A call block runs a built-in of the same name instead of the chart, and the name is a
+    // file name too.
+    if (Builtins::builtinName(sub.name) != Builtins::Name::None)
+        fail(line, QStringLiteral("το όνομα «%1» ανήκει σε ενσωματωμένη συνάρτηση των διαγραμμάτων").arg(sub.name));
+    if (sub.name.size() > 64)
+        fail(line, QStringLiteral("το όνομα «%1» είναι πολύ μεγάλο για όνομα αρχείου").arg(sub.name.left(64)));
     m_inside = &sub;
     newChart(sub.name);
     expectSymbol("(");
@@ -410,7 +417,6 @@ void Importer::subprogram()
     first->setCaptionToAction();
     m_texts = texts;
     m_inside = nullptr;
-    Q_UNUSED(line);
 }
 
 QString Importer::call(const Expr &e, const QString &into)
@@ -857,7 +863,7 @@ ExprPtr Importer::primary(int depth)
 QString Importer::block(const QString &action, const QString &p1, const QString &p2, const QString &p3)
 {
     Block_Collection &blocks = m_docPtr->theBlockCollection;
-    if (blocks.Count() >= 20000)
+    if (blocks.Count() >= ChartLayout::kMaxBlocks)
         fail(m_tokens[m_pos ? m_pos - 1 : 0].line, QStringLiteral("το πρόγραμμα είναι πολύ μεγάλο για διάγραμμα"));
     QString kind = QStringLiteral("ACTION");
     if (action == QLatin1String("START"))
@@ -1159,7 +1165,8 @@ bool GlossaImporter::importToFile(const QString &programPath, const QString &out
     const QDir folder = QFileInfo(outPath).dir();
     for (size_t i = 1; i < charts.size(); ++i) {
         const QString target = folder.filePath(charts[i].name + QStringLiteral(".brv"));
-        if (PathUtil::sameFile(target, programPath) || PathUtil::sameFile(target, outPath))
+        if (PathUtil::sameFile(target, programPath) || PathUtil::sameFile(target, outPath)
+            || QFileInfo(target).absoluteFilePath() == QFileInfo(outPath).absoluteFilePath())
             return failed(QStringLiteral("Το %1 θα έγραφε πάνω σε άλλο αρχείο· δε γράφτηκε τίποτα.").arg(target));
         targets << target;
     }

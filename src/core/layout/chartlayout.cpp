@@ -114,6 +114,11 @@ bool ChartLayout::compute(const Chart &chart, const QStringList &tags, std::vect
     }
     if (chosen.empty())
         return true;
+    if (chosen.size() > size_t(kMaxBlocks)) {
+        if (error)
+            *error = QStringLiteral("Το διάγραμμα έχει πάρα πολλά αντικείμενα για τακτοποίηση (πάνω από %1).").arg(kMaxBlocks);
+        return false;
+    }
 
     DotGraph dot;
     if (!dot.valid()) {

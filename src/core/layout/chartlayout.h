@@ -23,11 +23,15 @@ public:
 
     // The grid block centres are snapped to, in canvas pixels.
     static constexpr int kGrid = 10;
+    // The most blocks laid out at once: dot's time grows faster than the chart (some seconds
+    // at this size), and the editor waits for it.
+    static constexpr int kMaxBlocks = 5000;
 
     // Lays out the blocks `tags` (every block with an element when empty) by the lines among
     // them: the main flow in one column, a decision's "Όχι" branch left of its "Ναι" branch, back
     // lines of loops to one side. The result keeps the top-left corner of the blocks' present
-    // bounding box. Returns false with a Greek reason in *error when Graphviz fails.
+    // bounding box. Returns false with a Greek reason in *error when Graphviz fails or there
+    // are more than kMaxBlocks blocks.
     static bool compute(const Chart &chart, const QStringList &tags, std::vector<Placement> *out,
                         QString *error = nullptr);
 };

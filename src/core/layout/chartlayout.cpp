@@ -169,11 +169,71 @@ bool ChartLayout::compute(const Chart &chart, const QStringList &tags, std::vect
     std::stable_sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) {
         return a.from != b.from ? a.from < b.from : a.order < b.order;
     });
-    for (const Edge &e : edges) {
+    // A loop's decision: the branch that comes back to it is the loop's body, the other one
+    // continues the main flow and weighs as a plain line, so that the flow stays in its column.
+    std::vector<std::vector<int>> successors(chosen.size());
+    for (const Edge &e : edges)
+        successors[size_t(e.from)].push_back(e.to);
+    auto comesBack = [&successors](int from, int to) {
+        std::vector<char> seen(successors.size(), 0);
+        std::vector<int> stack{from};
+        seen[size_t(from)] = 1;
+        while (!stack.empty()) {
+            const int n = stack.back();
+            stack.pop_back();
+            if (n == to)
+                return true;
+            for (int m : successors[size_t(n)]) {
+                if (!seen[size_t(m)]) {
+                    seen[size_t(m)] = 1;
+                    stack.push_back(m);
+                }
+            }
+        }
+        return false;
+    };
+    std::vector<bool> heavy(edges.size(), false);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        heavy[i] = edges[i].order == 1;
+        if (edges[i].order != 0 || i + 1 >= edges.size() || edges[i + 1].from != edges[i].from || edges[i + 1].order != 2)
+            continue;
+        // edges[i] is "Όχι", edges[i + 1] "Ναι" of one decision.
+        const bool noLoops = comesBack(edges[i].to, edges[i].from);
+        const bool yesLoops = comesBack(edges[i + 1].to, edges[i].from);
+        if (noLoops != yesLoops) {
+            heavy[i] = yesLoops;
+            heavy[i + 1] = noLoops;
+        }
+    }
+    // The main flow: from the start block (the first block when none is chosen) along heavy
+    // lines; dot keeps a group's lines straight.
+    int first = 0;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        if (chosen[i]->zAction == QLatin1String("START")) {
+            first = int(i);
+            break;
+        }
+    }
+    std::vector<char> inMain(chosen.size(), 0);
+    std::vector<int> flow{first};
+    inMain[size_t(first)] = 1;
+    while (!flow.empty()) {
+        const int n = flow.back();
+        flow.pop_back();
+        setAttr(nodes[size_t(n)], "group", "main");
+        for (size_t i = 0; i < edges.size(); ++i) {
+            if (edges[i].from == n && heavy[i] && !inMain[size_t(edges[i].to)]) {
+                inMain[size_t(edges[i].to)] = 1;
+                flow.push_back(edges[i].to);
+            }
+        }
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Edge &e = edges[i];
         const QByteArray name = "e" + QByteArray::number(e.position);
         Agedge_t *edge = agedge(g, nodes[size_t(e.from)], nodes[size_t(e.to)], const_cast<char *>(name.constData()), 1);
         if (edge)
-            setAttr(edge, "weight", e.order == 1 ? "4" : "1");
+            setAttr(edge, "weight", heavy[i] ? "4" : "1");
     }
 
     if (!dot.layout()) {

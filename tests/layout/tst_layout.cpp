@@ -36,6 +36,8 @@ struct Case {
     const char *input;
     // Decisions whose branches both go forward: (decision, "Ναι" target, "Όχι" target).
     std::vector<std::array<int, 3>> sideBySide;
+    // The main flow, which stands in one column.
+    std::vector<int> column;
 };
 
 const std::vector<Case> &cases()
@@ -48,7 +50,8 @@ const std::vector<Case> &cases()
           {4, "OUTPUT", "Αποτέλεσμα", "x", "", 5},
           {5, "STOP"}},
          "",
-         {}},
+         {},
+         {1, 2, 3, 4, 5}},
         {"decision joining below",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "Αριθμός;", "x", "", 3},
@@ -58,7 +61,8 @@ const std::vector<Case> &cases()
           {6, "INTERSECTION", "", "", "", 7},
           {7, "STOP"}},
          "-3\n",
-         {{3, 4, 5}}},
+         {{3, 4, 5}},
+         {1, 2, 3}},
         {"nested loops",
          {{1, "START", "", "", "", 2},
           {2, "DEFINITION", "i", "1", "", 3},
@@ -70,7 +74,8 @@ const std::vector<Case> &cases()
           {8, "ADD", "i", "1", "i", 3},
           {9, "STOP"}},
          "",
-         {}},
+         {},
+         {1, 2, 3, 9}},
         // Every block at one point and the lines crossing one another once they are pulled
         // apart in the order of their tags.
         {"crossing lines",
@@ -81,7 +86,8 @@ const std::vector<Case> &cases()
           {4, "OUTPUT", "μεγάλο", "", "", 6, 0, 0, 0, 100},
           {6, "STOP", "", "", "", 0, 0, 0, 150, 150}},
          "12\n",
-         {{3, 2, 4}}},
+         {{3, 2, 4}},
+         {1, 5, 3}},
     };
     return all;
 }
@@ -180,11 +186,9 @@ void tst_Layout::commandLine()
         QCOMPARE(rectOf(yes).center().y(), rectOf(no).center().y());
         QVERIFY(yes->shapeTop() > after.theBlockCollection.item(tag(d[0]))->shapeTop());
     }
-    // A chain is one column.
-    if (c.sideBySide.empty() && index == 0) {
-        for (int i = 2; i <= count; ++i)
-            QCOMPARE(rectOf(after.theBlockCollection.item(i)).center().x(), centreX(after, 1));
-    }
+    // (Blocks stand on whole pixels: an odd width puts the centre half a pixel off.)
+    for (int n : c.column)
+        QVERIFY2(qAbs(centreX(after, n) - centreX(after, c.column.front())) <= 0.5, qPrintable(tag(n)));
 
     const Run was = run(QStringLiteral(BRENVO_RUN), {chart}, c.input);
     const Run is = run(QStringLiteral(BRENVO_RUN), {laid}, c.input);

@@ -221,6 +221,8 @@ private:
     // The variable a statement of the present chart writes for `given` (RETURN for a function's
     // name); a procedure's parameter is refused.
     QString writable(const QString &given, int line);
+    // Writes into t the square root of a, worked out by blocks.
+    void squareRoot(const QString &a, const QString &t);
     // A variable holding e's value: e's own, or a temporary set to it.
     QString valueVariable(const Expr &e);
     // Writes the decisions of a condition from m_ends; the lines taken when it holds and when not.
@@ -826,7 +828,7 @@ ExprPtr Importer::primary(int depth)
         if (t.key == QStringLiteral("ΑΛΗΘΗΣ") || t.key == QStringLiteral("ΨΕΥΔΗΣ"))
             fail(t.line, QStringLiteral("οι λογικές τιμές δεν έχουν θέση σε διάγραμμα"));
         if (isSymbol("(")) {
-            const bool builtin = t.key == QStringLiteral("Α_Μ") || t.key == QStringLiteral("Α_Τ");
+            const bool builtin = t.key == QStringLiteral("Α_Μ") || t.key == QStringLiteral("Α_Τ") || t.key == QStringLiteral("Τ_Ρ");
             if (!builtin && !m_subprograms.contains(t.key))
                 fail(t.line, QStringLiteral("η συνάρτηση «%1» δεν εισάγεται σε διάγραμμα").arg(t.text));
             next();
@@ -961,7 +963,7 @@ QString Importer::operand(const Expr &e, const QString &into)
         }
         break;
     case Expr::Call: {
-        if (e.text != QStringLiteral("Α_Μ") && e.text != QStringLiteral("Α_Τ")) {
+        if (e.text != QStringLiteral("Α_Μ") && e.text != QStringLiteral("Α_Τ") && e.text != QStringLiteral("Τ_Ρ")) {
             if (!m_subprograms[folded(e.text)].function)
                 fail(e.line, QStringLiteral("η διαδικασία «%1» καλείται με «ΚΑΛΕΣΕ»").arg(e.text));
             return call(e, target());
@@ -970,6 +972,8 @@ QString Importer::operand(const Expr &e, const QString &into)
         const QString t = target();
         if (e.text == QStringLiteral("Α_Μ")) {
             block(QStringLiteral("FUNCTION"), QStringLiteral("FIX"), a, t);
+        } else if (e.text == QStringLiteral("Τ_Ρ")) {
+            squareRoot(a, t);
         } else {
             // |a|: 0 - a below zero, a itself otherwise.
             const QString test = block(QStringLiteral("IF_LESS"), a, QStringLiteral("0"));
@@ -1044,6 +1048,38 @@ void Importer::assign(const QString &given, const Expr &e)
         return;
     }
     block(QStringLiteral("DEFINITION"), variable, operand(e));
+}
+
+void Importer::squareRoot(const QString &a, const QString &t)
+{
+    // Below zero the root stops the run, as ΓΛΩΣΣΑ does: by a division by zero.
+    const QString negative = block(QStringLiteral("IF_LESS"), a, QStringLiteral("0"));
+    m_ends = {End{negative, QStringLiteral("Ναι")}};
+    block(QStringLiteral("DIVIDE"), QStringLiteral("1"), QStringLiteral("0"), temporary());
+    Ends after = m_ends;
+    m_ends = {End{negative, QStringLiteral("Όχι")}};
+    const QString zero = block(QStringLiteral("IF_EQUAL"), a, QStringLiteral("0"));
+    m_ends = {End{zero, QStringLiteral("Ναι")}};
+    block(QStringLiteral("ADD"), QStringLiteral("0"), QStringLiteral("0"), t);
+    after.insert(after.end(), m_ends.begin(), m_ends.end());
+    // Newton's steps from above, g <- (g + a / g) / 2, while they still make g smaller.
+    m_ends = {End{zero, QStringLiteral("Όχι")}};
+    const QString guess = temporary();
+    const QString step = temporary();
+    block(QStringLiteral("ADD"), a, QStringLiteral("1"), guess);
+    const QString loop = block(QStringLiteral("INTERSECTION"));
+    block(QStringLiteral("DIVIDE"), a, guess, step);
+    block(QStringLiteral("ADD"), step, guess, step);
+    block(QStringLiteral("DIVIDE"), step, QStringLiteral("2"), step);
+    const QString smaller = block(QStringLiteral("IF_LESS"), step, guess);
+    m_ends = {End{smaller, QStringLiteral("Ναι")}};
+    block(QStringLiteral("DEFINITION"), guess, step);
+    join(m_ends, loop);
+    m_ends = {End{smaller, QStringLiteral("Όχι")}};
+    block(QStringLiteral("DEFINITION"), t, guess);
+    after.insert(after.end(), m_ends.begin(), m_ends.end());
+    m_ends = after;
+    block(QStringLiteral("INTERSECTION"));
 }
 
 QString Importer::valueVariable(const Expr &e)

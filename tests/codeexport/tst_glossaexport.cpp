@@ -2,6 +2,7 @@
 // forms, rotation, copies, flags, the state variable, types, names, calls); every example chart
 // gives a well-formed program; the lesson charts' programs print what brenvo-run prints; the
 // command line writes every language.
+#include "../common/testchart.h"
 #include "codegen/codewriter.h"
 #include "editor/codeexportcommand.h"
 #include "model/block_collection.h"
@@ -26,41 +27,8 @@ using namespace brenvo;
 
 namespace {
 
-// One block of a test chart: tag "id<n>", its action and parameters, and where its lines go
-// (0: no line): next for plain blocks, yes / no for decisions.
-struct B {
-    int n;
-    const char *action;
-    const char *p1 = "";
-    const char *p2 = "";
-    const char *p3 = "";
-    int next = 0;
-    int yes = 0;
-    int no = 0;
-};
-
-bool saveChart(const QString &path, const std::vector<B> &blocks)
-{
-    Document doc;
-    doc.setLoadGUI(false);
-    auto tag = [](int n) { return QStringLiteral("id%1").arg(n); };
-    for (const B &b : blocks) {
-        cBlock *c = doc.theBlockCollection.AddShape(0, tag(b.n), 0, 0);
-        c->zAction = QString::fromUtf8(b.action);
-        c->zParam1 = QString::fromUtf8(b.p1);
-        c->zParam2 = QString::fromUtf8(b.p2);
-        c->zParam3 = QString::fromUtf8(b.p3);
-    }
-    for (const B &b : blocks) {
-        if (b.next)
-            doc.theLineCollection.AddLine(tag(b.n), tag(b.next), QString());
-        if (b.yes)
-            doc.theLineCollection.AddLine(tag(b.n), tag(b.yes), QStringLiteral("Ναι"));
-        if (b.no)
-            doc.theLineCollection.AddLine(tag(b.n), tag(b.no), QStringLiteral("Όχι"));
-    }
-    return ProjectFile::save_FILE(doc, path);
-}
+using testchart::B;
+using testchart::saveChart;
 
 struct Case {
     const char *name;
@@ -596,32 +564,8 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct Run {
-    QString out;
-    QString err;
-    int status = -1;
-};
-
-Run runWith(const QString &program, const QStringList &args, const QByteArray &input, const QString &locale)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *var : {"LANGUAGE", "LC_NUMERIC", "LC_COLLATE", "LC_CTYPE", "LC_MESSAGES"})
-        env.remove(QString::fromLatin1(var));
-    env.insert(QStringLiteral("LC_ALL"), locale);
-    env.insert(QStringLiteral("LANG"), locale);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitCode();
-    return r;
-}
+using testchart::Run;
+using testchart::runWith;
 
 // Whether two output lines say the same: equal words, numbers equal to two decimals (either
 // decimal separator).

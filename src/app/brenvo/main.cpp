@@ -1,6 +1,8 @@
 // brenvo: the flowchart editor and runner.
 #include "codegen/codewriter.h"
+#include "codegen/glossaimporter.h"
 #include "codegen/pythonexporter.h"
+#include "commands/layoutblocks.h"
 #include "editor/chartimageexporter.h"
 #include "editor/chartscene.h"
 #include "editor/fonttextmeasurer.h"
@@ -26,6 +28,8 @@ const char kUsage[] = "Usage: brenvo [FILE]\n"
                       "       brenvo --export-image CHART OUT\n"
                       "       brenvo --export-code CHART OUT.py [--readable]\n"
                       "       brenvo --export-code CHART OUT.glo|OUT.gls|OUT.alg\n"
+                      "       brenvo --layout CHART OUT.brv\n"
+                      "       brenvo --import-code PROGRAM.glo OUT.brv\n"
                       "       brenvo --help | --version\n"
                       "Draws and runs flowcharts. FILE is a project file (.brv) to open.\n"
                       "The exports need no display; the editor does.\n";
@@ -92,6 +96,73 @@ int exportImage(const QStringList &args)
     return status;
 }
 
+// Loads CHART as the editor shows it (its blocks measured by the canvas's fonts); false, with
+// the reasons printed, when it cannot be read.
+bool loadMeasured(brenvo::Document &doc, const QString &given)
+{
+    const QString chart = QFileInfo(given).absoluteFilePath();
+    doc.setTwipsPerPixel(brenvo::Twips::perPixel());
+    QStringList messages;
+    const auto connection = QObject::connect(&doc, &brenvo::Document::messageRaised,
+                                             [&messages](const QString &text) { messages << text; });
+    const bool loaded = QFileInfo(chart).isFile() && brenvo::ProjectFile::load_FILE(doc, chart);
+    QObject::disconnect(connection);
+    if (!loaded) {
+        printError(QStringLiteral("cannot load %1").arg(given));
+        for (const QString &m : messages)
+            printError(m);
+    }
+    return loaded;
+}
+
+// brenvo --layout CHART OUT.brv: CHART laid out as "Τακτοποίηση διαγράμματος" does, into OUT.
+int layoutChart(const QStringList &args)
+{
+    if (args.size() != 3) {
+        printError(QStringLiteral("usage: brenvo --layout CHART OUT.brv"));
+        return 2;
+    }
+    if (overwritesItsChart(args.at(1), args.at(2)))
+        return 2;
+    brenvo::FontTextMeasurer measurer;
+    brenvo::Document doc;
+    doc.setMeasurer(&measurer);
+    int status = 0;
+    if (!loadMeasured(doc, args.at(1))) {
+        status = 2;
+    } else {
+        QString error;
+        QObject::connect(&doc, &brenvo::Document::messageRaised, [&error](const QString &text) { error = text; });
+        doc.apply(std::make_unique<brenvo::LayoutBlocks>());
+        if (!error.isEmpty()) {
+            printError(error);
+            status = 2;
+        } else if (!brenvo::ProjectFile::writeChart(doc, args.at(2), &error)) {
+            printError(QStringLiteral("cannot write %1: %2").arg(args.at(2), error));
+            status = 2;
+        }
+    }
+    doc.setMeasurer(nullptr);
+    return status;
+}
+
+// brenvo --import-code PROGRAM.glo OUT.brv: the chart of a ΓΛΩΣΣΑ program, laid out, into OUT;
+// nothing is written when the program cannot be read whole.
+int importCode(const QStringList &args)
+{
+    if (args.size() != 3) {
+        printError(QStringLiteral("usage: brenvo --import-code PROGRAM.glo OUT.brv"));
+        return 2;
+    }
+    brenvo::FontTextMeasurer measurer;
+    QString error;
+    if (!brenvo::GlossaImporter::importToFile(args.at(1), args.at(2), &measurer, nullptr, &error)) {
+        printError(QStringLiteral("%1: %2").arg(args.at(1), error));
+        return 2;
+    }
+    return 0;
+}
+
 // brenvo --export-code CHART OUT.py: writes CHART and the charts it calls as one Python program
 // that behaves as a run does; with --readable as plain Python of the chart's structure. OUT.glo or
 // OUT.gls: one ΓΛΩΣΣΑ program; OUT.alg: the textbook's pseudo-code.
@@ -149,7 +220,9 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return exportCode(QCoreApplication::arguments().mid(1));
     }
-    const bool exporting = std::strcmp(first, "--export-image") == 0;
+    const bool laying = std::strcmp(first, "--layout") == 0;
+    const bool importing = std::strcmp(first, "--import-code") == 0;
+    const bool exporting = laying || importing || std::strcmp(first, "--export-image") == 0;
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!exporting && !haveDisplay()) {
@@ -163,6 +236,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(BRENVO_VERSION));
     const QStringList args = QApplication::arguments().mid(1);
 
+    if (laying)
+        return layoutChart(args);
+    if (importing)
+        return importCode(args);
     if (exporting)
         return exportImage(args);
 

@@ -31,9 +31,9 @@ bool MoveBlocks::apply(Chart &chart)
         if (!block)
             continue;
         present << tag;
-        m_before.push_back(Position{block->shapeLeft(), block->shapeTop()});
+        m_before.push_back(BlockPositions::Position{block->shapeLeft(), block->shapeTop()});
         block->moveTo(block->shapeLeft() + m_dx, block->shapeTop() + m_dy);
-        m_after.push_back(Position{block->shapeLeft(), block->shapeTop()});
+        m_after.push_back(BlockPositions::Position{block->shapeLeft(), block->shapeTop()});
     }
     m_tags = present;
     if (m_tags.isEmpty())
@@ -45,23 +45,12 @@ bool MoveBlocks::apply(Chart &chart)
 
 void MoveBlocks::undo(Chart &chart)
 {
-    put(chart, m_before);
+    BlockPositions::put(chart, m_tags, m_before);
 }
 
 void MoveBlocks::redo(Chart &chart)
 {
-    put(chart, m_after);
-}
-
-void MoveBlocks::put(Chart &chart, const std::vector<Position> &positions)
-{
-    Block_Collection &blocks = chart.theBlockCollection;
-    for (int i = 0; i < m_tags.size(); ++i) {
-        if (cBlock *block = blocks.item(m_tags[i]))
-            block->moveTo(positions[size_t(i)].left, positions[size_t(i)].top);
-    }
-    for (const QString &tag : std::as_const(m_tags))
-        chart.theLineCollection.updateConntectedLines(tag);
+    BlockPositions::put(chart, m_tags, m_after);
 }
 
 bool MoveBlocks::mergeWith(const ChartCommand &next)

@@ -3,6 +3,7 @@
 // where it stood.
 #pragma once
 
+#include "commands/blockpositions.h"
 #include "commands/chartcommand.h"
 
 #include <QStringList>
@@ -24,18 +25,12 @@ public:
     bool mergeWith(const ChartCommand &next) override;
 
 private:
-    struct Position {
-        float left;
-        float top;
-    };
-    void put(Chart &chart, const std::vector<Position> &positions);
-
     QStringList m_tags;              // the blocks moved
     float m_dx;                      // distance of this move
     float m_dy;
     quint64 m_gesture;               // the drag it belongs to, 0 for none
-    std::vector<Position> m_before;  // by m_tags: where each block stood
-    std::vector<Position> m_after;   // by m_tags: where each ended
+    std::vector<BlockPositions::Position> m_before;  // by m_tags: where each block stood
+    std::vector<BlockPositions::Position> m_after;   // by m_tags: where each ended
 };
 
 } // namespace brenvo

@@ -379,6 +379,11 @@ bool ProjectFile::save_FILE(Document &doc, const QString &path, QString *error)
     return true;
 }
 
+bool ProjectFile::writeChart(const Document &doc, const QString &path, QString *error)
+{
+    return SafeFile::writeWhole(path, CodePage::encodeFile(serialize(doc)), error);
+}
+
 } // namespace brenvo
 
 namespace brenvo {

@@ -30,6 +30,11 @@ public:
     // with the system's description in *error.
     static bool save_FILE(Document &doc, const QString &path, QString *error = nullptr);
 
+    // Writes the chart of doc to path as SafeFile does (beside, then renamed over a regular file;
+    // never replacing what is not one), leaving the document's file state alone: the outputs of
+    // the command line. False with the reason (Greek) in *error.
+    static bool writeChart(const Document &doc, const QString &path, QString *error = nullptr);
+
     // The text of the project file for doc (CR LF line ends), before encoding.
     static QString serialize(const Document &doc);
     // The text of a project file holding just these blocks and lines, in this order.

@@ -315,6 +315,15 @@ QString FileCommands::askSavePath(const QString &proposed)
     return dialog.selectedFiles().first();
 }
 
+bool FileCommands::openChart(const QString &path)
+{
+    const bool loaded = loadReplacing(path);
+    if (loaded)
+        remember(path);
+    m_window.writeLog(QStringLiteral("Ανοιγμα αρχείου: ") + path);
+    return loaded;
+}
+
 void FileCommands::mnuOpen_Click()
 {
     if (!confirmSaveChanges())

@@ -50,6 +50,9 @@ public:
     bool mnuSave_Click();
     // Save As: asks for a file name and writes the chart there. True when written.
     bool mnuSaveAs_Click();
+    // Loads a chart made elsewhere (an imported program) in place of this one, without asking
+    // about unsaved changes, and lists it among the recent files. True when loaded.
+    bool openChart(const QString &path);
     // Loads the first of the dropped files, after the unsaved-changes question.
     void dropFiles(const QList<QUrl> &urls);
     // Loads the chart of entry `index` of "Πρόσφατα αρχεία", after the unsaved-changes question;

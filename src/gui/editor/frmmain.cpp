@@ -6,6 +6,7 @@
 #include "commands/connectblocks.h"
 #include "commands/deleteblock.h"
 #include "commands/deletelines.h"
+#include "commands/layoutblocks.h"
 #include "commands/moveblock.h"
 #include "commands/placeblock.h"
 #include "dialogs/blockdialogs.h"
@@ -25,6 +26,7 @@
 #include "editor/canvasview.h"
 #include "editor/chartimageexporter.h"
 #include "editor/codeexportcommand.h"
+#include "editor/codeimportcommand.h"
 #include "editor/codepane.h"
 #include "editor/chartscene.h"
 #include "editor/filecommands.h"
@@ -436,6 +438,10 @@ void frmMain::buildMenus()
     QAction *exportPseudocode = action(m_mnuFile, "mnuExportPseudocode", "Εξαγωγή ψευδοκώδικα...");
     connect(exportPseudocode, &QAction::triggered, this,
             [this] { CodeExportCommand::run(this, m_doc, CodeExportCommand::Target::Pseudocode); });
+    QAction *importGlossa = action(m_mnuFile, "mnuImportGlossa", "Εισαγωγή από ΓΛΩΣΣΑ...");
+    connect(importGlossa, &QAction::triggered, this, [this] {
+        CodeImportCommand::run(this, *m_fileCommands, m_fileCommands->programFolder());
+    });
     m_mnuFile->addSeparator();
     QAction *exit = action(m_mnuFile, "mnuExit", "Έξοδος");
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -451,6 +457,13 @@ void frmMain::buildMenus()
     connect(m_mnuAddCaptionToLine, &QAction::triggered, this, &frmMain::mnuAddCaptionToLine_Click);
     // Present in the menu but without a command of its own; the switch is the check box.
     action(m_mnuEdit, "mnuAutoConnect", "Αυτόματη σύνδεση αντικειμένων");
+    // The whole chart, or only the blocks selected together when there are several.
+    m_mnuLayout = action(m_mnuEdit, "mnuLayout", "Τακτοποίηση διαγράμματος", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    connect(m_mnuLayout, &QAction::triggered, this, [this] {
+        const QStringList tags = m_selection->count() > 1 ? m_selection->tags() : QStringList();
+        writeLog(QStringLiteral("Τακτοποίηση διαγράμματος"));
+        m_doc.apply(std::make_unique<LayoutBlocks>(tags));
+    });
     QMenu *shape = m_mnuEdit->addMenu(QStringLiteral("Τροποποίηση σχήματος..."));
     shape->setObjectName(QStringLiteral("mnuChangeShape"));
     connect(action(shape, "mnuChangeSize", "Μέγεθος..."), &QAction::triggered, this, &frmMain::mnuChangeSize_Click);
@@ -933,6 +946,7 @@ void frmMain::setEditingEnabled(bool enabled)
     for (QMenu *menu : {m_mnuFile, m_mnuEdit, m_mnuDelete})
         menu->menuAction()->setEnabled(enabled);
     m_mnuAddCaptionToLine->setEnabled(enabled);
+    m_mnuLayout->setEnabled(enabled);
 }
 
 } // namespace brenvo

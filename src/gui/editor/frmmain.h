@@ -240,6 +240,7 @@ private:
     QMenu *m_mnuView = nullptr;    // "Επισκόπηση"
     QMenu *m_mnuHelp = nullptr;    // "Βοήθεια"
     QAction *m_mnuAddCaptionToLine = nullptr; // "Προσθήκη ετικέτας σε γραμμή"
+    QAction *m_mnuLayout = nullptr;           // "Τακτοποίηση διαγράμματος"
     QAction *m_mnuUndo = nullptr;  // "Αναίρεση"
     QAction *m_mnuRedo = nullptr;  // "Επανάληψη"
     frmSize *m_frmSize = nullptr;  // size dialog, made on first use

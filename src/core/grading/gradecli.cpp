@@ -3,6 +3,7 @@
 
 #include "grading/exercisepack.h"
 #include "grading/failuretext.h"
+#include "grading/gradescopebundle.h"
 #include "grading/gradetexts.h"
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
@@ -196,6 +197,8 @@ int GradeCli::run(const QList<QByteArray> &rawArgs)
         return validate(rest);
     if (command == QLatin1String("student-pack"))
         return studentPack(rest);
+    if (command == QLatin1String("gradescope-bundle"))
+        return gradescopeBundle(rest);
     if (command == QLatin1String("merge"))
         return merge(rest);
     return usageError(GradeTexts::source(GradeTexts::Message::UnknownCommand).arg(command));
@@ -335,6 +338,8 @@ int GradeCli::grade(const QStringList &args)
     std::vector<ParallelGrader::Item> items = ParallelGrader::shard(submissions.items(), shardIndex, shardCount);
     if (format == QLatin1String("gradescope") && items.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
+    if (format == QLatin1String("github-classroom") && items.size() != 1)
+        return usageError(GradeTexts::source(GradeTexts::Message::GithubClassroomOne));
 
     // A resumed run adds its results to the journal as each is graded, so that a run cut short
     // again loses nothing already graded, and sorts the whole file at the end; any other run
@@ -477,6 +482,15 @@ int GradeCli::validate(const QStringList &args)
     for (const CheckResult &c : solution.checks)
         if (!c.passed)
             faults << QStringLiteral("solution.brv: έλεγχος %1: %2").arg(c.rule, c.message);
+    // A branch no test takes is a case the tests never look at: warned of, not refused.
+    for (const Coverage::Block &b : solution.coverage.blocks) {
+        if (!b.ran)
+            say(QStringLiteral("solution.brv: τα τεστ δεν εκτελούν ποτέ το \"%1\".").arg(b.symbol));
+        else if (b.decision && !b.yes)
+            say(QStringLiteral("solution.brv: τα τεστ δεν δοκιμάζουν ποτέ το \"Ναι\" του \"%1\".").arg(b.symbol));
+        else if (b.decision && !b.no)
+            say(QStringLiteral("solution.brv: τα τεστ δεν δοκιμάζουν ποτέ το \"Όχι\" του \"%1\".").arg(b.symbol));
+    }
     if (pack.hasStartChart()) {
         const SubmissionResult start = grader.grade(root + QStringLiteral("/start.brv"), QStringLiteral("start"));
         bool failsOne = false;
@@ -512,6 +526,29 @@ int GradeCli::studentPack(const QStringList &args)
         return refuseOverInput(o.positional.at(1), over);
     QString error;
     if (!StudentPackWriter::writeZip(o.positional.at(1), StudentPackWriter::studentFiles(pack), &error)) {
+        say(QStringLiteral("brenvo-grade: ") + error);
+        return kFailed;
+    }
+    return kOk;
+}
+
+int GradeCli::gradescopeBundle(const QStringList &args)
+{
+    const Options o(args, {}, {});
+    if (!o.error.isEmpty())
+        return usageError(o.error);
+    if (o.positional.size() != 2)
+        return usageError(GradeTexts::source(GradeTexts::Message::BundleArguments));
+    ExercisePack pack;
+    if (!loadPack(o.positional.at(0), pack))
+        return kBadPack;
+    InputFiles input;
+    input.add(o.positional.at(0));
+    const QString over = input.overwrittenBy(o.positional.at(1));
+    if (!over.isEmpty())
+        return refuseOverInput(o.positional.at(1), over);
+    QString error;
+    if (!StudentPackWriter::writeZip(o.positional.at(1), GradescopeBundle::files(pack), &error)) {
         say(QStringLiteral("brenvo-grade: ") + error);
         return kFailed;
     }
@@ -588,6 +625,8 @@ int GradeCli::merge(const QStringList &args)
                      [](const auto &a, const auto &b) { return idLess(a.first.submission, b.first.submission); });
     if (format == QLatin1String("gradescope") && results.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
+    if (format == QLatin1String("github-classroom") && results.size() != 1)
+        return usageError(GradeTexts::source(GradeTexts::Message::GithubClassroomOne));
     SafeFile out(outPath);
     const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))

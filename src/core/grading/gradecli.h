@@ -41,6 +41,7 @@ private:
     int grade(const QStringList &args);
     int validate(const QStringList &args);
     int studentPack(const QStringList &args);
+    int gradescopeBundle(const QStringList &args);
     int merge(const QStringList &args);
 
     int usageError(const QString &what);

@@ -34,6 +34,8 @@ public:
         CannotWrite,         // %1 the file
         TapVersion,
         ResumeRegular,
+        GithubClassroomOne,
+        BundleArguments,
     };
 
     // Loads the message table of the language files in folder, when there are any; without them

@@ -7,6 +7,7 @@
 #include <grading/grader.h>
 #include <grading/failuretext.h>
 #include <grading/jsonlwriter.h>
+#include <grading/packfiles.h>
 
 #include <QDir>
 #include <QJsonArray>
@@ -232,20 +233,19 @@ private slots:
         QVERIFY(writeSolvedPack(packDir, kSumBlocks, kSumLines, {"3\n"}));
         const QString zip = dir.filePath("autograder.zip");
         QCOMPARE(testing::grade({"gradescope-bundle", packDir, zip}).exit, 0);
-        QProcess unzip;
-        unzip.start("unzip", {"-o", "-q", zip, "-d", dir.filePath("out")});
-        QVERIFY(unzip.waitForFinished(60000) && unzip.exitCode() == 0);
-        QVERIFY(QFile::exists(dir.filePath("out/setup.sh")));
-        QFile run(dir.filePath("out/run_autograder"));
-        QVERIFY(run.open(QIODevice::ReadOnly));
-        const QByteArray script = run.readAll();
+        PackFiles bundle;
+        PackError e;
+        QVERIFY2(bundle.read(zip, &e), qPrintable(e.text()));
+        QVERIFY(bundle.contains("setup.sh"));
+        const QByteArray script = bundle.file("run_autograder");
         QVERIFY(script.contains("brenvo-grade run /autograder/source/pack /autograder/submission --format gradescope"));
         QVERIFY(script.contains("/autograder/results/results.json"));
-        // The pack inside is the pack: it reads, with the same digest.
-        ExercisePack original, bundled;
-        PackError e;
-        QVERIFY(original.load(packDir, &e) && bundled.load(dir.filePath("out/pack"), &e));
-        QCOMPARE(bundled.sha256(), original.sha256());
+        // The pack inside is the whole pack.
+        PackFiles original;
+        QVERIFY(original.read(packDir, &e));
+        for (const auto &f : original.files())
+            QCOMPARE(bundle.files().at("pack/" + f.first), f.second);
+        QCOMPARE(bundle.files().size(), original.files().size() + 2);
         // The same pack gives the same bytes.
         const QString again = dir.filePath("again.zip");
         QCOMPARE(testing::grade({"gradescope-bundle", packDir, again}).exit, 0);

@@ -22,6 +22,8 @@ struct Divergence {
     QString variable;      // the variable as the student's chart names it
     QString tag;           // the student's block that set it (for Missing: last set it; may be empty)
     QString symbol;        // that block's caption, on one line
+    QString chart;         // the name of the chart the block is in
+    bool calledChart = false; // that chart is one the main chart called
     QString value;         // the value it took (for Missing: the last one it had)
     QString solutionValue; // the solution's value at that point (empty for Extra)
     qint64 step = 0;       // the trace row of the student's run (0 for Missing)

@@ -30,7 +30,8 @@ QByteArray JsonlWriter::divergence(const Divergence &d)
     s += ",\"kind\":" + JsonText::quote(QString::fromLatin1(kKinds[int(d.kind)]));
     if (d.kind != Divergence::Kind::None) {
         s += ",\"variable\":" + JsonText::quote(d.variable) + ",\"tag\":" + JsonText::quote(d.tag);
-        s += ",\"block\":" + JsonText::quote(d.symbol) + ",\"value\":" + JsonText::quote(d.value);
+        s += ",\"block\":" + JsonText::quote(d.symbol) + ",\"chart\":" + JsonText::quote(d.chart);
+        s += QByteArray(",\"called_chart\":") + (d.calledChart ? "true" : "false") + ",\"value\":" + JsonText::quote(d.value);
         s += ",\"solution_value\":" + JsonText::quote(d.solutionValue) + ",\"step\":" + QByteArray::number(d.step);
         s += ",\"message\":" + JsonText::quote(d.text());
     }
@@ -197,6 +198,8 @@ bool JsonlWriter::parse(const QByteArray &line, SubmissionResult &r)
             dv.variable = d.value(QStringLiteral("variable")).toString();
             dv.tag = d.value(QStringLiteral("tag")).toString();
             dv.symbol = d.value(QStringLiteral("block")).toString();
+            dv.chart = d.value(QStringLiteral("chart")).toString();
+            dv.calledChart = d.value(QStringLiteral("called_chart")).toBool();
             dv.value = d.value(QStringLiteral("value")).toString();
             dv.solutionValue = d.value(QStringLiteral("solution_value")).toString();
             dv.step = d.value(QStringLiteral("step")).toInteger();

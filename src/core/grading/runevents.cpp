@@ -80,6 +80,8 @@ void RunEvents::traceRowAdded(const TraceRow &row)
         v.last = value;
         v.lastTag = row.tag;
         v.lastSymbol = row.symbol;
+        v.lastChart = row.chart;
+        v.lastCalled = row.calledChart;
     }
 }
 
@@ -104,6 +106,8 @@ void RunEvents::compare(const QString &key, Variable &v, const TraceRow &row, co
     m_divergence.variable = v.name;
     m_divergence.tag = row.tag;
     m_divergence.symbol = row.symbol;
+    m_divergence.chart = row.chart;
+    m_divergence.calledChart = row.calledChart;
     m_divergence.value = value;
     m_divergence.step = row.number;
 }
@@ -126,6 +130,8 @@ void RunEvents::finish()
         m_divergence.variable = mine->name;
         m_divergence.tag = mine->lastTag;
         m_divergence.symbol = mine->lastSymbol;
+        m_divergence.chart = mine->lastChart;
+        m_divergence.calledChart = mine->lastCalled;
         m_divergence.value = mine->last;
         m_divergence.solutionValue = s->values[k].value;
         m_divergence.step = 0;

@@ -49,7 +49,8 @@ private:
         std::vector<Value> values;  // recorded: every value it took; compared: unused
         int count = 0;              // values it took
         QString last;               // the value it holds
-        QString lastTag, lastSymbol; // the block that set it last
+        QString lastTag, lastSymbol, lastChart; // the block that set it last, and its chart
+        bool lastCalled = false;    // that chart was a called one
         bool started = false;       // it has a value
     };
     Variable &variableOf(size_t column);

@@ -1,7 +1,8 @@
 // bench_grade: a class (30 submissions x 10 tests, whole command), 200 x 5 with --jobs 2, and a
 // course of 10,000 generated submissions (variants of a 20-block loop chart, a fifth of them
 // wrong) x 10 tests with --jobs 2, each against starting brenvo-run once per test; peak memory
-// of the grader for 1,000 and 10,000 submissions. Figures on standard output.
+// of the grader for 1,000 and 10,000 submissions; 200 x 5 with and without the solution that
+// failed tests are set against. Figures on standard output.
 //   bench_grade [course]   (course: only the 10,000-submission figures)
 #include "charttext.h"
 
@@ -144,6 +145,19 @@ int main(int argc, char **argv)
         report("class: 30 x 10, --jobs 1, whole command", cls1.seconds, 300, perRun);
         const Measure mid = runProgram(QStringList{BRENVO_GRADE, "run", pack5, "--jobs", "2"} + all.mid(0, 200));
         report("200 x 5, --jobs 2", mid.seconds, 1000, perRun);
+        // The same without the solution: failed tests are then not set against its run.
+        const QString bare = dir.filePath("pack5-bare");
+        bool copied = QDir().mkpath(bare + "/tests/sample") && QDir().mkpath(bare + "/tests/secret");
+        for (const QString &rel : QDir(pack5).entryList(QDir::Files))
+            copied = copied && (rel == "solution.brv" || QFile::copy(pack5 + "/" + rel, bare + "/" + rel));
+        for (const char *group : {"sample", "secret"})
+            for (const QString &rel : QDir(pack5 + "/tests/" + group).entryList(QDir::Files))
+                copied = copied && QFile::copy(pack5 + "/tests/" + group + "/" + rel, bare + "/tests/" + group + "/" + rel);
+        if (copied) {
+            const Measure without = runProgram(QStringList{BRENVO_GRADE, "run", bare, "--jobs", "2"} + all.mid(0, 200));
+            report("200 x 5, --jobs 2, no solution to compare with", without.seconds, 1000, perRun);
+            std::printf("solution comparison costs %.2fx grading without it\n", mid.seconds / without.seconds);
+        }
     }
     const Measure thousand = runProgram(QStringList{BRENVO_GRADE, "run", pack10, "--jobs", "2"} + all.mid(0, 1000));
     report("course: 1,000 x 10, --jobs 2", thousand.seconds, 10000, perRun);

@@ -42,6 +42,7 @@ private:
     int validate(const QStringList &args);
     int studentPack(const QStringList &args);
     int gradescopeBundle(const QStringList &args);
+    int similar(const QStringList &args);
     int merge(const QStringList &args);
 
     int usageError(const QString &what);

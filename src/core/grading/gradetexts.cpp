@@ -29,6 +29,8 @@ const char kUsage[] =
     "      το πακέτο χωρίς τα μυστικά τεστ και τα διαγράμματα της λύσης\n"
     "  brenvo-grade gradescope-bundle ΠΑΚΕΤΟ ΕΞΟΔΟΣ.zip\n"
     "      το zip του autograder του Gradescope για το πακέτο\n"
+    "  brenvo-grade similar [--pack ΠΑΚΕΤΟ] ΥΠΟΒΟΛΗ... [--jobs N] [--min-score S] [--out ΑΡΧΕΙΟ]\n"
+    "      ζεύγη υποβολών με την ίδια δομή διαγράμματος (jsonl, ή html όταν το ΑΡΧΕΙΟ είναι .html)\n"
     "  brenvo-grade merge ΑΡΧΕΙΟ... [--format F] [--out ΑΡΧΕΙΟ] [--tap-version 13|14]\n"
     "      ενώνει τα αποτελέσματα jsonl πολλών μερών\n"
     "  brenvo-grade ΕΝΤΟΛΗ --help\n"
@@ -86,6 +88,17 @@ const Help kHelps[] = {
      "setup.sh που εγκαθιστά το πακέτο brenvo του Debian και το run_autograder που βαθμολογεί το\n"
      "/autograder/submission στο /autograder/results/results.json.\n"
      "Κατάσταση εξόδου: 0 γράφτηκε, 1 δεν γράφτηκε, 2 λάθος γραμμή εντολών, 3 το πακέτο απορρίφθηκε.\n"},
+    {"similar",
+     "Χρήση: brenvo-grade similar [--pack ΠΑΚΕΤΟ] ΥΠΟΒΟΛΗ... [επιλογές]\n"
+     "Βρίσκει ζεύγη υποβολών που τα διαγράμματά τους έχουν την ίδια δομή πέρα από όσα επιβάλλει η\n"
+     "άσκηση: βλέπει πίσω από μετονομασίες, μετακινήσεις, αλλαγμένα κείμενα, αντιμετατεθειμένα\n"
+     "ανεξάρτητα μπλοκ, κόμβους, νεκρά μπλοκ και διαγράμματα που καλούνται. Μία γραμμή jsonl ανά\n"
+     "ζεύγος {\"a\", \"b\", \"score\"}, από το πιο όμοιο· ίδια για κάθε --jobs.\n"
+     "  --pack ΠΑΚΕΤΟ    ό,τι έχουν το start.brv και η λύση του πακέτου μετρά λιγότερο\n"
+     "  --jobs N         N νήματα (1 έως 256, προεπιλογή 1)\n"
+     "  --min-score S    μόνο ζεύγη με ομοιότητα τουλάχιστον S (0 έως 1, προεπιλογή 0.5)\n"
+     "  --out ΑΡΧΕΙΟ     στο ΑΡΧΕΙΟ αντί για την τυπική έξοδο· .html: πίνακας για τον καθηγητή\n"
+     "Κατάσταση εξόδου: 0 γράφτηκε, 1 δεν γράφτηκε, 2 λάθος γραμμή εντολών, 3 το πακέτο απορρίφθηκε.\n"},
     {"merge",
      "Χρήση: brenvo-grade merge ΑΡΧΕΙΟ... [--format F] [--out ΑΡΧΕΙΟ] [--tap-version 13|14]\n"
      "Ενώνει τα αποτελέσματα jsonl πολλών μερών (--shard) σε ένα, ταξινομημένα κατά υποβολή,\n"
@@ -119,8 +132,10 @@ const char *const kMessages[] = {
     "το --resume θέλει το --out ΑΡΧΕΙΟ να είναι κανονικό αρχείο",
     "η μορφή github-classroom παίρνει ακριβώς μία υποβολή",
     "η gradescope-bundle θέλει ΠΑΚΕΤΟ και ΕΞΟΔΟ.zip",
+    "η similar θέλει τουλάχιστον δύο ΥΠΟΒΟΛΕΣ",
+    "το --min-score θέλει αριθμό από 0 έως 1",
 };
-static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == int(GradeTexts::Message::BundleArguments) + 1,
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == int(GradeTexts::Message::MinScoreValue) + 1,
               "one text per message");
 
 // Messages written as they are where brenvo-grade prints them (the grader's and the pack's own).

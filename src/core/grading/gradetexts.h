@@ -36,6 +36,8 @@ public:
         ResumeRegular,
         GithubClassroomOne,
         BundleArguments,
+        SimilarArguments,
+        MinScoreValue,
     };
 
     // Loads the message table of the language files in folder, when there are any; without them

@@ -253,6 +253,98 @@ private slots:
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
     }
+
+    // A generated class: four independent solutions of one small exercise and copies of them,
+    // each in one disguise. Every copied pair scores above every independent one, and the
+    // output is the same bytes for any --jobs.
+    void similarSubmissions()
+    {
+        QTemporaryDir dir;
+        struct Chart {
+            QString id, blocks, lines;
+            QString calledName, calledBlocks, calledLines; // a folder submission calling a chart
+        };
+        const QList<Chart> charts{
+            // A: a counter up to n
+            {"a", "START;INPUT,n?,n;DEFINITION,s,0;DEFINITION,i,1;INTERSECTION;IF_LESS_EQUAL,i,n;INPUT,x?,x;ADD,s,x,s;"
+                  "ADD,i,1,i;OUTPUT,άθροισμα =,s;STOP",
+             "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;8>9;9>5;6>10:Όχι;10>11", {}, {}, {}},
+            // B: n counted down
+            {"b", "START;INPUT,n?,n;DEFINITION,s,0;INTERSECTION;IF_GREATER,n,0;INPUT,x?,x;ADD,s,x,s;SUBTRACT,n,1,n;"
+                  "OUTPUT,s =,s;STOP",
+             "1>2;2>3;3>4;4>5;5>6:Ναι;6>7;7>8;8>4;5>9:Όχι;9>10", {}, {}, {}},
+            // C: the test after the body
+            {"c", "START;INPUT,n?,n;DEFINITION,s,0;DEFINITION,i,0;INTERSECTION;INPUT,x?,x;ADD,s,x,s;ADD,i,1,i;"
+                  "IF_LESS,i,n;OUTPUT,s,s;STOP",
+             "1>2;2>3;3>4;4>5;5>6;6>7;7>8;8>9;9>5:Ναι;9>10:Όχι;10>11", {}, {}, {}},
+            // D: a product, the loop leaving on "Ναι"
+            {"d", "START;INPUT,n?,n;DEFINITION,p,1;DEFINITION,k,0;INTERSECTION;IF_GREATER_EQUAL,k,n;OUTPUT,p =,p;STOP;"
+                  "INPUT,y?,y;MULTIPLY,p,y,p;ADD,k,1,k",
+             "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;6>9:Όχι;9>10;10>11;11>5", {}, {}, {}},
+            // A with renamed variables and other texts
+            {"a-renamed", "START;INPUT,Πόσοι,πλήθος;DEFINITION,σύνολο,0;DEFINITION,μετρητής,1;INTERSECTION;"
+                          "IF_LESS_EQUAL,μετρητής,πλήθος;INPUT,Αριθμός,α;ADD,σύνολο,α,σύνολο;ADD,μετρητής,1,μετρητής;"
+                          "OUTPUT,Το σύνολο είναι,σύνολο;STOP",
+             "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;8>9;9>5;6>10:Όχι;10>11", {}, {}, {}},
+            // B with its blocks in another order in the file and junctions added
+            {"b-moved", "OUTPUT,s =,s;SUBTRACT,n,1,n;INTERSECTION;ADD,s,x,s;INPUT,x?,x;IF_GREATER,n,0;INTERSECTION;"
+                        "DEFINITION,s,0;INPUT,n?,n;START;STOP;INTERSECTION",
+             "10>9;9>8;8>12;12>7;7>6;6>5:Ναι;5>4;4>3;3>2;2>7;6>1:Όχι;1>11", {}, {}, {}},
+            // C with its independent blocks swapped
+            {"c-swapped", "START;INPUT,n?,n;DEFINITION,i,0;DEFINITION,s,0;INTERSECTION;INPUT,x?,x;ADD,i,1,i;ADD,s,x,s;"
+                          "IF_LESS,i,n;OUTPUT,s,s;STOP",
+             "1>2;2>3;3>4;4>5;5>6;6>7;7>8;8>9;9>5:Ναι;9>10:Όχι;10>11", {}, {}, {}},
+            // D with dead blocks no line reaches
+            {"d-dead", "START;INPUT,n?,n;DEFINITION,p,1;DEFINITION,k,0;INTERSECTION;IF_GREATER_EQUAL,k,n;OUTPUT,p =,p;STOP;"
+                       "INPUT,y?,y;MULTIPLY,p,y,p;ADD,k,1,k;OUTPUT,unused;ADD,q,1,q;DEFINITION,w,2",
+             "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;6>9:Όχι;9>10;10>11;11>5;12>13;13>14", {}, {}, {}},
+            // A with its loop body split into a called chart
+            {"a-split", "START;INPUT,n?,n;DEFINITION,s,0;DEFINITION,i,1;INTERSECTION;IF_LESS_EQUAL,i,n;FUNCTION,body,i,r;"
+                        "ADD,i,1,i;OUTPUT,άθροισμα =,s;STOP",
+             "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;8>5;6>9:Όχι;9>10",
+             "body", "START;INPUT,x?,x;ADD,s,x,s;STOP", "1>2;2>3;3>4"},
+        };
+        const QSet<QString> copied{"a|a-renamed", "a|a-split", "a-renamed|a-split", "b|b-moved", "c|c-swapped", "d|d-dead"};
+        QStringList paths;
+        for (const Chart &c : charts) {
+            if (c.calledName.isEmpty()) {
+                paths << dir.filePath(c.id + ".brv");
+                QVERIFY(writeChart(paths.last(), c.blocks, c.lines));
+            } else {
+                paths << dir.filePath(c.id);
+                QVERIFY(QDir().mkpath(paths.last()));
+                QVERIFY(writeChart(paths.last() + "/main.brv", c.blocks, c.lines));
+                QVERIFY(writeChart(paths.last() + "/" + c.calledName + ".brv", c.calledBlocks, c.calledLines));
+            }
+        }
+        const testing::GradeResult r = testing::grade(QStringList{"similar", "--min-score", "0"} + paths);
+        QCOMPARE(r.exit, 0);
+        double lowestCopied = 2, highestIndependent = -1;
+        QSet<QString> found;
+        for (const QByteArray &line : r.out.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            QCOMPARE(o.keys(), (QStringList{"a", "b", "score"}));
+            const QString key = o.value("a").toString() + "|" + o.value("b").toString();
+            const double score = o.value("score").toDouble();
+            QVERIFY(score >= 0 && score <= 1);
+            if (copied.contains(key)) {
+                found << key;
+                lowestCopied = std::min(lowestCopied, score);
+            } else {
+                highestIndependent = std::max(highestIndependent, score);
+            }
+        }
+        QVERIFY2(found == copied, r.out.constData());
+        QVERIFY2(lowestCopied > highestIndependent, r.out.constData());
+        // The default --min-score leaves the independent pairs out; the bytes are the same for any --jobs.
+        const testing::GradeResult one = testing::grade(QStringList{"similar", "--jobs", "1"} + paths);
+        const testing::GradeResult four = testing::grade(QStringList{"similar", "--jobs", "4"} + paths);
+        QCOMPARE(one.exit, 0);
+        QCOMPARE(one.out, four.out);
+        QVERIFY2(highestIndependent < 0.5 || !one.out.isEmpty(), one.out.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGradeInsight)

@@ -4,6 +4,7 @@
 #include "codegen/flowgraph.h"
 #include "engine/tracerecorder.h"
 #include "grading/runevents.h"
+#include "model/actiontable.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
 #include "project/document.h"
@@ -11,25 +12,6 @@
 #include <QHash>
 
 namespace brenvo {
-
-namespace {
-
-bool isDecision(ActionKind kind)
-{
-    switch (kind) {
-    case ActionKind::IfEqual:
-    case ActionKind::IfLess:
-    case ActionKind::IfGreater:
-    case ActionKind::IfGreaterEqual:
-    case ActionKind::IfLessEqual:
-    case ActionKind::IfDifferent:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 Coverage Coverage::ofChart(const Document &doc)
 {
@@ -46,7 +28,7 @@ Coverage Coverage::ofChart(const Document &doc)
         Block block;
         block.tag = n.tag;
         block.symbol = b ? TraceRecorder::symbolOf(*b) : n.tag;
-        block.decision = isDecision(n.kind);
+        block.decision = ActionTable::isDecision(n.kind);
         c.blocks.push_back(block);
     }
     return c;

@@ -517,11 +517,17 @@ int GradeCli::validate(const QStringList &args)
 
 int GradeCli::studentPack(const QStringList &args)
 {
+    return writePackZip(args, GradeTexts::Message::StudentPackArguments, &StudentPackWriter::studentFiles);
+}
+
+int GradeCli::writePackZip(const QStringList &args, GradeTexts::Message usage,
+                           std::map<QByteArray, QByteArray> (*filesOf)(const ExercisePack &))
+{
     const Options o(args, {}, {});
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.size() != 2)
-        return usageError(GradeTexts::source(GradeTexts::Message::StudentPackArguments));
+        return usageError(GradeTexts::source(usage));
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
@@ -531,7 +537,7 @@ int GradeCli::studentPack(const QStringList &args)
     if (!over.isEmpty())
         return refuseOverInput(o.positional.at(1), over);
     QString error;
-    if (!StudentPackWriter::writeZip(o.positional.at(1), StudentPackWriter::studentFiles(pack), &error)) {
+    if (!StudentPackWriter::writeZip(o.positional.at(1), filesOf(pack), &error)) {
         say(QStringLiteral("brenvo-grade: ") + error);
         return kFailed;
     }
@@ -540,25 +546,7 @@ int GradeCli::studentPack(const QStringList &args)
 
 int GradeCli::gradescopeBundle(const QStringList &args)
 {
-    const Options o(args, {}, {});
-    if (!o.error.isEmpty())
-        return usageError(o.error);
-    if (o.positional.size() != 2)
-        return usageError(GradeTexts::source(GradeTexts::Message::BundleArguments));
-    ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
-        return kBadPack;
-    InputFiles input;
-    input.add(o.positional.at(0));
-    const QString over = input.overwrittenBy(o.positional.at(1));
-    if (!over.isEmpty())
-        return refuseOverInput(o.positional.at(1), over);
-    QString error;
-    if (!StudentPackWriter::writeZip(o.positional.at(1), GradescopeBundle::files(pack), &error)) {
-        say(QStringLiteral("brenvo-grade: ") + error);
-        return kFailed;
-    }
-    return kOk;
+    return writePackZip(args, GradeTexts::Message::BundleArguments, &GradescopeBundle::files);
 }
 
 int GradeCli::similar(const QStringList &args)

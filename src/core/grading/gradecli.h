@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <map>
 
 namespace brenvo {
 
@@ -42,6 +43,9 @@ private:
     int validate(const QStringList &args);
     int studentPack(const QStringList &args);
     int gradescopeBundle(const QStringList &args);
+    // A command writing a zip made of a pack: PACK OUTPUT.zip, the zip's files by filesOf.
+    int writePackZip(const QStringList &args, GradeTexts::Message usage,
+                     std::map<QByteArray, QByteArray> (*filesOf)(const ExercisePack &));
     int similar(const QStringList &args);
     int merge(const QStringList &args);
 

@@ -345,6 +345,28 @@ private slots:
         QCOMPARE(one.out, four.out);
         QVERIFY2(highestIndependent < 0.5 || !one.out.isEmpty(), one.out.constData());
     }
+
+    // The HTML report's class table: per test how many failed and the commonest wrong output.
+    void classAtAGlance()
+    {
+        QTemporaryDir dir;
+        const QString packDir = dir.filePath("pack");
+        QVERIFY(writeSolvedPack(packDir, kSumBlocks, kSumLines, {"3\n"}));
+        const QList<QPair<QString, QString>> subs{{"right", kSumBlocks},
+                                                  {"one", QString(kSumBlocks).replace("DEFINITION,s,0", "DEFINITION,s,1")},
+                                                  {"two", QString(kSumBlocks).replace("DEFINITION,s,0", "DEFINITION,s,1")},
+                                                  {"off", QString(kSumBlocks).replace("IF_LESS_EQUAL", "IF_LESS")}};
+        QStringList args{"run", packDir, "--format", "html"};
+        for (const auto &sub : subs) {
+            args << dir.filePath(sub.first + ".brv");
+            QVERIFY(writeChart(args.last(), sub.second, kSumLines));
+        }
+        const testing::GradeResult r = testing::grade(args);
+        QCOMPARE(r.exit, 0);
+        const QString html = QString::fromUtf8(r.out);
+        QVERIFY2(html.contains("<tr><td class=\"id\">sample/t0</td><td>3</td><td style=\"text-align:left\"><pre>n? &gt;3\ns = 7\n</pre></td><td>2</td></tr>"),
+                 qPrintable(html.mid(html.indexOf("<h2>Τα τεστ"))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGradeInsight)

@@ -344,6 +344,15 @@ private slots:
         QCOMPARE(one.exit, 0);
         QCOMPARE(one.out, four.out);
         QVERIFY2(highestIndependent < 0.5 || !one.out.isEmpty(), one.out.constData());
+        // Given the pack whose solution is A, charts that are A have copied no one; B's copy stays.
+        const QString packDir = dir.filePath("pack");
+        QVERIFY(QDir().mkpath(packDir + "/tests/sample") && writeFile(packDir + "/pack.toml", "[pack]\nid = \"p\"\n")
+                && writeChart(packDir + "/solution.brv", charts[0].blocks, charts[0].lines));
+        const testing::GradeResult withPack = testing::grade(QStringList{"similar", "--pack", packDir} + paths);
+        QCOMPARE(withPack.exit, 0);
+        QVERIFY2(!withPack.out.contains("\"a-renamed\"") && !withPack.out.contains("\"a-split\""), withPack.out.constData());
+        QVERIFY2(QString::fromUtf8(withPack.out).contains(QRegularExpression("\\{\"a\":\"b\",\"b\":\"b-moved\",\"score\":(0\\.9|1\\.0)")),
+                 withPack.out.constData());
     }
 
     // The HTML report's class table: per test how many failed and the commonest wrong output.

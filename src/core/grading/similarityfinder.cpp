@@ -54,14 +54,17 @@ std::vector<SimilarityFinder::Pair> SimilarityFinder::find(const std::vector<Sub
     for (const Submission &s : subs)
         for (quint64 p : s.prints)
             ++df[p];
+    // A fingerprint's weight in the union; shared, it counts fully unless the solution holds it
+    // too (every correct chart may), then a quarter.
     auto weight = [&](quint64 p) {
         if (std::binary_search(start.begin(), start.end(), p))
             return 0.0;
         const auto it = df.find(p);
-        double w = std::log((n + 1.0) / ((it == df.end() ? 0 : it->second) + 0.5));
-        if (std::binary_search(solution.begin(), solution.end(), p))
-            w *= 0.25;
-        return std::max(0.0, w);
+        return std::max(0.0, std::log((n + 1.0) / ((it == df.end() ? 0 : it->second) + 0.5)));
+    };
+    auto sharedWeight = [&](quint64 p) {
+        const double w = weight(p);
+        return std::binary_search(solution.begin(), solution.end(), p) ? w * 0.25 : w;
     };
 
     // MinHash signatures, then the band buckets.
@@ -111,9 +114,8 @@ std::vector<SimilarityFinder::Pair> SimilarityFinder::find(const std::vector<Sub
             } else if (i == a.size() || b[j] < a[i]) {
                 either += weight(b[j++]);
             } else {
-                const double w = weight(a[i]);
-                both += w;
-                either += w;
+                both += sharedWeight(a[i]);
+                either += weight(a[i]);
                 ++i;
                 ++j;
             }

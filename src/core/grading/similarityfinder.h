@@ -2,7 +2,8 @@
 // fingerprints (ChartFingerprint), candidate pairs from MinHash signatures banded for locality-
 // sensitive hashing, and each candidate scored by the weighted Jaccard of their fingerprints, a
 // fingerprint weighing the rarer it is in the class (log of the class over the charts holding it),
-// nothing when the pack's starting chart holds it and a quarter when its solution does. The same
+// nothing when the pack's starting chart holds it, and shared by a pair a quarter when the pack's
+// solution holds it too (two charts that are the solution have not copied each other). The same
 // pairs and scores for any number of threads.
 #pragma once
 

@@ -323,15 +323,9 @@ int GradeCli::grade(const QStringList &args)
         return kBadPack;
     // Every submission is checked before anything is graded: a mistyped path is refused, not
     // graded 0.
-    QList<QByteArray> given;
-    for (int i = 1; i < o.positional.size(); ++i)
-        given << m_raw.value(1 + o.positionalAt.at(i), o.positional.at(i).toUtf8());
     SubmissionList submissions;
-    QString refusal;
-    if (!submissions.load(given, &refusal)) {
-        say(QStringLiteral("brenvo-grade: ") + refusal);
+    if (!readSubmissions(o.positional, o.positionalAt, 1, submissions))
         return kUsage;
-    }
     if (!outPath.isEmpty()) {
         InputFiles packInput;
         packInput.add(o.positional.at(0));
@@ -515,6 +509,20 @@ int GradeCli::validate(const QStringList &args)
     return faults.isEmpty() ? kOk : kFailed;
 }
 
+bool GradeCli::readSubmissions(const QStringList &positional, const QList<int> &positionalAt, int first,
+                               SubmissionList &submissions)
+{
+    QList<QByteArray> given;
+    for (int i = first; i < positional.size(); ++i)
+        given << m_raw.value(1 + positionalAt.at(i), positional.at(i).toUtf8());
+    QString refusal;
+    if (!submissions.load(given, &refusal)) {
+        say(QStringLiteral("brenvo-grade: ") + refusal);
+        return false;
+    }
+    return true;
+}
+
 int GradeCli::studentPack(const QStringList &args)
 {
     return writePackZip(args, GradeTexts::Message::StudentPackArguments, &StudentPackWriter::studentFiles);
@@ -575,15 +583,9 @@ int GradeCli::similar(const QStringList &args)
     const QString packPath = o.values.value(QStringLiteral("--pack"));
     if (!packPath.isEmpty() && !loadPack(packPath, pack))
         return kBadPack;
-    QList<QByteArray> given;
-    for (int i = 0; i < o.positional.size(); ++i)
-        given << m_raw.value(1 + o.positionalAt.at(i), o.positional.at(i).toUtf8());
     SubmissionList submissions;
-    QString refusal;
-    if (!submissions.load(given, &refusal)) {
-        say(QStringLiteral("brenvo-grade: ") + refusal);
+    if (!readSubmissions(o.positional, o.positionalAt, 0, submissions))
         return kUsage;
-    }
     if (!outPath.isEmpty()) {
         InputFiles inputs = submissions.inputs();
         if (!packPath.isEmpty())

@@ -15,6 +15,7 @@ namespace brenvo {
 
 class ExercisePack;
 class SafeFile;
+class SubmissionList;
 
 class GradeCli
 {
@@ -47,6 +48,10 @@ private:
     int writePackZip(const QStringList &args, GradeTexts::Message usage,
                      std::map<QByteArray, QByteArray> (*filesOf)(const ExercisePack &));
     int similar(const QStringList &args);
+    // The submissions named by the positional arguments from first on (their raw bytes kept);
+    // false after saying why one is refused.
+    bool readSubmissions(const QStringList &positional, const QList<int> &positionalAt, int first,
+                         SubmissionList &submissions);
     int merge(const QStringList &args);
 
     int usageError(const QString &what);

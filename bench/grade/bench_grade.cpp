@@ -1,7 +1,9 @@
 // bench_grade: a class (30 submissions x 10 tests, whole command), 200 x 5 with --jobs 2, and a
 // course of 10,000 generated submissions (variants of a 20-block loop chart, a fifth of them
 // wrong) x 10 tests with --jobs 2, each against starting brenvo-run once per test; peak memory
-// of the grader for 1,000 and 10,000 submissions. Figures on standard output.
+// of the grader for 1,000 and 10,000 submissions; 200 x 5 with and without the solution that
+// failed tests are set against; similar on 1,000 and 10,000 charts (200 distinct ones in
+// variations). Figures on standard output.
 //   bench_grade [course]   (course: only the 10,000-submission figures)
 #include "charttext.h"
 
@@ -12,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,6 +79,39 @@ QByteArray loopChart(int v, bool wrong)
     const QString lines = QStringLiteral("1>2;2>3;3>4;4>5;5>6;6>7;7>8;8>9:Ναι;9>10;10>11;11>12;12>13;13>14;14>15;15>7;"
                                          "8>16:Όχι;16>17;17>18;18>19;19>20");
     return testing::chartText(blocks, lines);
+}
+
+// One of 200 distinct charts (d: the kinds of its loop body's operations), in variation v: its
+// variables renamed, and a junction added in every other one.
+QByteArray distinctChart(int d, int v)
+{
+    const QString s = QStringLiteral("s%1").arg(v), i = QStringLiteral("i%1").arg(v);
+    const char *ops[] = {"ADD", "SUBTRACT", "MULTIPLY", "DIVIDE", "JOIN"};
+    QString body;
+    int count = 0;
+    for (int x = d + 7; x > 0 && count < 6; x /= 5, ++count)
+        body += QStringLiteral("%1,%2,%3,%2;").arg(QLatin1String(ops[x % 5]), s, count % 2 ? i : QStringLiteral("2"));
+    QString blocks = QStringLiteral("START;INPUT,n?,n;DEFINITION,%1,0;DEFINITION,%2,1;INTERSECTION;IF_LESS_EQUAL,%2,n;")
+                         .arg(s, i) + body + QStringLiteral("ADD,%1,1,%1;OUTPUT,r =,%2;STOP").arg(i, s);
+    // Blocks: 1..6, then count body blocks, the counter, the output, the end.
+    QString lines = QStringLiteral("1>2;2>3;3>4;4>5;5>6;6>7:Ναι");
+    for (int k = 7; k < 7 + count; ++k)
+        lines += QStringLiteral(";%1>%2").arg(k).arg(k + 1);
+    lines += QStringLiteral(";%1>5;6>%2:Όχι;%2>%3").arg(7 + count).arg(8 + count).arg(9 + count);
+    if (v % 2) {
+        blocks += QStringLiteral(";INTERSECTION");
+        lines.replace(QStringLiteral("1>2;"), QStringLiteral("1>%1;%1>2;").arg(10 + count));
+    }
+    return testing::chartText(blocks, lines);
+}
+
+// Times brenvo-grade similar on the first count of the 10,000 charts, with every core.
+Measure similarOf(const QString &dir, int count)
+{
+    QStringList args{BRENVO_GRADE, "similar", "--jobs", QString::number(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)))};
+    for (int k = 0; k < count; ++k)
+        args << dir + QStringLiteral("/%1.brv").arg(k, 5, 10, QLatin1Char('0'));
+    return runProgram(args);
 }
 
 bool writePack(const QString &dir, int tests)
@@ -144,6 +180,28 @@ int main(int argc, char **argv)
         report("class: 30 x 10, --jobs 1, whole command", cls1.seconds, 300, perRun);
         const Measure mid = runProgram(QStringList{BRENVO_GRADE, "run", pack5, "--jobs", "2"} + all.mid(0, 200));
         report("200 x 5, --jobs 2", mid.seconds, 1000, perRun);
+        // The same without the solution: failed tests are then not set against its run.
+        const QString bare = dir.filePath("pack5-bare");
+        bool copied = QDir().mkpath(bare + "/tests/sample") && QDir().mkpath(bare + "/tests/secret");
+        for (const QString &rel : QDir(pack5).entryList(QDir::Files))
+            copied = copied && (rel == "solution.brv" || QFile::copy(pack5 + "/" + rel, bare + "/" + rel));
+        for (const char *group : {"sample", "secret"})
+            for (const QString &rel : QDir(pack5 + "/tests/" + group).entryList(QDir::Files))
+                copied = copied && QFile::copy(pack5 + "/tests/" + group + "/" + rel, bare + "/tests/" + group + "/" + rel);
+        if (copied) {
+            const Measure without = runProgram(QStringList{BRENVO_GRADE, "run", bare, "--jobs", "2"} + all.mid(0, 200));
+            report("200 x 5, --jobs 2, no solution to compare with", without.seconds, 1000, perRun);
+            std::printf("solution comparison costs %.2fx grading without it\n", mid.seconds / without.seconds);
+        }
+    }
+    {
+        const QString sim = dir.filePath("similar");
+        QDir().mkpath(sim);
+        for (int k = 0; k < 10000; ++k)
+            testing::writeFile(sim + QStringLiteral("/%1.brv").arg(k, 5, 10, QLatin1Char('0')), distinctChart(k % 200, k / 200));
+        const Measure s1 = similarOf(sim, 1000), s10 = similarOf(sim, 10000);
+        std::printf("similar: 1,000 charts %.2f s (%ld KB), 10,000 charts %.2f s (%ld KB), growth %.1fx\n", s1.seconds,
+                    s1.maxRssKb, s10.seconds, s10.maxRssKb, s10.seconds / s1.seconds);
     }
     const Measure thousand = runProgram(QStringList{BRENVO_GRADE, "run", pack10, "--jobs", "2"} + all.mid(0, 1000));
     report("course: 1,000 x 10, --jobs 2", thousand.seconds, 10000, perRun);

@@ -11,6 +11,8 @@
 #include "exercise/exercisechecker.h"
 #include "exercise/exercisecommands.h"
 #include "exercise/frmexercise.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
 #include "run/frmscreen.h"
 #include "run/runcontroller.h"
 
@@ -62,6 +64,7 @@ private slots:
     void openPackShowsStatementAndStartChart();
     void f7ChecksAndListsResults();
     void f7ShowsOutputBeforeInputRanOutAndHint();
+    void f7SelectsTheBlockWhereTheRunLeftTheSolution();
     void escCancelsACheck();
     void doubleClickRunsWithTheTestsInput();
     void traceGridTypedAndChecked();
@@ -242,6 +245,26 @@ void TestExerciseWindow::traceGridTypedAndChecked()
     QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
     QCOMPARE(frm->results()->item(1)->text(), QStringLiteral("Σύνολο: 4/4 — Όλα σωστά"));
     QCOMPARE(grid->item(2, 2)->background(), QBrush());
+}
+
+void TestExerciseWindow::f7SelectsTheBlockWhereTheRunLeftTheSolution()
+{
+    // A teacher's pack with its solution; the chart starts the sum at 1 instead of 0.
+    const QString sum = "START;INPUT,n?,n;DEFINITION,s,0;DEFINITION,i,1;INTERSECTION;IF_LESS_EQUAL,i,n;"
+                        "ADD,s,i,s;ADD,i,1,i;OUTPUT,s =,s;STOP";
+    const QString lines = "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;8>5;6>9:Όχι;9>10";
+    QTemporaryDir dir;
+    EditorWindow ed;
+    QVERIFY(QDir().mkpath(dir.filePath("pack")) && testing::writeChart(dir.filePath("pack/solution.brv"), sum, lines));
+    QVERIFY(startCheckOfOneTest(ed, dir, "[pack]\nid = \"sum\"\n", "3\n", "n? >3\ns = 6\n", QByteArray(), "sum.brv",
+                                QString(sum).replace("DEFINITION,s,0", "DEFINITION,s,1"), lines));
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    frmExercise *frm = commands->exerciseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    QVERIFY(frm->results()->item(0)->text().startsWith(QStringLiteral("✗ sample/a")));
+    cBlock *wrong = ed.doc().theBlockCollection.item(QStringLiteral("id3"));
+    QVERIFY(wrong && wrong->hasElement());
+    QCOMPARE(ed.doc().iSelected(), wrong->elementIndex());
 }
 
 void TestExerciseWindow::escCancelsACheck()

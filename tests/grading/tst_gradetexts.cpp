@@ -50,7 +50,8 @@ bool copyEnglishFiles(const QString &folder)
 }
 
 const QStringList kCommands{QStringLiteral("check"), QStringLiteral("run"), QStringLiteral("validate"),
-                            QStringLiteral("student-pack"), QStringLiteral("merge")};
+                            QStringLiteral("student-pack"), QStringLiteral("merge"), QStringLiteral("gradescope-bundle"),
+                            QStringLiteral("similar")};
 
 } // namespace
 

@@ -74,14 +74,17 @@ void TraceRecorder::beginStep(const cBlock &block, const QString &chartFile, qui
         symbol = m_symbols.insert(&block, symbolOf(block));
     m_row.symbol = *symbol;
     m_row.condition.clear();
+    m_row.branch = 0;
     m_row.input.clear();
     m_row.output.clear();
 }
 
 void TraceRecorder::branchTaken(bool yes)
 {
-    if (m_open && !m_junction)
+    if (m_open && !m_junction) {
         m_row.condition = m_row.symbol + (yes ? QStringLiteral(": Ναι") : QStringLiteral(": Όχι"));
+        m_row.branch = yes ? 1 : -1;
+    }
 }
 
 void TraceRecorder::inputRead(const QString &line)

@@ -18,6 +18,7 @@ struct TraceRow {
     std::vector<QString> values; // by column: every value after the step (null: not yet set)
     std::vector<bool> set;       // by column: the step set the variable
     QString condition;           // Συνθήκη: «caption: Ναι» / «caption: Όχι» for a decision
+    int branch = 0;              // the decision's branch: 1 "Ναι", -1 "Όχι", 0 not a decision
     QString output;              // Έξοδος: what an output block printed
     QString input;               // the line an input block read (null: none; no column of its own)
 

@@ -4,6 +4,7 @@
 #include "grading/submissionguard.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
+#include "project/chartcache.h"
 #include "project/document.h"
 #include "project/pathutil.h"
 #include "project/projectfile.h"
@@ -56,14 +57,14 @@ QString chartName(const QString &fileName)
 
 } // namespace
 
-bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard)
+bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard, Document *doc)
 {
     m_charts.clear();
     m_loaded = false;
     QString absolute = QFileInfo(mainPath).absoluteFilePath();
     if (guard && !guard->allowsMain(absolute, &absolute, nullptr))
         return false;
-    m_loaded = addChart(absolute, chartName(PathUtil::getFileNamePart(absolute))) == 0;
+    m_loaded = addChart(absolute, chartName(PathUtil::getFileNamePart(absolute)), doc) == 0;
     if (!m_loaded)
         return false;
     // Calls of every reachable call block, chart by chart (the list grows as calls are found).
@@ -86,7 +87,7 @@ bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard)
             path = QFileInfo(path).absoluteFilePath();
             int index = byPath.value(path, -1);
             if (index < 0) {
-                index = addChart(path, chartName(PathUtil::getFileNamePart(path)));
+                index = addChart(path, chartName(PathUtil::getFileNamePart(path)), doc);
                 if (index >= 0)
                     byPath.insert(path, index);
             }
@@ -96,14 +97,16 @@ bool ChartStructure::load(const QString &mainPath, const SubmissionGuard *guard)
     return true;
 }
 
-int ChartStructure::addChart(const QString &path, const QString &name)
+int ChartStructure::addChart(const QString &path, const QString &name, Document *shared)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > SubmissionGuard::kMaxChartBytes)
         return -1;
-    Document doc;
-    doc.setLoadGUI(false);
-    if (!ProjectFile::load_FILE(doc, path))
+    Document own;
+    Document &doc = shared ? *shared : own;
+    if (!shared)
+        own.setLoadGUI(false);
+    if (!(shared ? doc.chartCache().load(path) : ProjectFile::load_FILE(doc, path)))
         return -1;
     Chart c;
     c.name = name;

@@ -12,14 +12,17 @@
 
 namespace brenvo {
 
+class Document;
 class SubmissionGuard;
 
 class ChartStructure
 {
 public:
     // Reads the main chart and the charts it calls. guard may be null. False when the main
-    // chart cannot be read (every rule then fails).
-    bool load(const QString &mainPath, const SubmissionGuard *guard);
+    // chart cannot be read (every rule then fails). doc (optional): the document whose chart
+    // cache reads the charts, so that a submission's runs and checks read each file once; it is
+    // left showing one of the charts.
+    bool load(const QString &mainPath, const SubmissionGuard *guard, Document *doc = nullptr);
 
     // Whether the rule holds (Not: taken into account); the Greek default message of a failure
     // in *message.
@@ -42,7 +45,7 @@ private:
     };
 
     // Reads one chart; its index, or -1 when it cannot be read.
-    int addChart(const QString &path, const QString &name);
+    int addChart(const QString &path, const QString &name, Document *shared);
     bool hasLoop() const;
     bool hasRecursion() const;
     bool hasKind(bool (*test)(const FlowNode &)) const;

@@ -100,6 +100,10 @@ QString FailureText::details(const TestResult &r, bool withExpected)
         if (r.diffLine > 0)
             s += QStringLiteral("Πρώτη διαφορά στη γραμμή %1.\n").arg(r.diffLine);
     }
+    // The solution's values are as telling as its output: shown only where the output is.
+    if (withExpected && r.divergence.kind != Divergence::Kind::None)
+        s += QStringLiteral("Απόκλιση από τη λύση: ") + r.divergence.text()
+            + (r.divergence.tag.isEmpty() ? QString() : QStringLiteral(" (μπλοκ %1)").arg(r.divergence.tag)) + QLatin1Char('\n');
     if (!r.hint.isEmpty())
         s += QStringLiteral("Υπόδειξη: ") + r.hint + QLatin1Char('\n');
     return s;

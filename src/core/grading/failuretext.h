@@ -21,7 +21,7 @@ public:
     static QString excerpt(const QString &text, int from);
     // For a report: the expected output (left out without withExpected: the pack shows only
     // hints) and the actual one, each line numbered and the first differing one marked with "»",
-    // then the hint. Empty when the result has none of them.
+    // where the run left the solution's (also only withExpected), then the hint. Empty when the result has none of them.
     static QString details(const TestResult &result, bool withExpected);
     // The text's lines as details numbers them, for a view that marks lines itself.
     static QStringList lines(const QString &text);

@@ -3,7 +3,10 @@
 
 #include "grading/exercisepack.h"
 #include "grading/failuretext.h"
+#include "grading/chartfingerprint.h"
+#include "grading/gradescopebundle.h"
 #include "grading/gradetexts.h"
+#include "grading/similarityfinder.h"
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
@@ -22,6 +25,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+
+#include <thread>
 
 #include <algorithm>
 #include <map>
@@ -196,6 +201,10 @@ int GradeCli::run(const QList<QByteArray> &rawArgs)
         return validate(rest);
     if (command == QLatin1String("student-pack"))
         return studentPack(rest);
+    if (command == QLatin1String("gradescope-bundle"))
+        return gradescopeBundle(rest);
+    if (command == QLatin1String("similar"))
+        return similar(rest);
     if (command == QLatin1String("merge"))
         return merge(rest);
     return usageError(GradeTexts::source(GradeTexts::Message::UnknownCommand).arg(command));
@@ -315,15 +324,9 @@ int GradeCli::grade(const QStringList &args)
         return kBadPack;
     // Every submission is checked before anything is graded: a mistyped path is refused, not
     // graded 0.
-    QList<QByteArray> given;
-    for (int i = 1; i < o.positional.size(); ++i)
-        given << m_raw.value(1 + o.positionalAt.at(i), o.positional.at(i).toUtf8());
     SubmissionList submissions;
-    QString refusal;
-    if (!submissions.load(given, &refusal)) {
-        say(QStringLiteral("brenvo-grade: ") + refusal);
+    if (!readSubmissions(o.positional, o.positionalAt, 1, submissions))
         return kUsage;
-    }
     if (!outPath.isEmpty()) {
         InputFiles packInput;
         packInput.add(o.positional.at(0));
@@ -336,6 +339,8 @@ int GradeCli::grade(const QStringList &args)
     std::vector<ParallelGrader::Item> items = ParallelGrader::shard(submissions.items(), shardIndex, shardCount);
     if (format == QLatin1String("gradescope") && items.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
+    if (format == QLatin1String("github-classroom") && items.size() != 1)
+        return usageError(GradeTexts::source(GradeTexts::Message::GithubClassroomOne));
 
     // A resumed run adds its results to the journal as each is graded, so that a run cut short
     // again loses nothing already graded, and sorts the whole file at the end; any other run
@@ -495,6 +500,15 @@ int GradeCli::validate(const QStringList &args)
     for (const CheckResult &c : solution.checks)
         if (!c.passed)
             faults << QStringLiteral("solution.brv: έλεγχος %1: %2").arg(c.rule, c.message);
+    // A branch no test takes is a case the tests never look at: warned of, not refused.
+    for (const Coverage::Block &b : solution.coverage.blocks) {
+        if (!b.ran)
+            say(QStringLiteral("solution.brv: τα τεστ δεν εκτελούν ποτέ το \"%1\".").arg(b.symbol));
+        else if (b.decision && !b.yes)
+            say(QStringLiteral("solution.brv: τα τεστ δεν δοκιμάζουν ποτέ το \"Ναι\" του \"%1\".").arg(b.symbol));
+        else if (b.decision && !b.no)
+            say(QStringLiteral("solution.brv: τα τεστ δεν δοκιμάζουν ποτέ το \"Όχι\" του \"%1\".").arg(b.symbol));
+    }
     if (pack.hasStartChart()) {
         const SubmissionResult start = grader.grade(root + QStringLiteral("/start.brv"), QStringLiteral("start"));
         bool failsOne = false;
@@ -513,13 +527,33 @@ int GradeCli::validate(const QStringList &args)
     return faults.isEmpty() ? kOk : kFailed;
 }
 
+bool GradeCli::readSubmissions(const QStringList &positional, const QList<int> &positionalAt, int first,
+                               SubmissionList &submissions)
+{
+    QList<QByteArray> given;
+    for (int i = first; i < positional.size(); ++i)
+        given << m_raw.value(1 + positionalAt.at(i), positional.at(i).toUtf8());
+    QString refusal;
+    if (!submissions.load(given, &refusal)) {
+        say(QStringLiteral("brenvo-grade: ") + refusal);
+        return false;
+    }
+    return true;
+}
+
 int GradeCli::studentPack(const QStringList &args)
+{
+    return writePackZip(args, GradeTexts::Message::StudentPackArguments, &StudentPackWriter::studentFiles);
+}
+
+int GradeCli::writePackZip(const QStringList &args, GradeTexts::Message usage,
+                           std::map<QByteArray, QByteArray> (*filesOf)(const ExercisePack &))
 {
     const Options o(args, {}, {});
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.positional.size() != 2)
-        return usageError(GradeTexts::source(GradeTexts::Message::StudentPackArguments));
+        return usageError(GradeTexts::source(usage));
     ExercisePack pack;
     if (!loadPack(o.positional.at(0), pack))
         return kBadPack;
@@ -529,10 +563,108 @@ int GradeCli::studentPack(const QStringList &args)
     if (!over.isEmpty())
         return refuseOverInput(o.positional.at(1), over);
     QString error;
-    if (!StudentPackWriter::writeZip(o.positional.at(1), StudentPackWriter::studentFiles(pack), &error)) {
+    if (!StudentPackWriter::writeZip(o.positional.at(1), filesOf(pack), &error)) {
         say(QStringLiteral("brenvo-grade: ") + error);
         return kFailed;
     }
+    return kOk;
+}
+
+int GradeCli::gradescopeBundle(const QStringList &args)
+{
+    return writePackZip(args, GradeTexts::Message::BundleArguments, &GradescopeBundle::files);
+}
+
+int GradeCli::similar(const QStringList &args)
+{
+    const Options o(args, {QStringLiteral("--pack"), QStringLiteral("--jobs"), QStringLiteral("--min-score"), QStringLiteral("--out")}, {});
+    if (!o.error.isEmpty())
+        return usageError(o.error);
+    if (o.positional.size() < 2)
+        return usageError(GradeTexts::source(GradeTexts::Message::SimilarArguments));
+    int jobs = 1;
+    if (o.values.contains(QStringLiteral("--jobs"))) {
+        bool ok = false;
+        jobs = o.values.value(QStringLiteral("--jobs")).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 256)
+            return usageError(GradeTexts::source(GradeTexts::Message::JobsValue));
+    }
+    double minScore = 0.5;
+    if (o.values.contains(QStringLiteral("--min-score"))) {
+        bool ok = false;
+        minScore = o.values.value(QStringLiteral("--min-score")).toDouble(&ok);
+        if (!ok || !(minScore >= 0 && minScore <= 1))
+            return usageError(GradeTexts::source(GradeTexts::Message::MinScoreValue));
+    }
+    const QString outPath = o.values.value(QStringLiteral("--out"));
+    ExercisePack pack;
+    const QString packPath = o.values.value(QStringLiteral("--pack"));
+    if (!packPath.isEmpty() && !loadPack(packPath, pack))
+        return kBadPack;
+    SubmissionList submissions;
+    if (!readSubmissions(o.positional, o.positionalAt, 0, submissions))
+        return kUsage;
+    if (!outPath.isEmpty()) {
+        InputFiles inputs = submissions.inputs();
+        if (!packPath.isEmpty())
+            inputs.add(packPath);
+        const QString over = inputs.overwrittenBy(outPath);
+        if (!over.isEmpty())
+            return refuseOverInput(outPath, over);
+    }
+    // The pack's own charts: what it gives everyone and what its solution holds.
+    std::vector<quint64> start, solution;
+    QTemporaryDir scratch;
+    if (!packPath.isEmpty() && scratch.isValid() && pack.extractTo(scratch.path())) {
+        const QString root = QDir(scratch.path()).canonicalPath();
+        const SubmissionGuard guard(root);
+        start = ChartFingerprint::of(root + QStringLiteral("/start.brv"), &guard);
+        solution = ChartFingerprint::of(root + QStringLiteral("/solution.brv"), &guard);
+    }
+    const std::vector<ParallelGrader::Item> items = ParallelGrader::sorted(submissions.items());
+    const Grader grader(pack);
+    std::vector<SimilarityFinder::Submission> subs(items.size());
+    std::vector<std::thread> threads;
+    const int workers = std::max(1, std::min(jobs, int(items.size())));
+    for (int t = 0; t < workers; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t i = size_t(t); i < items.size(); i += size_t(workers)) {
+                subs[i].id = items[i].id;
+                const QString main = grader.mainChartOf(items[i].path, nullptr);
+                if (main.isEmpty())
+                    continue;
+                const SubmissionGuard guard = grader.guardFor(items[i].path);
+                if (guard.allowsMain(main, nullptr, nullptr))
+                    subs[i].prints = ChartFingerprint::of(main, &guard);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    const std::vector<SimilarityFinder::Pair> pairs = SimilarityFinder::find(subs, start, solution, minScore, jobs);
+
+    QByteArray bytes;
+    const bool html = outPath.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    if (html)
+        bytes = "<!DOCTYPE html>\n<html lang=\"el\"><head><meta charset=\"utf-8\"><title>Όμοιες υποβολές</title></head><body>\n"
+                "<h1>Όμοιες υποβολές</h1>\n<table>\n<tr><th>Υποβολή</th><th>Υποβολή</th><th>Ομοιότητα</th></tr>\n";
+    for (const SimilarityFinder::Pair &p : pairs) {
+        const QString a = subs[size_t(p.a)].id, b = subs[size_t(p.b)].id;
+        const QString score = QString::number(p.score, 'f', 4);
+        if (html)
+            bytes += "<tr><td>" + a.toHtmlEscaped().toUtf8() + "</td><td>" + b.toHtmlEscaped().toUtf8() + "</td><td>"
+                + score.toUtf8() + "</td></tr>\n";
+        else
+            bytes += "{\"a\":" + JsonText::quote(a) + ",\"b\":" + JsonText::quote(b) + ",\"score\":" + score.toUtf8() + "}\n";
+    }
+    if (html)
+        bytes += "</table>\n</body></html>\n";
+    SafeFile out(outPath);
+    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
+        return writeFailed(out, shownOut);
+    out.write(bytes);
+    if (!out.commit())
+        return writeFailed(out, shownOut);
     return kOk;
 }
 
@@ -606,6 +738,8 @@ int GradeCli::merge(const QStringList &args)
                      [](const auto &a, const auto &b) { return idLess(a.first.submission, b.first.submission); });
     if (format == QLatin1String("gradescope") && results.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
+    if (format == QLatin1String("github-classroom") && results.size() != 1)
+        return usageError(GradeTexts::source(GradeTexts::Message::GithubClassroomOne));
     SafeFile out(outPath);
     const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))

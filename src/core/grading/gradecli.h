@@ -9,11 +9,13 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <map>
 
 namespace brenvo {
 
 class ExercisePack;
 class SafeFile;
+class SubmissionList;
 
 class GradeCli
 {
@@ -41,6 +43,15 @@ private:
     int grade(const QStringList &args);
     int validate(const QStringList &args);
     int studentPack(const QStringList &args);
+    int gradescopeBundle(const QStringList &args);
+    // A command writing a zip made of a pack: PACK OUTPUT.zip, the zip's files by filesOf.
+    int writePackZip(const QStringList &args, GradeTexts::Message usage,
+                     std::map<QByteArray, QByteArray> (*filesOf)(const ExercisePack &));
+    int similar(const QStringList &args);
+    // The submissions named by the positional arguments from first on (their raw bytes kept);
+    // false after saying why one is refused.
+    bool readSubmissions(const QStringList &positional, const QList<int> &positionalAt, int first,
+                         SubmissionList &submissions);
     int merge(const QStringList &args);
 
     int usageError(const QString &what);

@@ -4,8 +4,11 @@
 #include "grading/chartstructure.h"
 #include "grading/failuretext.h"
 #include "grading/outputcomparer.h"
+#include "grading/runevents.h"
 #include "grading/submissionguard.h"
 #include "grading/testrunner.h"
+#include "project/chartcache.h"
+#include "project/document.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +37,55 @@ Grader::Grader(const ExercisePack &pack)
 }
 
 Grader::~Grader() = default;
+
+namespace {
+
+// The 1-based first line where two outputs differ (0: they are the same).
+int firstDifferentLine(const QString &a, const QString &b)
+{
+    if (a == b)
+        return 0;
+    const QStringList la = a.split(QLatin1Char('\n')), lb = b.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < la.size() && i < lb.size(); ++i)
+        if (la.at(i) != lb.at(i))
+            return int(i) + 1;
+    return int(qMin(la.size(), lb.size())) + 1;
+}
+
+} // namespace
+
+const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
+{
+    const std::vector<PackTest> &tests = m_pack.tests();
+    if (!m_compareSolution || tests.empty() || &test < &tests.front() || &test > &tests.back()
+        || !m_pack.files().contains(QStringLiteral("solution.brv")))
+        return nullptr;
+    std::call_once(m_solutionOnce, [this, &tests] {
+        m_solutionRuns = std::make_unique<SolutionRun[]>(tests.size());
+        auto dir = std::make_shared<QTemporaryDir>();
+        if (!dir->isValid() || !m_pack.extractTo(dir->path()))
+            return;
+        m_solutionDir = dir;
+        m_solutionGuard = std::make_unique<SubmissionGuard>(QDir(dir->path()).canonicalPath(), m_given);
+    });
+    if (!m_solutionGuard)
+        return nullptr;
+    SolutionRun &run = m_solutionRuns[size_t(&test - &tests.front())];
+    std::call_once(run.once, [this, &run, &test] {
+        const QString path = QDir(QDir(m_solutionDir->path()).canonicalPath()).filePath(QStringLiteral("solution.brv"));
+        Document doc;
+        doc.setLoadGUI(false);
+        auto events = std::make_shared<RunEvents>();
+        const TestOutcome outcome = TestRunner::run(doc, path, test.input, m_pack.limits(), m_solutionGuard.get(),
+                                                    nullptr, nullptr, events.get());
+        run.passed = outcome.status == TestStatus::Pass;
+        if (run.passed) {
+            run.output = outcome.output;
+            run.events = events;
+        }
+    });
+    return run.passed ? &run : nullptr;
+}
 
 SubmissionGuard Grader::guardFor(const QString &path) const
 {
@@ -96,7 +148,8 @@ QString Grader::mainChartOf(const QString &path, QString *why) const
 }
 
 TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const SubmissionGuard *guard,
-                           const QString &why, const std::atomic<bool> *cancel) const
+                           const QString &why, const std::atomic<bool> *cancel, Document *doc,
+                           Coverage *coverage) const
 {
     TestResult r;
     r.name = test.name;
@@ -108,7 +161,22 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
         r.hint = test.hint;
         return r;
     }
-    const TestOutcome outcome = TestRunner::run(mainChart, test.input, m_pack.limits(), guard, cancel);
+    Document own;
+    if (!doc) {
+        own.setLoadGUI(false);
+        doc = &own;
+    }
+    const SolutionRun *solution = solutionRun(test);
+    RunEvents events(solution ? solution->events.get() : nullptr);
+    const TestOutcome outcome = TestRunner::run(*doc, mainChart, test.input, m_pack.limits(), guard, cancel, nullptr, &events);
+    if (coverage && outcome.status != TestStatus::Unreadable) {
+        // The run read the main chart: the cache gives it back even when a called chart is shown.
+        QString path = mainChart;
+        if (!coverage->known && (!guard || guard->allowsMain(mainChart, &path, nullptr)) && doc->chartCache().load(path))
+            *coverage = Coverage::ofChart(*doc);
+        if (coverage->known)
+            coverage->add(events);
+    }
     r.status = outcome.status;
     r.message = outcome.message;
     r.errorNumber = outcome.errorNumber;
@@ -124,6 +192,12 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
         FailureText::fill(r, test, outcome.output);
         if (r.status == TestStatus::WrongOutput && r.diffLine > 0)
             r.message = QStringLiteral("Η έξοδος διαφέρει από την αναμενόμενη στη γραμμή %1.").arg(r.diffLine);
+        if (solution) {
+            events.finish();
+            r.divergence = events.divergence();
+            r.divergence.known = true;
+            r.divergence.outputLine = firstDifferentLine(outcome.output, solution->output);
+        }
     } else {
         r.hint = test.hint;
     }
@@ -135,12 +209,14 @@ TestResult Grader::traceTest(const PackTest &test, const QString &path) const
     return m_traces->grade(test, path);
 }
 
-std::vector<CheckResult> Grader::runChecks(const QString &mainChart, const SubmissionGuard *guard) const
+std::vector<CheckResult> Grader::runChecks(const QString &mainChart, const SubmissionGuard *guard, Document *doc,
+                                           bool *read) const
 {
     std::vector<CheckResult> results;
     ChartStructure structure;
-    if (!mainChart.isEmpty())
-        structure.load(mainChart, guard);
+    const bool loaded = !mainChart.isEmpty() && structure.load(mainChart, guard, doc);
+    if (read)
+        *read = loaded;
     for (const PackCheck &check : m_pack.checks()) {
         CheckResult c;
         c.rule = check.rule;
@@ -193,19 +269,24 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     const SubmissionGuard guard = guardFor(path);
     if (!main.isEmpty() && !guard.allowsMain(main, nullptr, &why))
         main.clear();
+    // One document for all the runs and checks: its chart cache reads each chart once.
+    Document doc;
+    doc.setLoadGUI(false);
     for (const PackTest &test : m_pack.tests()) {
         if (samplesOnly && test.secret)
             continue;
         if (test.trace)
             result.tests.push_back(traceTest(test, path));
         else
-            result.tests.push_back(runTest(test, main, &guard, why, cancel));
+            result.tests.push_back(runTest(test, main, &guard, why, cancel, &doc, &result.coverage));
     }
-    result.checks = runChecks(main, &guard);
-    if (main.isEmpty())
-        for (CheckResult &c : result.checks)
-            if (c.message.isEmpty() || c.message == QStringLiteral("Το διάγραμμα δεν μπορεί να διαβαστεί."))
-                c.message = why.isEmpty() ? c.message : why;
+    bool read = false;
+    result.checks = runChecks(main, &guard, &doc, &read);
+    // An unreadable submission's checks say why, unless the pack words its own message.
+    if (!read && !why.isEmpty())
+        for (size_t i = 0; i < result.checks.size(); ++i)
+            if (m_pack.checks()[i].message.isEmpty())
+                result.checks[i].message = why;
     score(result);
     return result;
 }

@@ -12,10 +12,15 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QTemporaryDir;
 
 namespace brenvo {
+
+class Document;
+class RunEvents;
 
 class Grader
 {
@@ -40,14 +45,22 @@ public:
     QString mainChartOf(const QString &path, QString *why) const;
 
     // One test run and compared. mainChart empty: the submission is unreadable (with why).
+    // doc (optional): the document the submission's runs share, which reads its charts once;
+    // coverage (optional): receives what the run ran. A failed test of a pack with a solution
+    // tells where its run left the solution's.
     TestResult runTest(const PackTest &test, const QString &mainChart, const SubmissionGuard *guard,
-                       const QString &why, const std::atomic<bool> *cancel = nullptr) const;
+                       const QString &why, const std::atomic<bool> *cancel = nullptr, Document *doc = nullptr,
+                       Coverage *coverage = nullptr) const;
     // A trace test graded on the table the submission at path holds.
     TestResult traceTest(const PackTest &test, const QString &path) const;
     // The expected tables of the pack's trace tests.
     const TraceGrader &traces() const { return *m_traces; }
-    // Every check of the pack on the chart (empty: unreadable).
-    std::vector<CheckResult> runChecks(const QString &mainChart, const SubmissionGuard *guard) const;
+    // Every check of the pack on the chart (empty: unreadable). doc as for runTest; *read tells
+    // whether the main chart was read.
+    std::vector<CheckResult> runChecks(const QString &mainChart, const SubmissionGuard *guard,
+                                       Document *doc = nullptr, bool *read = nullptr) const;
+    // Whether failed tests are set against the pack's solution (on when the pack has one).
+    void setCompareSolution(bool on) { m_compareSolution = on; }
     // Adds up the score of a result whose tests and checks are filled in.
     static void score(SubmissionResult &result);
 
@@ -61,6 +74,20 @@ private:
     SubmissionGuard::Given m_given;          // those charts
     std::shared_ptr<const TraceGrader> m_traces; // the trace tests' expected tables
 
+    // The solution's run of one test, made once when a submission first runs the test.
+    struct SolutionRun {
+        std::once_flag once;
+        bool passed = false;                 // it reached the end: the fields below hold
+        QString output;
+        std::shared_ptr<RunEvents> events;
+    };
+    // The solution's run of the test (null when the pack has no solution or it did not pass).
+    const SolutionRun *solutionRun(const PackTest &test) const;
+    bool m_compareSolution = true;           // see setCompareSolution
+    mutable std::once_flag m_solutionOnce;   // the pack extracted for its solution
+    mutable std::shared_ptr<QTemporaryDir> m_solutionDir;
+    mutable std::unique_ptr<SubmissionGuard> m_solutionGuard;
+    mutable std::unique_ptr<SolutionRun[]> m_solutionRuns; // by test index
 };
 
 } // namespace brenvo

@@ -20,12 +20,17 @@ const char kUsage[] =
     "  brenvo-grade run ΠΑΚΕΤΟ ΥΠΟΒΟΛΗ... [--jobs N] [--shard I/N] [--format F] [--out ΑΡΧΕΙΟ] [--resume]\n"
     "                  [--tap-version 13|14]\n"
     "      βαθμολογεί υποβολές (αρχεία .brv ή φακέλους)· F: jsonl (προεπιλογή), csv, junit, tap,\n"
-    "      gradescope (μία υποβολή), html· το --resume κρατά τα αποτελέσματα που έχει ήδη το ΑΡΧΕΙΟ jsonl\n"
+    "      gradescope (μία υποβολή), github-classroom (μία υποβολή), html· το --resume κρατά τα\n"
+    "      αποτελέσματα που έχει ήδη το ΑΡΧΕΙΟ jsonl\n"
     "  brenvo-grade validate ΠΑΚΕΤΟ [--write-expected]\n"
     "      η λύση περνά κάθε τεστ και έλεγχο, το αρχικό διάγραμμα αποτυγχάνει σε κάποιο·\n"
     "      το --write-expected γράφει πρώτα τα αρχεία .out των τεστ από την έξοδο της λύσης\n"
     "  brenvo-grade student-pack ΠΑΚΕΤΟ ΕΞΟΔΟΣ.bpack\n"
     "      το πακέτο χωρίς τα μυστικά τεστ και τα διαγράμματα της λύσης\n"
+    "  brenvo-grade gradescope-bundle ΠΑΚΕΤΟ ΕΞΟΔΟΣ.zip\n"
+    "      το zip του autograder του Gradescope για το πακέτο\n"
+    "  brenvo-grade similar [--pack ΠΑΚΕΤΟ] ΥΠΟΒΟΛΗ... [--jobs N] [--min-score S] [--out ΑΡΧΕΙΟ]\n"
+    "      ζεύγη υποβολών με την ίδια δομή διαγράμματος (jsonl, ή html όταν το ΑΡΧΕΙΟ είναι .html)\n"
     "  brenvo-grade merge ΑΡΧΕΙΟ... [--format F] [--out ΑΡΧΕΙΟ] [--tap-version 13|14]\n"
     "      ενώνει τα αποτελέσματα jsonl πολλών μερών\n"
     "  brenvo-grade ΕΝΤΟΛΗ --help\n"
@@ -57,7 +62,8 @@ const Help kHelps[] = {
      "αρχείο .csv, ή στον φάκελο το ΟΝΟΜΑ.csv του τεστ (το μόνο .csv, όταν το πακέτο έχει ένα τέτοιο τεστ).\n"
      "  --jobs N        N υποβολές ταυτόχρονα (1 έως 256, προεπιλογή 1)\n"
      "  --shard I/N     μόνο το μέρος I από N ίσα μέρη των υποβολών (0 <= I < N), για πολλά μηχανήματα\n"
-     "  --format F      jsonl (προεπιλογή), csv, junit, tap, gradescope (μία υποβολή) ή html\n"
+     "  --format F      jsonl (προεπιλογή), csv, junit, tap, gradescope (μία υποβολή), html ή\n"
+     "                  github-classroom (μία υποβολή: το base64 του JSON του GitHub Classroom)\n"
      "  --tap-version V η έκδοση TAP της μορφής tap: 13 (προεπιλογή, την διαβάζει το prove του Debian) ή 14\n"
      "  --out ΑΡΧΕΙΟ    τα αποτελέσματα στο ΑΡΧΕΙΟ αντί για την τυπική έξοδο\n"
      "  --resume        κρατά τα αποτελέσματα του ίδιου πακέτου που έχει ήδη το ΑΡΧΕΙΟ (jsonl)\n"
@@ -67,7 +73,8 @@ const Help kHelps[] = {
     {"validate",
      "Χρήση: brenvo-grade validate ΠΑΚΕΤΟ [--write-expected]\n"
      "Ελέγχει ένα πακέτο πριν δοθεί στους μαθητές: το solution.brv περνά κάθε τεστ και έλεγχο,\n"
-     "το start.brv (όπου υπάρχει) αποτυγχάνει σε κάποιο.\n"
+     "το start.brv (όπου υπάρχει) αποτυγχάνει σε κάποιο. Προειδοποιεί για κάθε μπλοκ και κλάδο της\n"
+     "λύσης που κανένα τεστ δεν δοκιμάζει.\n"
      "  --write-expected  γράφει πρώτα τα αρχεία .out των τεστ από την έξοδο της λύσης\n"
      "                    (μόνο σε πακέτο φάκελο)\n"
      "Κατάσταση εξόδου: 0 σωστό πακέτο, 1 βρέθηκαν λάθη, 2 λάθος γραμμή εντολών,\n"
@@ -78,11 +85,29 @@ const Help kHelps[] = {
      "solution.brv και χωρίς τα διαγράμματα που καλεί μόνο η λύση. Αυτό μοιράζεται στους μαθητές·\n"
      "το πλήρες πακέτο μένει στον καθηγητή.\n"
      "Κατάσταση εξόδου: 0 γράφτηκε, 1 δεν γράφτηκε, 2 λάθος γραμμή εντολών, 3 το πακέτο απορρίφθηκε.\n"},
+    {"gradescope-bundle",
+     "Χρήση: brenvo-grade gradescope-bundle ΠΑΚΕΤΟ ΕΞΟΔΟΣ.zip\n"
+     "Γράφει το zip που ανεβαίνει ως autograder στο Gradescope: το πλήρες πακέτο (στο pack/), το\n"
+     "setup.sh που εγκαθιστά το πακέτο brenvo του Debian και το run_autograder που βαθμολογεί το\n"
+     "/autograder/submission στο /autograder/results/results.json.\n"
+     "Κατάσταση εξόδου: 0 γράφτηκε, 1 δεν γράφτηκε, 2 λάθος γραμμή εντολών, 3 το πακέτο απορρίφθηκε.\n"},
+    {"similar",
+     "Χρήση: brenvo-grade similar [--pack ΠΑΚΕΤΟ] ΥΠΟΒΟΛΗ... [επιλογές]\n"
+     "Βρίσκει ζεύγη υποβολών που τα διαγράμματά τους έχουν την ίδια δομή πέρα από όσα επιβάλλει η\n"
+     "άσκηση: βλέπει πίσω από μετονομασίες, μετακινήσεις, αλλαγμένα κείμενα, αντιμετατεθειμένα\n"
+     "ανεξάρτητα μπλοκ, κόμβους, νεκρά μπλοκ και διαγράμματα που καλούνται. Μία γραμμή jsonl ανά\n"
+     "ζεύγος {\"a\", \"b\", \"score\"}, από το πιο όμοιο· ίδια για κάθε --jobs.\n"
+     "  --pack ΠΑΚΕΤΟ    ό,τι έχουν το start.brv και η λύση του πακέτου μετρά λιγότερο\n"
+     "  --jobs N         N νήματα (1 έως 256, προεπιλογή 1)\n"
+     "  --min-score S    μόνο ζεύγη με ομοιότητα τουλάχιστον S (0 έως 1, προεπιλογή 0.5)\n"
+     "  --out ΑΡΧΕΙΟ     στο ΑΡΧΕΙΟ αντί για την τυπική έξοδο· .html: πίνακας για τον καθηγητή\n"
+     "Κατάσταση εξόδου: 0 γράφτηκε, 1 δεν γράφτηκε, 2 λάθος γραμμή εντολών, 3 το πακέτο απορρίφθηκε.\n"},
     {"merge",
      "Χρήση: brenvo-grade merge ΑΡΧΕΙΟ... [--format F] [--out ΑΡΧΕΙΟ] [--tap-version 13|14]\n"
      "Ενώνει τα αποτελέσματα jsonl πολλών μερών (--shard) σε ένα, ταξινομημένα κατά υποβολή,\n"
      "ίδια με μία βαθμολόγηση όλων μαζί.\n"
-     "  --format F      jsonl (προεπιλογή), csv, junit, tap, gradescope (μία υποβολή) ή html\n"
+     "  --format F      jsonl (προεπιλογή), csv, junit, tap, gradescope (μία υποβολή), html ή\n"
+     "                  github-classroom (μία υποβολή: το base64 του JSON του GitHub Classroom)\n"
      "  --tap-version V η έκδοση TAP της μορφής tap: 13 (προεπιλογή) ή 14\n"
      "  --out ΑΡΧΕΙΟ    το αποτέλεσμα στο ΑΡΧΕΙΟ αντί για την τυπική έξοδο\n"
      "Κατάσταση εξόδου: 0 έγινε, 1 δεν γράφτηκε, 2 λάθος γραμμή εντολών.\n"},
@@ -108,8 +133,12 @@ const char *const kMessages[] = {
     "δεν μπορεί να γραφτεί το %1",
     "το --tap-version θέλει 13 ή 14",
     "το --resume θέλει το --out ΑΡΧΕΙΟ να είναι κανονικό αρχείο",
+    "η μορφή github-classroom παίρνει ακριβώς μία υποβολή",
+    "η gradescope-bundle θέλει ΠΑΚΕΤΟ και ΕΞΟΔΟ.zip",
+    "η similar θέλει τουλάχιστον δύο ΥΠΟΒΟΛΕΣ",
+    "το --min-score θέλει αριθμό από 0 έως 1",
 };
-static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == int(GradeTexts::Message::ResumeRegular) + 1,
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == int(GradeTexts::Message::MinScoreValue) + 1,
               "one text per message");
 
 // Messages written as they are where brenvo-grade prints them (the grader's and the pack's own).
@@ -136,6 +165,9 @@ const char *const kPrintedPatterns[] = {
     "τα %1 και %2 είναι το ίδιο αρχείο· δίνεται μία φορά.",
     "τα %1 και %2 έχουν αποτελέσματα διαφορετικών πακέτων (%3, %4)· δεν ενώνονται.",
     "η υποβολή %1 υπάρχει και στο %2 και στο %3· κάθε αποτέλεσμα ενώνεται μία φορά.",
+    "solution.brv: τα τεστ δεν εκτελούν ποτέ το \"%1\".",
+    "solution.brv: τα τεστ δεν δοκιμάζουν ποτέ το \"Ναι\" του \"%1\".",
+    "solution.brv: τα τεστ δεν δοκιμάζουν ποτέ το \"Όχι\" του \"%1\".",
 };
 
 } // namespace

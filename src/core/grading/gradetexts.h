@@ -34,6 +34,10 @@ public:
         CannotWrite,         // %1 the file
         TapVersion,
         ResumeRegular,
+        GithubClassroomOne,
+        BundleArguments,
+        SimilarArguments,
+        MinScoreValue,
     };
 
     // Loads the message table of the language files in folder, when there are any; without them

@@ -17,6 +17,8 @@ void HtmlWriter::begin(const ResultHeader &header)
 {
     ResultWriter::begin(header);
     m_passes.assign(size_t(header.tests.size() + header.checks.size()), 0);
+    m_failed.assign(size_t(header.tests.size()), 0);
+    m_wrong.assign(size_t(header.tests.size()), {});
     QString s = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"el\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
         "body{font-family:sans-serif;margin:1em}\n"
@@ -60,6 +62,15 @@ void HtmlWriter::write(const SubmissionResult &r)
             const bool ok = found->status == TestStatus::Pass;
             if (ok)
                 m_passes[size_t(column)]++;
+            else
+                m_failed[size_t(column)]++;
+            if (found->status == TestStatus::WrongOutput) {
+                // Results read back from jsonl keep only the excerpt of the output.
+                const QString wrong = FailureText::excerpt(found->output.isEmpty() ? found->actual : found->output, 1);
+                QHash<QString, int> &counts = m_wrong[size_t(column)];
+                if (counts.contains(wrong) || counts.size() < kMaxWrongOutputs)
+                    counts[wrong]++;
+            }
             const QString cls = ok ? QStringLiteral("pass") : found->status == TestStatus::WrongOutput ? QStringLiteral("fail") : QStringLiteral("err");
             QString title = TestStatusName::greek(found->status) + QStringLiteral(" (") + TestStatusName::of(found->status)
                 + QLatin1Char(')');
@@ -111,7 +122,22 @@ void HtmlWriter::end()
                  .arg(m_bins[i] * 100 / most)
                  .arg(m_bins[i]);
     }
-    s += QStringLiteral("</table>\n<p>Υποβολές: %1</p>\n</body>\n</html>\n").arg(m_count);
+    s += QStringLiteral("</table>\n<p>Υποβολές: %1</p>\n").arg(m_count);
+    s += QStringLiteral("<h2>Τα τεστ στην τάξη</h2>\n<table>\n<tr><th>Τεστ</th><th>Απέτυχαν</th><th>Συχνότερη λάθος έξοδος</th><th>Υποβολές</th></tr>\n");
+    for (size_t i = 0; i < m_failed.size(); ++i) {
+        QString common;
+        int times = 0;
+        for (auto it = m_wrong[i].constBegin(); it != m_wrong[i].constEnd(); ++it)
+            if (it.value() > times || (it.value() == times && it.key() < common)) {
+                common = it.key();
+                times = it.value();
+            }
+        s += QStringLiteral("<tr><td class=\"id\">%1</td><td>%2</td><td style=\"text-align:left\"><pre>%3</pre></td><td>%4</td></tr>\n")
+                 .arg(escape(m_header.tests.value(qsizetype(i))))
+                 .arg(m_failed[i])
+                 .arg(common.toHtmlEscaped(), times ? QString::number(times) : QString());
+    }
+    s += QStringLiteral("</table>\n</body>\n</html>\n");
     put(s);
 }
 

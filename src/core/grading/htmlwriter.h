@@ -2,11 +2,14 @@
 // a row per submission with its score and a coloured cell per test and check (the title gives the
 // status in Greek with its id, the message, the expected and actual output and the hint), then a
 // histogram of the scores and each test's share of passes. Checks head their columns with what
-// they ask in Greek, the rule in the title.
+// they ask in Greek, the rule in the title; last, per test, how many failed it and the wrong
+// output most of them printed.
 #pragma once
 
 #include "grading/resultwriter.h"
 
+#include <QHash>
+#include <QString>
 #include <vector>
 
 namespace brenvo {
@@ -26,6 +29,10 @@ private:
     std::vector<int> m_passes;      // per test then per check: submissions that passed it
     int m_bins[kBins + 1] = {};     // scores per tenth of the maximum (the last: full marks)
     int m_count = 0;
+    // The most distinct wrong outputs counted per test: enough to find the commonest of a class.
+    static constexpr int kMaxWrongOutputs = 1000;
+    std::vector<int> m_failed;                   // per test: submissions that failed it
+    std::vector<QHash<QString, int>> m_wrong;    // per test: wrong output -> submissions that printed it
 };
 
 } // namespace brenvo

@@ -10,6 +10,102 @@
 
 namespace brenvo {
 
+namespace {
+
+const char *const kKinds[] = {"none", "value", "extra", "missing"};
+
+Divergence::Kind kindOf(const QString &name)
+{
+    for (int k = 0; k < 4; ++k)
+        if (name == QLatin1String(kKinds[k]))
+            return Divergence::Kind(k);
+    return Divergence::Kind::None;
+}
+
+} // namespace
+
+QByteArray JsonlWriter::divergence(const Divergence &d)
+{
+    QByteArray s = "{\"output_line\":" + QByteArray::number(d.outputLine);
+    s += ",\"kind\":" + JsonText::quote(QString::fromLatin1(kKinds[int(d.kind)]));
+    if (d.kind != Divergence::Kind::None) {
+        s += ",\"variable\":" + JsonText::quote(d.variable) + ",\"tag\":" + JsonText::quote(d.tag);
+        s += ",\"block\":" + JsonText::quote(d.symbol) + ",\"chart\":" + JsonText::quote(d.chart);
+        s += QByteArray(",\"called_chart\":") + (d.calledChart ? "true" : "false") + ",\"value\":" + JsonText::quote(d.value);
+        s += ",\"solution_value\":" + JsonText::quote(d.solutionValue) + ",\"step\":" + QByteArray::number(d.step);
+        s += ",\"message\":" + JsonText::quote(d.text());
+    }
+    return s + '}';
+}
+
+QByteArray JsonlWriter::coverage(const Coverage &c)
+{
+    QByteArray s = "{\"blocks\":" + QByteArray::number(qsizetype(c.blocks.size()));
+    s += ",\"blocks_run\":" + QByteArray::number(c.blocksRun());
+    s += ",\"branches\":" + QByteArray::number(c.branchCount());
+    s += ",\"branches_taken\":" + QByteArray::number(c.branchesTaken());
+    s += ",\"untried\":[";
+    bool first = true;
+    for (const Coverage::Block &b : c.blocks) {
+        auto item = [&](const char *branch) {
+            s += first ? "" : ",";
+            first = false;
+            s += "{\"tag\":" + JsonText::quote(b.tag) + ",\"block\":" + JsonText::quote(b.symbol) + ",\"branch\":";
+            s += branch ? JsonText::quote(QString::fromUtf8(branch)) : QByteArray("null");
+            if (!branch)
+                s += QByteArray(",\"decision\":") + (b.decision ? "true" : "false");
+            s += '}';
+        };
+        if (!b.ran)
+            item(nullptr);
+        else if (b.decision) {
+            if (!b.yes)
+                item("Ναι");
+            if (!b.no)
+                item("Όχι");
+        }
+    }
+    return s + "]}";
+}
+
+void JsonlWriter::parseCoverage(const QJsonObject &o, Coverage &c)
+{
+    // The blocks that ran in full are not listed: only what the counts and the untried ones say.
+    c = Coverage();
+    c.known = true;
+    for (const QJsonValue &v : o.value(QStringLiteral("untried")).toArray()) {
+        const QJsonObject u = v.toObject();
+        const QString tag = u.value(QStringLiteral("tag")).toString();
+        const QString branch = u.value(QStringLiteral("branch")).toString();
+        if (!c.blocks.empty() && c.blocks.back().tag == tag && !branch.isEmpty()) {
+            (branch == QStringLiteral("Ναι") ? c.blocks.back().yes : c.blocks.back().no) = false;
+            continue;
+        }
+        Coverage::Block b;
+        b.tag = tag;
+        b.symbol = u.value(QStringLiteral("block")).toString();
+        b.ran = !branch.isEmpty();
+        b.decision = b.ran || u.value(QStringLiteral("decision")).toBool();
+        b.yes = b.ran && branch != QStringLiteral("Ναι");
+        b.no = b.ran && branch != QStringLiteral("Όχι");
+        c.blocks.push_back(b);
+    }
+    // Blocks run in full fill the counts.
+    const int blocks = o.value(QStringLiteral("blocks")).toInt();
+    const int branches = o.value(QStringLiteral("branches")).toInt();
+    int decisions = 0;
+    for (const Coverage::Block &b : c.blocks)
+        decisions += b.decision ? 1 : 0;
+    for (int i = int(c.blocks.size()); i < blocks; ++i) {
+        Coverage::Block b;
+        b.ran = true;
+        b.decision = decisions * 2 < branches;
+        b.yes = b.no = true;
+        decisions += b.decision ? 1 : 0;
+        c.blocks.push_back(b);
+    }
+}
+
 QByteArray JsonlWriter::line(const SubmissionResult &r)
 {
     QByteArray s;
@@ -35,6 +131,8 @@ QByteArray JsonlWriter::line(const SubmissionResult &r)
         }
         if (!t.hint.isEmpty())
             s += ",\"hint\":" + JsonText::quote(t.hint);
+        if (t.divergence.known)
+            s += ",\"divergence\":" + divergence(t.divergence);
         s += '}';
     }
     s += "],\"checks\":[";
@@ -49,7 +147,10 @@ QByteArray JsonlWriter::line(const SubmissionResult &r)
         s += QByteArray(",\"required\":") + (c.required ? "true" : "false");
         s += ",\"message\":" + JsonText::quote(c.message) + '}';
     }
-    s += "],\"pack\":{\"id\":" + JsonText::quote(r.packId) + ",\"sha256\":" + JsonText::quote(r.packSha256) + '}';
+    s += ']';
+    if (r.coverage.known)
+        s += ",\"coverage\":" + coverage(r.coverage);
+    s += ",\"pack\":{\"id\":" + JsonText::quote(r.packId) + ",\"sha256\":" + JsonText::quote(r.packSha256) + '}';
     s += ",\"brenvo\":" + JsonText::quote(r.brenvo) + "}\n";
     return s;
 }
@@ -88,6 +189,21 @@ bool JsonlWriter::parse(const QByteArray &line, SubmissionResult &r)
             tr.diffLine = qMax(0, t.value(QStringLiteral("diff_line")).toInt());
         }
         tr.hint = t.value(QStringLiteral("hint")).toString();
+        if (t.value(QStringLiteral("divergence")).isObject()) {
+            const QJsonObject d = t.value(QStringLiteral("divergence")).toObject();
+            Divergence &dv = tr.divergence;
+            dv.known = true;
+            dv.outputLine = qMax(0, d.value(QStringLiteral("output_line")).toInt());
+            dv.kind = kindOf(d.value(QStringLiteral("kind")).toString());
+            dv.variable = d.value(QStringLiteral("variable")).toString();
+            dv.tag = d.value(QStringLiteral("tag")).toString();
+            dv.symbol = d.value(QStringLiteral("block")).toString();
+            dv.chart = d.value(QStringLiteral("chart")).toString();
+            dv.calledChart = d.value(QStringLiteral("called_chart")).toBool();
+            dv.value = d.value(QStringLiteral("value")).toString();
+            dv.solutionValue = d.value(QStringLiteral("solution_value")).toString();
+            dv.step = d.value(QStringLiteral("step")).toInteger();
+        }
         r.tests.push_back(tr);
     }
     for (const QJsonValue &v : o.value(QStringLiteral("checks")).toArray()) {
@@ -101,6 +217,8 @@ bool JsonlWriter::parse(const QByteArray &line, SubmissionResult &r)
         cr.message = c.value(QStringLiteral("message")).toString();
         r.checks.push_back(cr);
     }
+    if (o.value(QStringLiteral("coverage")).isObject())
+        parseCoverage(o.value(QStringLiteral("coverage")).toObject(), r.coverage);
     const QJsonObject pack = o.value(QStringLiteral("pack")).toObject();
     r.packId = pack.value(QStringLiteral("id")).toString();
     r.packSha256 = pack.value(QStringLiteral("sha256")).toString();

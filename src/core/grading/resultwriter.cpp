@@ -2,6 +2,7 @@
 #include "grading/resultwriter.h"
 
 #include "grading/csvwriter.h"
+#include "grading/githubclassroomwriter.h"
 #include "grading/gradescopewriter.h"
 #include "grading/htmlwriter.h"
 #include "grading/jsonlwriter.h"
@@ -20,7 +21,8 @@ ResultWriter::~ResultWriter() = default;
 QStringList ResultWriter::formats()
 {
     return {QStringLiteral("jsonl"), QStringLiteral("csv"), QStringLiteral("junit"),
-            QStringLiteral("tap"), QStringLiteral("gradescope"), QStringLiteral("html")};
+            QStringLiteral("tap"), QStringLiteral("gradescope"), QStringLiteral("html"),
+            QStringLiteral("github-classroom")};
 }
 
 std::unique_ptr<ResultWriter> ResultWriter::create(const QString &format, QIODevice &out, int tapVersion)
@@ -37,6 +39,8 @@ std::unique_ptr<ResultWriter> ResultWriter::create(const QString &format, QIODev
         return std::make_unique<GradescopeWriter>(out);
     if (format == QLatin1String("html"))
         return std::make_unique<HtmlWriter>(out);
+    if (format == QLatin1String("github-classroom"))
+        return std::make_unique<GithubClassroomWriter>(out);
     return nullptr;
 }
 

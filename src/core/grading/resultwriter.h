@@ -18,7 +18,8 @@ public:
     explicit ResultWriter(QIODevice &out);
     virtual ~ResultWriter();
 
-    // The writer of a format ("jsonl", "csv", "junit", "tap", "gradescope", "html"); null when
+    // The writer of a format ("jsonl", "csv", "junit", "tap", "gradescope", "html",
+    // "github-classroom"); null when
     // the name is none of them. tapVersion: the version a TAP writer names (13 or 14).
     static std::unique_ptr<ResultWriter> create(const QString &format, QIODevice &out, int tapVersion = 13);
     static QStringList formats();

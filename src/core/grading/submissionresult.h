@@ -3,6 +3,7 @@
 #pragma once
 
 #include "grading/checkresult.h"
+#include "grading/coverage.h"
 #include "grading/testresult.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ struct SubmissionResult {
     double maxScore = 0;
     std::vector<TestResult> tests;
     std::vector<CheckResult> checks;
+    Coverage coverage;      // what the tests ran of the main chart (known only when it was read)
     QString packId;
     QString packSha256;
     QString brenvo;         // the grading program's version

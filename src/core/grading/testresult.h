@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grading/compareoptions.h"
+#include "grading/divergence.h"
 #include "grading/teststatus.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ struct TestResult {
     int diffLine = 0;      // 1-based first line that differs as the comparison reads them (0: none)
     CompareOptions::Mode compare = CompareOptions::Mode::Lines; // how the output was compared
     QString hint;          // the pack's hint for the test (may be empty)
+    Divergence divergence; // for a failed test: where the run left the solution's run
 };
 
 } // namespace brenvo

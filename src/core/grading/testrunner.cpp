@@ -6,11 +6,12 @@
 #include "grading/capturehost.h"
 #include "grading/runclock.h"
 #include "grading/submissionguard.h"
+#include "project/chartcache.h"
 #include "project/document.h"
 #include "project/pathutil.h"
-#include "project/projectfile.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -19,6 +20,15 @@ namespace brenvo {
 TestOutcome TestRunner::run(const QString &chartPath, const QString &input, const PackLimits &limits,
                             const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock,
                             TraceSink *trace)
+{
+    Document doc;
+    doc.setLoadGUI(false);
+    return run(doc, chartPath, input, limits, guard, cancel, clock, trace);
+}
+
+TestOutcome TestRunner::run(Document &doc, const QString &chartPath, const QString &input, const PackLimits &limits,
+                            const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock,
+                            TraceSink *sink)
 {
     TestOutcome out;
     CaptureHost host(input, limits.outputKb * 1024, guard);
@@ -38,10 +48,10 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
         out.message = SubmissionGuard::tooLargeMessage(PathUtil::getFileNamePart(chartPath));
         return out;
     }
-    Document doc;
-    doc.setLoadGUI(false);
-    QObject::connect(&doc, &Document::messageRaised, [&host](const QString &text) { host.showMessage(text); });
-    if (!ProjectFile::load_FILE(doc, path)) {
+    const QMetaObject::Connection heard =
+        QObject::connect(&doc, &Document::messageRaised, [&host](const QString &text) { host.showMessage(text); });
+    const auto disconnect = qScopeGuard([&heard] { QObject::disconnect(heard); });
+    if (!doc.chartCache().load(path)) {
         out.status = TestStatus::Unreadable;
         out.message = host.messages().join(QLatin1Char('\n'));
         return out;
@@ -53,10 +63,10 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
     // Texts are counted in characters of two bytes.
     const qint64 memoryChars = limits.memoryMb * (1024 * 1024 / 2);
     Engine engine(doc, host);
-    std::unique_ptr<TraceRecorder> recorder;
-    if (trace) {
-        recorder = std::make_unique<TraceRecorder>(engine.store(), *trace);
-        engine.setTrace(recorder.get());
+    std::unique_ptr<TraceRecorder> trace;
+    if (sink) {
+        trace = std::make_unique<TraceRecorder>(engine.store(), *sink);
+        engine.setTrace(trace.get());
     }
     const qint64 cpuStart = clk.threadCpuNs();
     // The thread cannot use more CPU time than passes on the wall clock: its CPU time is read

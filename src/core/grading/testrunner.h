@@ -11,6 +11,7 @@
 
 namespace brenvo {
 
+class Document;
 class RunClock;
 class SubmissionGuard;
 class TraceSink;
@@ -25,6 +26,12 @@ public:
     static TestOutcome run(const QString &chartPath, const QString &input, const PackLimits &limits,
                            const SubmissionGuard *guard, const std::atomic<bool> *cancel = nullptr,
                            const RunClock *clock = nullptr, TraceSink *trace = nullptr);
+    // The same on a document that may have run the chart before: its chart cache reads the file
+    // once for all the runs of a submission. sink (optional) hears every step of the run as a
+    // trace table's rows.
+    static TestOutcome run(Document &doc, const QString &chartPath, const QString &input, const PackLimits &limits,
+                           const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock,
+                           TraceSink *sink);
 };
 
 } // namespace brenvo

@@ -3,6 +3,7 @@
 
 #include "grading/grader.h"
 #include "grading/submissionguard.h"
+#include "project/document.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -46,6 +47,9 @@ void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QStr
         r.packSha256 = p->sha256();
         r.brenvo = Grader::version();
         const SubmissionGuard guard = grader.guardFor(mainChart);
+        // One document for all the runs: the chart is read once, and the coverage is gathered.
+        Document doc;
+        doc.setLoadGUI(false);
         int done = 0;
         for (const PackTest &t : p->tests()) {
             if (t.secret)
@@ -56,13 +60,13 @@ void ExerciseChecker::start(std::shared_ptr<const ExercisePack> pack, const QStr
                 const auto table = tables.find(t.name);
                 r.tests.push_back(grader.traces().gradeRows(t, table == tables.end() ? std::vector<QStringList>() : table->second));
             } else {
-                r.tests.push_back(grader.runTest(t, mainChart, &guard, QString(), &m_cancel));
+                r.tests.push_back(grader.runTest(t, mainChart, &guard, QString(), &m_cancel, &doc, &r.coverage));
             }
             ++done;
             QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
         }
         if (!m_cancel) {
-            r.checks = grader.runChecks(mainChart, &guard);
+            r.checks = grader.runChecks(mainChart, &guard, &doc);
             Grader::score(r);
         }
         m_result = std::move(r);

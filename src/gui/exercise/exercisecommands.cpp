@@ -4,6 +4,8 @@
 #include "exercise/consoletyper.h"
 #include "exercise/exercisechecker.h"
 #include "exercise/frmexercise.h"
+#include "model/block_collection.h"
+#include "model/cblock.h"
 #include "project/document.h"
 #include "project/pathutil.h"
 #include "project/projectfile.h"
@@ -55,6 +57,24 @@ ExerciseCommands::ExerciseCommands(QWidget &window, QMenu *fileMenu, QMenu *runM
     connect(m_frm, &frmExercise::runTestRequested, this, &ExerciseCommands::runWithInput);
     connect(m_checker, &ExerciseChecker::progress, m_frm, &frmExercise::setProgress);
     connect(m_checker, &ExerciseChecker::finished, m_frm, &frmExercise::showResult);
+    connect(m_checker, &ExerciseChecker::finished, this, &ExerciseCommands::selectDivergence);
+}
+
+void ExerciseCommands::selectDivergence(const SubmissionResult &result, bool cancelled)
+{
+    if (cancelled)
+        return;
+    // The first failed test whose run left the solution's in the main chart: its block.
+    for (const TestResult &t : result.tests) {
+        const Divergence &d = t.divergence;
+        if (d.kind == Divergence::Kind::None || d.tag.isEmpty() || d.calledChart)
+            continue;
+        if (cBlock *b = m_doc.theBlockCollection.item(d.tag); b && b->hasElement()) {
+            m_doc.setPrevSelected(-1);
+            m_doc.setSelected(b->elementIndex());
+        }
+        return;
+    }
 }
 
 ExerciseCommands::~ExerciseCommands() = default;

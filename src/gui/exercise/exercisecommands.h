@@ -22,6 +22,7 @@ class Document;
 class ExerciseChecker;
 class frmExercise;
 class RunController;
+struct SubmissionResult;
 
 class ExerciseCommands : public QObject
 {
@@ -56,6 +57,8 @@ public:
 private:
     // Asks for a pack and opens it (keepChart as openPack takes it).
     void openPackCommand(bool keepChart = false);
+    // After a check: selects the block where a failed test's run first left the solution's.
+    void selectDivergence(const SubmissionResult &result, bool cancelled);
     // A copy of the chart, and the charts beside its file, in a scratch folder: its main chart.
     QString copyForCheck();
 

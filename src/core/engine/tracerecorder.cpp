@@ -128,7 +128,8 @@ void TraceRecorder::endStep()
     if (!m_open)
         return;
     m_open = false;
-    std::vector<bool> &set = m_set;
+    // The columns the step set, straight into the row (its storage is reused step after step).
+    std::vector<bool> &set = m_row.set;
     set.assign(m_columns.size(), false);
     for (const int storeRow : m_touched) {
         if (storeRow < 1 || storeRow > m_store.count())
@@ -154,7 +155,6 @@ void TraceRecorder::endStep()
     } else {
         m_row.values = m_current;
         set.resize(m_columns.size(), false);
-        m_row.set = set;
     }
     m_sink.traceRowAdded(m_row);
 }

@@ -72,7 +72,6 @@ private:
     QHash<QString, size_t> m_columnByKey; // folded name -> column
     std::vector<QString> m_current; // by column: the value now
     std::vector<int> m_touched;    // store rows the open step set (may repeat)
-    std::vector<bool> m_set;       // by column: set in the open step (kept to spare allocations)
     QString m_mainFile;            // the file the run began in
     bool m_open = false;           // a step is being recorded
     bool m_junction = false;       // the open step's block is a junction (no row)

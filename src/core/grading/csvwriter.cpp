@@ -4,6 +4,7 @@
 #include "grading/failuretext.h"
 #include "grading/jsontext.h"
 #include "grading/teststatusname.h"
+#include "text/csvfield.h"
 
 namespace brenvo {
 
@@ -15,16 +16,7 @@ const QString kMessageColumn = QStringLiteral(" message");
 
 QString CsvWriter::field(const QString &text)
 {
-    QString s = text;
-    // A spreadsheet would read these as the start of a formula (OWASP: CSV injection).
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!s.isEmpty() && formulaStarts.contains(s.at(0)))
-        s.prepend(QLatin1Char('\''));
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    return CsvField::of(text, CsvField::Signs::Guarded);
 }
 
 void CsvWriter::begin(const ResultHeader &header)

@@ -106,6 +106,14 @@ QString packName(const SubmissionResult &r)
     return r.packId + QLatin1Char(' ') + r.packSha256.left(12);
 }
 
+// The number of --jobs (1 when not given); 0 when it is not a whole number from 1 to 256.
+int jobsOf(const QHash<QString, QString> &values)
+{
+    bool ok = false;
+    const int jobs = values.value(QStringLiteral("--jobs"), QStringLiteral("1")).toInt(&ok);
+    return ok && jobs >= 1 && jobs <= 256 ? jobs : 0;
+}
+
 // The TAP version of --tap-version (13 when not given); 0 when the value is neither 13 nor 14.
 int tapVersionOf(const QHash<QString, QString> &values)
 {
@@ -287,13 +295,9 @@ int GradeCli::grade(const QStringList &args)
         return usageError(o.error);
     if (o.positional.size() < 2)
         return usageError(GradeTexts::source(GradeTexts::Message::RunArguments));
-    int jobs = 1;
-    if (o.values.contains(QStringLiteral("--jobs"))) {
-        bool ok = false;
-        jobs = o.values.value(QStringLiteral("--jobs")).toInt(&ok);
-        if (!ok || jobs < 1 || jobs > 256)
-            return usageError(GradeTexts::source(GradeTexts::Message::JobsValue));
-    }
+    const int jobs = jobsOf(o.values);
+    if (!jobs)
+        return usageError(GradeTexts::source(GradeTexts::Message::JobsValue));
     int shardIndex = 0, shardCount = 1;
     if (o.values.contains(QStringLiteral("--shard"))) {
         const QStringList parts = o.values.value(QStringLiteral("--shard")).split(QLatin1Char('/'));
@@ -582,13 +586,9 @@ int GradeCli::similar(const QStringList &args)
         return usageError(o.error);
     if (o.positional.size() < 2)
         return usageError(GradeTexts::source(GradeTexts::Message::SimilarArguments));
-    int jobs = 1;
-    if (o.values.contains(QStringLiteral("--jobs"))) {
-        bool ok = false;
-        jobs = o.values.value(QStringLiteral("--jobs")).toInt(&ok);
-        if (!ok || jobs < 1 || jobs > 256)
-            return usageError(GradeTexts::source(GradeTexts::Message::JobsValue));
-    }
+    const int jobs = jobsOf(o.values);
+    if (!jobs)
+        return usageError(GradeTexts::source(GradeTexts::Message::JobsValue));
     double minScore = 0.5;
     if (o.values.contains(QStringLiteral("--min-score"))) {
         bool ok = false;

@@ -4,6 +4,7 @@
 #include "engine/tracerow.h"
 #include "project/fileerrortext.h"
 #include "project/safefile.h"
+#include "text/csvfield.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,18 +12,6 @@
 #include <cerrno>
 
 namespace brenvo {
-
-namespace {
-
-// Whether the text reads as a plain decimal number (then a leading sign is no formula).
-bool isNumber(const QString &text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok && !text.trimmed().isEmpty() && text == text.trimmed();
-}
-
-} // namespace
 
 TraceCsvWriter::TraceCsvWriter(const QString &target, bool changesOnly)
     : m_target(target)
@@ -51,24 +40,12 @@ bool TraceCsvWriter::open()
 
 QString TraceCsvWriter::field(const QString &text)
 {
-    QString cell = text;
-    if (looksLikeFormula(cell))
-        cell.prepend(QLatin1Char('\''));
-    if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n'))
-        || cell.contains(QLatin1Char('\r'))) {
-        cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        cell = QLatin1Char('"') + cell + QLatin1Char('"');
-    }
-    return cell;
+    return CsvField::of(text, CsvField::Signs::NumbersKept);
 }
 
 bool TraceCsvWriter::looksLikeFormula(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    const QChar first = text.at(0);
-    return first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r')
-        || ((first == QLatin1Char('+') || first == QLatin1Char('-')) && !isNumber(text));
+    return CsvField::looksLikeFormula(text, CsvField::Signs::NumbersKept);
 }
 
 QStringList TraceCsvWriter::header(const std::vector<QString> &columns)

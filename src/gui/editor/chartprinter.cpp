@@ -6,8 +6,10 @@
 #include "editor/chartpagelayout.h"
 #include "editor/chartscene.h"
 #include "editor/paintersink.h"
+#include "project/safefile.h"
 #include "services/fonts.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -113,6 +115,17 @@ bool ChartPrinter::print(ChartScene &scene, QPagedPaintDevice &device, const Opt
     }
     painter.end();
     return true;
+}
+
+bool ChartPrinter::writePdfFile(ChartScene &scene, const QString &path, const Options &options, QString *error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writePdf(scene, buffer, options, error))
+        return false;
+    buffer.close();
+    return SafeFile::writeWhole(path, bytes, error);
 }
 
 bool ChartPrinter::writePdf(ChartScene &scene, QIODevice &out, const Options &options, QString *error)

@@ -36,6 +36,9 @@ public:
     static bool print(ChartScene &scene, QPagedPaintDevice &device, const Options &options, QString *error = nullptr);
     // The chart as a PDF document (A4, 10 mm margins) written to out.
     static bool writePdf(ChartScene &scene, QIODevice &out, const Options &options, QString *error = nullptr);
+    // The same into the file at path, made whole first and then written as every export is
+    // (beside the file and renamed over it); false with *error.
+    static bool writePdfFile(ChartScene &scene, const QString &path, const Options &options, QString *error = nullptr);
     // The date as headers show it (day/month/year).
     static QString today();
 };

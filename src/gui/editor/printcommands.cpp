@@ -5,10 +5,8 @@
 #include "editor/chartprinter.h"
 #include "editor/filecommands.h"
 #include "editor/frmmain.h"
-#include "project/safefile.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -117,25 +115,11 @@ void PrintCommands::printPreview()
 
 bool PrintCommands::writePdf(const QString &path, QString *error)
 {
-    auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
     ChartPrinter::Options options;
     options.header = m_header;
     options.title = headerTitle();
     options.date = ChartPrinter::today();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QString reason;
-    if (!ChartPrinter::writePdf(*m_window.scene(), buffer, options, &reason))
-        return fail(reason);
-    buffer.close();
-    if (!SafeFile::writeWhole(path, bytes, &reason))
-        return fail(reason);
-    return true;
+    return ChartPrinter::writePdfFile(*m_window.scene(), path, options, error);
 }
 
 void PrintCommands::exportPdf()

@@ -6,10 +6,8 @@
 #include "editor/frmmain.h"
 #include "editor/printcommands.h"
 #include "editor/traceworksheet.h"
-#include "project/safefile.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -118,16 +116,7 @@ bool WorksheetCommand::writePdf(const QString &path, int rows, QString *error)
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return fail(tr("Το %1 δεν είναι κανονικό αρχείο.").arg(path));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QString reason;
-    if (!ChartPrinter::writePdf(*m_window.scene(), buffer, worksheetOptions(m_window, rows), &reason))
-        return fail(reason);
-    buffer.close();
-    if (!SafeFile::writeWhole(path, bytes, &reason))
-        return fail(reason);
-    return true;
+    return ChartPrinter::writePdfFile(*m_window.scene(), path, worksheetOptions(m_window, rows), error);
 }
 
 } // namespace brenvo

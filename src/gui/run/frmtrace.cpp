@@ -146,20 +146,23 @@ bool frmTrace::exportTo(const QString &path, QString *error)
         return false;
     }
     QByteArray bytes;
-    if (suffix == QLatin1String("pdf")) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Portrait);
-        pdf.setTitle(QStringLiteral("Πίνακας τιμών: ") + name);
-        QTextDocument doc;
-        doc.setHtml(m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly));
-        doc.print(&pdf);
+    if (suffix == QLatin1String("csv")) {
+        bytes = m_table.toCsv(changesOnly);
     } else {
-        bytes = suffix == QLatin1String("csv")
-            ? m_table.toCsv(changesOnly)
-            : m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly).toUtf8();
+        const QString html = m_table.toHtml(name, m_table.inputs().join(QStringLiteral(", ")), changesOnly);
+        if (suffix == QLatin1String("pdf")) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&buffer);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Portrait);
+            pdf.setTitle(QStringLiteral("Πίνακας τιμών: ") + name);
+            QTextDocument doc;
+            doc.setHtml(html);
+            doc.print(&pdf);
+        } else {
+            bytes = html.toUtf8();
+        }
     }
     // Beside the target and renamed over it, every write checked: a full disk keeps the old file.
     QString reason;

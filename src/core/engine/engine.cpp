@@ -49,6 +49,7 @@ Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
     , m_host(host)
     , m_hostShowsSelector(host.showsSelector())
     , m_cache(doc)
+    , m_work(host)
     , m_decimal(NumberText::systemDecimalSeparator())
 {
     // A reload deletes the blocks; the current block must not outlive its chart.
@@ -255,6 +256,7 @@ void Engine::step()
             m_doc.setSelected(m_current->elementIndex());
         m_doc.setPrevSelected(-1);
     }
+    m_work.clear();
     if (m_history)
         m_history->beginStep(m_current);
     if (m_trace)
@@ -270,6 +272,9 @@ void Engine::step()
         m_history->endStep();
     if (m_trace)
         m_trace->endStep();
+    // An abandoned step did nothing, and raised nothing: the host that interrupted it ends the run.
+    if (m_work.interrupted())
+        m_error.clear();
     if (m_error.isSet()) {
         const RunError e = m_error;
         m_error.clear();
@@ -420,12 +425,14 @@ std::shared_ptr<const std::vector<QString>> Engine::localNames(const QString &li
         return it.value();
     if (m_localLists.size() >= 256)
         m_localLists.clear();
+    // The items as Builtins::getListItem gives them one by one, read in one pass: a list
+    // of a million names must not take a million passes.
     auto names = std::make_shared<std::vector<QString>>();
-    for (int k = 0;; ++k) {
-        QString name = Builtins::getListItem(k, list);
+    for (const QStringView field : QStringView(list).split(QLatin1Char(','))) {
+        const QStringView name = Builtins::trimBlanks(field);
         if (name.isEmpty())
             break;
-        names->push_back(std::move(name));
+        names->push_back(name.toString());
     }
     m_localLists.insert(list, names);
     return names;
@@ -477,9 +484,11 @@ bool Engine::setVarParam(Node *n, int i, const QString &value)
 
 bool Engine::readStrict(const QString &text, double &value)
 {
-    const int err = NumberText::readStrict(text, m_decimal, value);
+    const int err = NumberText::readStrict(text, m_decimal, value, &m_work);
     if (err == 0)
         return true;
+    if (m_work.interrupted())
+        return false;
     raise(err);
     return false;
 }
@@ -519,22 +528,31 @@ bool Engine::readParamText(Node *n, int i, int row, bool strict, double &value)
         const QString &text = m_store.value(row);
         if (strict)
             return readStrict(text, value);
-        value = NumberText::readLenient(text);
-        return true;
+        value = NumberText::readLenient(text, &m_work);
+        return !m_work.interrupted();
     }
-    // No variable has the parameter's name: its own text is the value, read once.
+    // No variable has the parameter's name: its own text is the value, read once (a reading
+    // that was interrupted is not kept).
     FlowCache::ParamRow &slot = n->params[i];
     const QString &text = paramText(*n->block, i);
     if (!strict) {
         if (!slot.lenientKnown) {
-            slot.lenient = NumberText::readLenient(text);
+            const double read = NumberText::readLenient(text, &m_work);
+            if (m_work.interrupted())
+                return false;
+            slot.lenient = read;
             slot.lenientKnown = true;
         }
         value = slot.lenient;
         return true;
     }
     if (slot.strictSeparator != m_decimal) {
-        slot.strictError = NumberText::readStrict(text, m_decimal, slot.strict);
+        double read = 0;
+        const int error = NumberText::readStrict(text, m_decimal, read, &m_work);
+        if (m_work.interrupted())
+            return false;
+        slot.strict = read;
+        slot.strictError = error;
         slot.strictSeparator = m_decimal;
         slot.strictWhole = slot.strictError == 0 && VariableStore::isExactInteger(slot.strict);
     }
@@ -670,7 +688,10 @@ void Engine::doOutput(Node *n)
         QString value;
         if (!getVarParam(n, 1, value))
             return;
-        text = b.zParam1.isEmpty() ? value : b.zParam1 + QLatin1Char(' ') + value;
+        if (b.zParam1.isEmpty())
+            text = value;
+        else if (!m_work.join(b.zParam1 + QLatin1Char(' '), value, text))
+            return;
     }
 
     // The console comes forward at most about once a second.
@@ -819,18 +840,23 @@ void Engine::doJoin(Node *n, bool compare)
     QString b;
     if (!resolve(n, 0, a) || !resolve(n, 1, b))
         return;
-    a = Builtins::unquote(a);
-    b = Builtins::unquote(b);
+    if (!m_work.unquote(a, a) || !m_work.unquote(b, b))
+        return;
     QString result;
     if (compare) {
-        const int c = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+        QString foldedA;
+        QString foldedB;
+        if (!m_work.caseFold(a, foldedA) || !m_work.caseFold(b, foldedB))
+            return;
+        const int c = QString::localeAwareCompare(foldedA, foldedB);
         result = c < 0 ? QStringLiteral("-1") : (c > 0 ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
         if (!TextLimit::fits(a.size() + b.size())) {
             raise(RunError::kOutOfStringSpace);
             return;
         }
-        result = a + b;
+        if (!m_work.join(a, b, result))
+            return;
     }
     if (!setVarParam(n, 2, result))
         return;
@@ -848,14 +874,23 @@ bool Engine::appendInPlace(Node *n)
     if (!a.isEmpty() && a.front() == u'"' && a.back() == u'"')
         return false; // unquoting changes the text: the general way
     QString b;
-    if (!resolve(n, 1, b))
+    if (!resolve(n, 1, b) || !m_work.unquote(b, b))
         return true;
-    b = Builtins::unquote(b);
-    if (!TextLimit::fits(a.size() + b.size())) {
+    const qsizetype size = a.size() + b.size();
+    if (!TextLimit::fits(size)) {
         raise(RunError::kOutOfStringSpace);
         return true;
     }
-    m_store.appendAt(row, b);
+    if (size > TextWork::kChunk && (!a.isDetached() || a.capacity() < size)) {
+        // Appending would copy the whole text at once (it is shared, or its room is used up):
+        // copy it in chunks instead, with room to grow as append gives.
+        QString joined;
+        if (!m_work.join(a, b, joined, qMin(2 * size, TextLimit::kMaxLength)))
+            return true;
+        m_store.setValueAt(row, joined);
+    } else {
+        m_store.appendAt(row, b);
+    }
     advanceFrom(n, FlowCache::Any);
     return true;
 }
@@ -866,7 +901,7 @@ void Engine::doFunction()
     const QString argument = m_current->zParam2;
     const QString resultVar = m_current->zParam3;
     if (callBuiltin(name, argument, resultVar, &m_error)) {
-        if (!m_error.isSet())
+        if (!m_error.isSet() && !m_work.interrupted())
             advance(FlowCache::Any);
         return;
     }
@@ -902,11 +937,14 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
         m_host.clearScreen();
         break;
     case Builtins::Name::Fix: {
-        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
-        if (err->isSet())
+        QString arg;
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet())
             return true;
         double v = 0;
-        if (!NumberText::truncate(arg, v)) {
+        const bool finite = NumberText::truncate(arg, v, &m_work);
+        if (m_work.interrupted())
+            return true;
+        if (!finite) {
             *err = RunError::make(RunError::kOverflow);
             return true;
         }
@@ -925,8 +963,8 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
         break;
     }
     case Builtins::Name::ExtractFileName: {
-        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
-        if (err->isSet())
+        QString arg;
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet())
             return true;
         result = Builtins::extractFileName(arg);
         break;
@@ -981,6 +1019,8 @@ bool Engine::pushLocals(const QString &list)
         if (m_error.isSet())
             return false;
         PUSH(value);
+        if (!m_current)
+            return false; // the stack overflowed and the run has ended: the rest cannot be pushed
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/enginehost.h"
 #include "engine/flowcache.h"
 #include "engine/runerror.h"
+#include "engine/textwork.h"
 #include "engine/valuestack.h"
 #include "engine/variablestore.h"
 
@@ -51,6 +52,9 @@ public:
     // call it while stepInProgress(); the delay-0 loop of a window event flow may.
     void step();
     bool stepInProgress() const { return m_stepDepth > 0; }
+    // Whether the last step was abandoned because the host interrupted its work on a long text
+    // (EngineHost::stepInterrupted): its block is still current and nothing of it was done.
+    bool stepInterrupted() const { return m_work.interrupted(); }
 
     // The block the next step executes; a run is active exactly while there is one.
     cBlock *currentBlock() const { return m_current; }
@@ -228,6 +232,7 @@ private:
     VariableStore m_store;        // the variables
     ValueStack m_stack;           // frames and saved locals
     FlowCache m_cache;            // per-block lookups
+    TextWork m_work;              // long texts' work in chunks, interruptible by the host
     cBlock *m_current = nullptr;  // currentBlock; nullptr = no run
     Node *m_curNode = nullptr;    // cache entry of m_current, nullptr until looked up
     quint64 m_curNodeGeneration = 0; // cache generation m_curNode belongs to

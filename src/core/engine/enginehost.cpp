@@ -29,5 +29,6 @@ void EngineHost::runFailed(const cBlock &) {}
 bool EngineHost::mayOpenChart(const QString &, const QString &, QString *) { return true; }
 void EngineHost::runErrorRaised(int, const QString &) {}
 void EngineHost::runFaulted(const QString &) {}
+bool EngineHost::stepInterrupted() { return false; }
 
 } // namespace brenvo

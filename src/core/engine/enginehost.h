@@ -86,6 +86,13 @@ public:
     // The run ends for a fault that is not a numbered run-time error (a stack overflow, a call
     // the engine refuses); its message has been shown.
     virtual void runFaulted(const QString &message);
+
+    // Limits of a run.
+    // Asked between the chunks of an action's work on a long text (longer than
+    // TextWork::kChunk characters, never on short ones): true abandons the step in progress,
+    // leaving the run as it was before the step. A grader answers from its clock, so that a
+    // single step on huge texts cannot run far beyond the time limit. Never, by default.
+    virtual bool stepInterrupted();
 };
 
 } // namespace brenvo

@@ -11,6 +11,7 @@
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
 #include "grading/parallelgrader.h"
+#include "grading/pathargument.h"
 #include "grading/resultwriter.h"
 #include "grading/studentpackwriter.h"
 #include "grading/submissionguard.h"
@@ -28,6 +29,10 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 
@@ -40,6 +45,7 @@ struct Options {
     QStringList positional;
     QList<int> positionalAt; // each positional argument's place in args
     QHash<QString, QString> values;
+    QHash<QString, int> valueAt; // each value's place in args (its option's, for --name=VALUE)
     QStringList flags;
     QString error;
 
@@ -57,8 +63,10 @@ struct Options {
             if (withValue.contains(name)) {
                 if (eq >= 0) {
                     values.insert(name, a.mid(eq + 1));
+                    valueAt.insert(name, i);
                 } else if (i + 1 < args.size()) {
                     values.insert(name, args.at(++i));
+                    valueAt.insert(name, i);
                 } else {
                     error = GradeTexts::source(GradeTexts::Message::NeedsValue).arg(name);
                     return;
@@ -81,11 +89,14 @@ QByteArray indent(const QString &text)
     return (QStringLiteral("    ") + s.replace(QLatin1Char('\n'), QStringLiteral("\n    ")) + QLatin1Char('\n')).toUtf8();
 }
 
-// Reads the complete lines of a jsonl file (a cut last line is left out).
-QList<QByteArray> jsonLines(const QString &path, bool *ok)
+// Reads the complete lines of a jsonl file named by its bytes (a cut last line is left out).
+QList<QByteArray> jsonLines(const QByteArray &path, bool *ok)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         *ok = false;
         return {};
     }
@@ -126,6 +137,26 @@ bool idLess(const QString &a, const QString &b)
     return a.toUtf8() < b.toUtf8();
 }
 
+// Whether anything is at the path.
+bool existsNative(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0;
+}
+
+// An output named by the argument: by its bytes, shown decoded.
+void nameOutput(SafeFile &file, const PathArgument &path)
+{
+    file.setFileName(path.shown());
+    file.setNativeName(path.bytes());
+}
+
+// How messages name an output.
+QString shownOutput(const PathArgument &path)
+{
+    return path.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + path.shown();
+}
+
 } // namespace
 
 GradeCli::GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder)
@@ -134,6 +165,8 @@ GradeCli::GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder
     , m_texts(languageFolder)
 {
 }
+
+GradeCli::~GradeCli() = default;
 
 QString GradeCli::usage()
 {
@@ -158,6 +191,34 @@ int GradeCli::usageError(const QString &what)
     say(QStringLiteral("brenvo-grade: ") + what);
     say(GradeTexts::usage().chopped(1));
     return kUsage;
+}
+
+PathArgument GradeCli::positionalPath(const QStringList &positional, const QList<int> &positionalAt, int i) const
+{
+    return PathArgument(m_raw.value(1 + positionalAt.at(i), positional.at(i).toUtf8()));
+}
+
+PathArgument GradeCli::valuePath(const QHash<QString, int> &valueAt, const QHash<QString, QString> &values,
+                                 const QString &name) const
+{
+    const QString value = values.value(name);
+    const int at = valueAt.value(name, -1);
+    if (at < 0)
+        return PathArgument(value.toUtf8());
+    const QByteArray raw = m_raw.value(1 + at, value.toUtf8());
+    // --name=VALUE: the option's name is ASCII, so its first '=' is the bytes' first.
+    return PathArgument(raw.startsWith("--") && raw.contains('=') ? raw.mid(raw.indexOf('=') + 1) : raw);
+}
+
+QString GradeCli::readable(const PathArgument &path, bool chartsBeside)
+{
+    if (path.isUtf8())
+        return path.shown();
+    if (!m_scratch)
+        m_scratch = std::make_unique<QTemporaryDir>();
+    const QString copy = path.readable(*m_scratch, chartsBeside);
+    // Nothing to copy: the shown name is reported as missing by whatever reads it.
+    return copy.isEmpty() ? path.shown() : copy;
 }
 
 bool GradeCli::loadPack(const QString &path, ExercisePack &pack, bool allowMissingExpected)
@@ -226,12 +287,12 @@ int GradeCli::check(const QStringList &args)
     if (o.positional.size() != 2)
         return usageError(GradeTexts::source(GradeTexts::Message::CheckArguments));
     ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
+    if (!loadPack(readable(positionalPath(o.positional, o.positionalAt, 0)), pack))
         return kBadPack;
     // The student's own check on the student's own files: a chart may call its neighbours.
     Grader grader(pack);
     grader.setFileCallsFolder(true);
-    const QString chart = o.positional.at(1);
+    const QString chart = readable(positionalPath(o.positional, o.positionalAt, 1), true);
     SubmissionResult r = grader.grade(chart, Grader::submissionId(chart), true);
     SubmissionList::relativize(r, chart);
     QByteArray report;
@@ -316,15 +377,17 @@ int GradeCli::grade(const QStringList &args)
     if (!tapVersion)
         return usageError(GradeTexts::source(GradeTexts::Message::TapVersion));
     const bool resume = o.flags.contains(QStringLiteral("--resume"));
-    const QString outPath = o.values.value(QStringLiteral("--out"));
+    const PathArgument outArg = valuePath(o.valueAt, o.values, QStringLiteral("--out"));
+    const QString outPath = outArg.shown();
     if (resume && (outPath.isEmpty() || format != QLatin1String("jsonl")))
         return usageError(GradeTexts::source(GradeTexts::Message::ResumeNeeds));
     // A journal is read back: a FIFO or device cannot be.
-    if (resume && SafeFile::kindOf(outPath) != SafeFile::Kind::Replaced)
+    if (resume && SafeFile::kindOfNative(outArg.bytes()) != SafeFile::Kind::Replaced)
         return usageError(GradeTexts::source(GradeTexts::Message::ResumeRegular));
 
+    const PathArgument packArg = positionalPath(o.positional, o.positionalAt, 0);
     ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
+    if (!loadPack(readable(packArg), pack))
         return kBadPack;
     // Every submission is checked before anything is graded: a mistyped path is refused, not
     // graded 0.
@@ -333,10 +396,10 @@ int GradeCli::grade(const QStringList &args)
         return kUsage;
     if (!outPath.isEmpty()) {
         InputFiles packInput;
-        packInput.add(o.positional.at(0));
-        QString over = packInput.overwrittenBy(outPath);
+        packInput.add(packArg.bytes(), packArg.shown());
+        QString over = packInput.overwrittenByNative(outArg.bytes());
         if (over.isEmpty())
-            over = submissions.inputs().overwrittenBy(outPath);
+            over = submissions.inputs().overwrittenByNative(outArg.bytes());
         if (!over.isEmpty())
             return refuseOverInput(outPath, over);
     }
@@ -350,8 +413,9 @@ int GradeCli::grade(const QStringList &args)
     // again loses nothing already graded, and sorts the whole file at the end; any other run
     // writes beside the target and replaces it only when complete. Either holds the target
     // locked, so that two runs never write into one file.
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    SafeFile out;
+    nameOutput(out, outArg);
+    const QString shownOut = shownOutput(outArg);
     if (!(outPath.isEmpty() ? out.openStandardOutput() : resume ? out.openJournal() : out.openReplacing(true)))
         return writeFailed(out, shownOut);
 
@@ -359,7 +423,7 @@ int GradeCli::grade(const QStringList &args)
     std::map<QByteArray, QByteArray> kept;
     if (resume) {
         bool ok = false;
-        for (const QByteArray &line : jsonLines(outPath, &ok)) {
+        for (const QByteArray &line : jsonLines(outArg.bytes(), &ok)) {
             SubmissionResult r;
             if (!JsonlWriter::parse(line, r))
                 continue;
@@ -371,7 +435,7 @@ int GradeCli::grade(const QStringList &args)
             }
             kept[r.submission.toUtf8()] = line;
         }
-        if (!ok && QFileInfo::exists(outPath)) {
+        if (!ok && existsNative(outArg.bytes())) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + outPath);
             return kUsage;
         }
@@ -404,12 +468,13 @@ int GradeCli::grade(const QStringList &args)
     if (resume) {
         bool ok = false;
         std::map<QByteArray, QByteArray> all;
-        for (const QByteArray &line : jsonLines(outPath, &ok)) {
+        for (const QByteArray &line : jsonLines(outArg.bytes(), &ok)) {
             SubmissionResult r;
             if (JsonlWriter::parse(line, r))
                 all[r.submission.toUtf8()] = line;
         }
-        SafeFile sorted(outPath);
+        SafeFile sorted;
+        nameOutput(sorted, outArg);
         if (!ok || !sorted.openReplacing(false))
             return writeFailed(sorted, QStringLiteral("το ") + outPath);
         for (const auto &line : all)
@@ -428,7 +493,8 @@ int GradeCli::validate(const QStringList &args)
         return usageError(o.error);
     if (o.positional.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::ValidateArguments));
-    const QString packPath = o.positional.at(0);
+    const PathArgument packArg = positionalPath(o.positional, o.positionalAt, 0);
+    QString packPath = readable(packArg);
     const bool writeExpected = o.flags.contains(QStringLiteral("--write-expected"));
     if (writeExpected && !QFileInfo(packPath).isDir())
         return usageError(GradeTexts::source(GradeTexts::Message::WriteExpectedFolder));
@@ -468,13 +534,16 @@ int GradeCli::validate(const QStringList &args)
                 say(QStringLiteral("%1: η λύση δεν τελειώνει σωστά (%2): %3").arg(test.name, TestStatusName::of(r.status), r.message));
                 return kFailed;
             }
-            const QString expected = QDir(packPath).filePath(QStringLiteral("tests/") + test.name + QStringLiteral(".out"));
+            // Into the pack itself, by its bytes (packPath may be a copy).
+            const QString rel = QStringLiteral("/tests/") + test.name + QStringLiteral(".out");
+            const QString expected = packArg.shown() + rel;
             QString why;
-            if (!SafeFile::writeWhole(expected, r.output.toUtf8(), &why)) {
+            if (!SafeFile::writeWhole(expected, r.output.toUtf8(), &why, packArg.bytes() + rel.toUtf8())) {
                 say(QStringLiteral("brenvo-grade: δεν γράφτηκε το %1: %2").arg(expected, why));
                 return kFailed;
             }
         }
+        packPath = readable(packArg);
         if (!loadPack(packPath, pack))
             return kBadPack;
         QDir(scratch.path()).removeRecursively();
@@ -536,7 +605,7 @@ bool GradeCli::readSubmissions(const QStringList &positional, const QList<int> &
 {
     QList<QByteArray> given;
     for (int i = first; i < positional.size(); ++i)
-        given << m_raw.value(1 + positionalAt.at(i), positional.at(i).toUtf8());
+        given << positionalPath(positional, positionalAt, i).bytes();
     QString refusal;
     if (!submissions.load(given, &refusal)) {
         say(QStringLiteral("brenvo-grade: ") + refusal);
@@ -558,16 +627,18 @@ int GradeCli::writePackZip(const QStringList &args, GradeTexts::Message usage,
         return usageError(o.error);
     if (o.positional.size() != 2)
         return usageError(GradeTexts::source(usage));
+    const PathArgument packArg = positionalPath(o.positional, o.positionalAt, 0);
+    const PathArgument outArg = positionalPath(o.positional, o.positionalAt, 1);
     ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
+    if (!loadPack(readable(packArg), pack))
         return kBadPack;
     InputFiles input;
-    input.add(o.positional.at(0));
-    const QString over = input.overwrittenBy(o.positional.at(1));
+    input.add(packArg.bytes(), packArg.shown());
+    const QString over = input.overwrittenByNative(outArg.bytes());
     if (!over.isEmpty())
-        return refuseOverInput(o.positional.at(1), over);
+        return refuseOverInput(outArg.shown(), over);
     QString error;
-    if (!StudentPackWriter::writeZip(o.positional.at(1), filesOf(pack), &error)) {
+    if (!StudentPackWriter::writeZip(outArg.shown(), filesOf(pack), &error, outArg.bytes())) {
         say(QStringLiteral("brenvo-grade: ") + error);
         return kFailed;
     }
@@ -596,10 +667,12 @@ int GradeCli::similar(const QStringList &args)
         if (!ok || !(minScore >= 0 && minScore <= 1))
             return usageError(GradeTexts::source(GradeTexts::Message::MinScoreValue));
     }
-    const QString outPath = o.values.value(QStringLiteral("--out"));
+    const PathArgument outArg = valuePath(o.valueAt, o.values, QStringLiteral("--out"));
+    const QString outPath = outArg.shown();
     ExercisePack pack;
-    const QString packPath = o.values.value(QStringLiteral("--pack"));
-    if (!packPath.isEmpty() && !loadPack(packPath, pack))
+    const PathArgument packArg = valuePath(o.valueAt, o.values, QStringLiteral("--pack"));
+    const QString packPath = packArg.shown();
+    if (!packPath.isEmpty() && !loadPack(readable(packArg), pack))
         return kBadPack;
     SubmissionList submissions;
     if (!readSubmissions(o.positional, o.positionalAt, 0, submissions))
@@ -607,8 +680,8 @@ int GradeCli::similar(const QStringList &args)
     if (!outPath.isEmpty()) {
         InputFiles inputs = submissions.inputs();
         if (!packPath.isEmpty())
-            inputs.add(packPath);
-        const QString over = inputs.overwrittenBy(outPath);
+            inputs.add(packArg.bytes(), packArg.shown());
+        const QString over = inputs.overwrittenByNative(outArg.bytes());
         if (!over.isEmpty())
             return refuseOverInput(outPath, over);
     }
@@ -658,8 +731,9 @@ int GradeCli::similar(const QStringList &args)
     }
     if (html)
         bytes += "</table>\n</body></html>\n";
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    SafeFile out;
+    nameOutput(out, outArg);
+    const QString shownOut = shownOutput(outArg);
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
         return writeFailed(out, shownOut);
     out.write(bytes);
@@ -681,10 +755,15 @@ int GradeCli::merge(const QStringList &args)
     const int tapVersion = tapVersionOf(o.values);
     if (!tapVersion)
         return usageError(GradeTexts::source(GradeTexts::Message::TapVersion));
-    const QString outPath = o.values.value(QStringLiteral("--out"));
+    const PathArgument outArg = valuePath(o.valueAt, o.values, QStringLiteral("--out"));
+    const QString outPath = outArg.shown();
+    std::vector<PathArgument> files;
+    for (int i = 0; i < o.positional.size(); ++i)
+        files.push_back(positionalPath(o.positional, o.positionalAt, i));
     InputFiles inputs;
-    for (const QString &file : o.positional) {
-        if (!inputs.add(file)) {
+    for (const PathArgument &given : files) {
+        const QString file = given.shown();
+        if (!inputs.add(given.bytes(), file)) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + file);
             return kUsage;
         }
@@ -695,7 +774,7 @@ int GradeCli::merge(const QStringList &args)
         }
     }
     if (!outPath.isEmpty()) {
-        const QString over = inputs.overwrittenBy(outPath);
+        const QString over = inputs.overwrittenByNative(outArg.bytes());
         if (!over.isEmpty())
             return refuseOverInput(outPath, over);
     }
@@ -704,9 +783,10 @@ int GradeCli::merge(const QStringList &args)
     std::vector<std::pair<SubmissionResult, QByteArray>> results;
     std::map<QByteArray, QString> fileOf;
     QString firstFile;
-    for (const QString &file : o.positional) {
+    for (const PathArgument &given : files) {
+        const QString file = given.shown();
         bool ok = false;
-        const QList<QByteArray> lines = jsonLines(file, &ok);
+        const QList<QByteArray> lines = jsonLines(given.bytes(), &ok);
         if (!ok) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + file);
             return kUsage;
@@ -740,8 +820,9 @@ int GradeCli::merge(const QStringList &args)
         return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
     if (format == QLatin1String("github-classroom") && results.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::GithubClassroomOne));
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    SafeFile out;
+    nameOutput(out, outArg);
+    const QString shownOut = shownOutput(outArg);
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
         return writeFailed(out, shownOut);
     std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out, tapVersion);

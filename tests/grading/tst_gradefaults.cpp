@@ -75,6 +75,19 @@ int openWhenRead(const QString &fifo, QProcess &process)
     return -1;
 }
 
+// A temporary folder for names that are not UTF-8: Qt cannot remove them, rm does.
+struct LegacyDir {
+    QTemporaryDir dir;
+    LegacyDir() { dir.setAutoRemove(false); }
+    ~LegacyDir() { QProcess::execute("rm", {"-rf", dir.path()}); }
+};
+
+// The chart every such submission holds: it doubles its input.
+QByteArray doublingChart()
+{
+    return testing::chartText("START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5");
+}
+
 } // namespace
 
 class TestGradeFaults : public QObject
@@ -387,12 +400,10 @@ void TestGradeFaults::submissionNames()
     QFETCH(QList<QByteArray>, files);
     QFETCH(int, exit);
     QFETCH(QStringList, ids);
-    QTemporaryDir dir;
+    const LegacyDir legacy;
+    const QTemporaryDir &dir = legacy.dir;
     QVERIFY(dir.isValid());
-    // Qt cannot remove names that are not UTF-8: rm does.
-    dir.setAutoRemove(false);
-    const auto remove = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });
-    const QByteArray chart = testing::chartText("START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5");
+    const QByteArray chart = doublingChart();
     const QByteArray root = QFile::encodeName(dir.path()) + '/';
     for (const QByteArray &f : files) {
         QByteArray name = f;
@@ -473,13 +484,11 @@ void TestGradeFaults::legacyNamesInEveryCommand()
     QFETCH(int, exit);
     QFETCH(QString, made);
     QFETCH(QString, shown);
-    QTemporaryDir dir;
+    const LegacyDir legacy;
+    const QTemporaryDir &dir = legacy.dir;
     QVERIFY(dir.isValid());
-    // Qt cannot remove names that are not UTF-8: rm does.
-    dir.setAutoRemove(false);
-    const auto remove = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });
+    const QByteArray chart = doublingChart();
     const QByteArray root = QFile::encodeName(dir.path()) + '/';
-    const QByteArray chart = testing::chartText("START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5");
     QVERIFY(writeFile(dir.filePath("sub.brv"), chart));
     QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
     for (const QString f : {"pack.toml", "tests/sample/three.in", "tests/sample/three.out", "solution.brv"})

@@ -77,6 +77,10 @@ void tst_TextWork::sameAsThePlainWay()
     QCOMPARE(host.polls > 0, text.size() > TextWork::kChunk);
     QVERIFY(work.join(text, text.left(TextWork::kChunk + 3), out));
     QCOMPARE(out, text + text.left(TextWork::kChunk + 3));
+    for (const QString &path : {text, text + QStringLiteral("/x"), QStringLiteral("a\\") + text, QStringLiteral("/") + text + QStringLiteral("\\b/")}) {
+        QVERIFY(work.extractFileName(path, out));
+        QCOMPARE(out, Builtins::extractFileName(path));
+    }
     QVERIFY(work.join(QString(), text, out, 3 * text.size()));
     QCOMPARE(out, text);
     QVERIFY(!work.interrupted());

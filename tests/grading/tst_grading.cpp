@@ -878,6 +878,7 @@ void TestGrading::oneHeavyStepStopsAtTheLimit_data()
     QTest::newRow("strict number in blanks") << "ADD,x,1,s;OUTPUT,s =,s" << blanks + "41" + blanks << "s = 42";
     QTest::newRow("lenient number") << "IF_LESS,x,42;OUTPUT,less;OUTPUT,more" << blanks + zeros + "41" << "less";
     QTest::newRow("FIX") << "FUNCTION,FIX,x,r;OUTPUT,r =,r" << "\"" + zeros + "41.5\"" << "r = 41";
+    QTest::newRow("EXTRACTFILENAME") << "FUNCTION,EXTRACTFILENAME,x,r;OUTPUT,r =,r" << "a\\" + ones << "r = " + ones;
     QTest::newRow("output") << "OUTPUT,x =,x" << ones << "x = " + ones;
 }
 

@@ -964,9 +964,9 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
     }
     case Builtins::Name::ExtractFileName: {
         QString arg;
-        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet())
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet()
+            || !m_work.extractFileName(arg, result))
             return true;
-        result = Builtins::extractFileName(arg);
         break;
     }
     case Builtins::Name::Empty:

@@ -91,4 +91,36 @@ bool TextWork::caseFold(const QString &text, QString &out)
     return true;
 }
 
+bool TextWork::extractFileName(const QString &path, QString &out)
+{
+    if (path.size() <= kChunk) {
+        out = Builtins::extractFileName(path);
+        return true;
+    }
+    // The name begins after the last separator of either kind, looked for from the end.
+    const QChar *p = path.constData();
+    qsizetype start = 0;
+    for (qsizetype end = path.size(); end > 0 && start == 0;) {
+        const qsizetype from = qMax<qsizetype>(0, end - kChunk);
+        for (qsizetype j = end; j > from; --j)
+            if (p[j - 1] == u'/' || p[j - 1] == u'\\') {
+                start = j;
+                break;
+            }
+        end = from;
+        if (start == 0 && end > 0 && poll())
+            return false;
+    }
+    if (start == 0) {
+        out = path;
+        return true;
+    }
+    QString r;
+    r.reserve(path.size() - start);
+    if (!appendChunked(r, QStringView(path).mid(start)))
+        return false;
+    out = std::move(r);
+    return true;
+}
+
 } // namespace brenvo

@@ -43,6 +43,8 @@ public:
     bool unquote(const QString &text, QString &out);
     // text.toCaseFolded() in out; false when interrupted.
     bool caseFold(const QString &text, QString &out);
+    // Builtins::extractFileName of the path in out; false when interrupted.
+    bool extractFileName(const QString &path, QString &out);
 
 private:
     // Appends the text to out chunk by chunk; false when interrupted.

@@ -45,6 +45,8 @@ class tst_TextWork : public QObject
 private slots:
     void sameAsThePlainWay_data();
     void sameAsThePlainWay();
+    void comparedAsQtDoes_data();
+    void comparedAsQtDoes();
     void numbersSameAsThePlainWay_data();
     void numbersSameAsThePlainWay();
     void stopsWhenTheHostSaysSo();
@@ -84,6 +86,55 @@ void tst_TextWork::sameAsThePlainWay()
     QVERIFY(work.join(QString(), text, out, 3 * text.size()));
     QCOMPARE(out, text);
     QVERIFY(!work.interrupted());
+}
+
+void tst_TextWork::comparedAsQtDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    const qsizetype n = 2 * TextWork::kChunk + 5;
+    const QString as = repeated(QStringLiteral("a"), n);
+    const QString greek = repeated(QStringLiteral("αβγδ"), n);
+    const QString pair = QString::fromUcs4(U"\U00010400");
+    for (const QString locale : {"el_GR", "en_US", "C"}) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
+        row("equal") << locale << greek << QString(greek.constData(), greek.size());
+        row("accent first, letters equal") << locale << QStringLiteral("á") + as << QStringLiteral("a") + as;
+        row("differ at the end") << locale << as + QStringLiteral("b") << as + QStringLiteral("a");
+        row("case throughout") << locale << greek.toUpper() << greek;
+        row("prefix") << locale << greek << greek + QStringLiteral("α");
+        row("composed and decomposed") << locale << repeated(QStringLiteral("ά"), n) << repeated(QStringLiteral("α\u0301"), n);
+        row("long and short") << locale << QStringLiteral("b") << as;
+        row("surrogates") << locale << repeated(pair + QStringLiteral("x"), n) << repeated(pair + QStringLiteral("y"), n);
+    }
+}
+
+void tst_TextWork::comparedAsQtDoes()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    PollingHost host(0);
+    TextWork work(host);
+    for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        const int qt = QString::localeAwareCompare(x, y);
+        const int expected = qt < 0 ? -1 : (qt > 0 ? 1 : 0);
+        int c = 7;
+        QVERIFY(work.localeAwareCompare(x, y, &c));
+        QCOMPARE(c, expected);
+        // Stopped at its first poll, it gives no answer, or the right one when it needed none.
+        PollingHost stopping(1);
+        TextWork stopped(stopping);
+        c = 7;
+        if (stopped.localeAwareCompare(x, y, &c))
+            QCOMPARE(c, expected);
+        else
+            QCOMPARE(c, 7);
+    }
 }
 
 void tst_TextWork::numbersSameAsThePlainWay_data()
@@ -129,6 +180,9 @@ void tst_TextWork::stopsWhenTheHostSaysSo()
         QVERIFY(!work.join(text, text, out));
         QVERIFY(!work.unquote(QLatin1Char('"') + text + QLatin1Char('"'), out));
         NumberText::readLenient(text, &work);
+        int c = 7;
+        QVERIFY(!work.localeAwareCompare(text, text + QStringLiteral("1"), &c));
+        QCOMPARE(c, 7);
         QCOMPARE(host.polls, stopAt);
         QCOMPARE(out, QStringLiteral("kept"));
         work.clear();

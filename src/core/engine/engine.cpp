@@ -848,7 +848,9 @@ void Engine::doJoin(Node *n, bool compare)
         QString foldedB;
         if (!m_work.caseFold(a, foldedA) || !m_work.caseFold(b, foldedB))
             return;
-        const int c = QString::localeAwareCompare(foldedA, foldedB);
+        int c = 0;
+        if (!m_work.localeAwareCompare(foldedA, foldedB, &c))
+            return;
         result = c < 0 ? QStringLiteral("-1") : (c > 0 ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
         if (!TextLimit::fits(a.size() + b.size())) {

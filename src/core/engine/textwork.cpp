@@ -4,6 +4,13 @@
 #include "engine/builtins.h"
 #include "engine/enginehost.h"
 
+#include <QLocale>
+
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
+
+#include <memory>
+
 namespace brenvo {
 
 namespace {
@@ -19,7 +26,103 @@ qsizetype chunkEnd(QStringView text, qsizetype from)
     return end;
 }
 
+int sign(int c)
+{
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// A string's ICU iterator that polls the work every kChunk steps forward, and ends the text
+// once the work is interrupted (the comparison then means nothing and is dropped).
+struct WatchedIterator {
+    UCharIterator iter; // first, so that ICU's pointer to it is one to the whole
+    TextWork *work;
+    UCharIteratorNext *next;
+    UCharIteratorCurrent *current;
+    UCharIteratorHasNext *hasNext;
+    qsizetype steps = 0;
+
+    WatchedIterator(QStringView text, TextWork *w)
+        : work(w)
+    {
+        uiter_setString(&iter, reinterpret_cast<const UChar *>(text.data()), int32_t(text.size()));
+        next = iter.next;
+        current = iter.current;
+        hasNext = iter.hasNext;
+        iter.next = [](UCharIterator *it) -> UChar32 {
+            auto *self = reinterpret_cast<WatchedIterator *>(it);
+            if (++self->steps >= TextWork::kChunk) {
+                self->steps = 0;
+                self->work->poll();
+            }
+            return self->work->interrupted() ? U_SENTINEL : self->next(it);
+        };
+        iter.current = [](UCharIterator *it) -> UChar32 {
+            auto *self = reinterpret_cast<WatchedIterator *>(it);
+            return self->work->interrupted() ? U_SENTINEL : self->current(it);
+        };
+        iter.hasNext = [](UCharIterator *it) -> UBool {
+            auto *self = reinterpret_cast<WatchedIterator *>(it);
+            return !self->work->interrupted() && self->hasNext(it);
+        };
+    }
+};
+
 } // namespace
+
+bool TextWork::localeAwareCompare(const QString &a, const QString &b, int *result)
+{
+    if ((a.size() <= kChunk && b.size() <= kChunk) || a.isEmpty() || b.isEmpty()) {
+        *result = sign(QString::localeAwareCompare(a, b));
+        return true;
+    }
+    const QLocale collation = QLocale().collation();
+    UCollator *collator = nullptr;
+    if (collation.language() != QLocale::C) {
+        UErrorCode status = U_ZERO_ERROR;
+        collator = ucol_open(collation.bcp47Name().toLatin1().replace('-', '_').constData(), &status);
+        if (U_FAILURE(status)) {
+            collator = nullptr;
+        } else {
+            // QCollator's settings, case sensitive.
+            ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+            status = U_ZERO_ERROR;
+            ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH, &status);
+            status = U_ZERO_ERROR;
+            ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+            status = U_ZERO_ERROR;
+            ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        }
+    }
+    if (collator) {
+        const std::unique_ptr<UCollator, void (*)(UCollator *)> owned(collator, &ucol_close);
+        WatchedIterator left(a, this);
+        WatchedIterator right(b, this);
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult c = ucol_strcollIter(collator, &left.iter, &right.iter, &status);
+        if (interrupted())
+            return false;
+        if (U_SUCCESS(status)) {
+            *result = c == UCOL_LESS ? -1 : (c == UCOL_GREATER ? 1 : 0);
+            return true;
+        }
+    }
+    // The C locale (or no collator): code unit by code unit, a chunk at a time.
+    const QStringView x(a);
+    const QStringView y(b);
+    const qsizetype common = qMin(x.size(), y.size());
+    for (qsizetype from = 0; from < common; from += kChunk) {
+        if (from != 0 && poll())
+            return false;
+        const qsizetype n = qMin(kChunk, common - from);
+        const int c = x.mid(from, n).compare(y.mid(from, n));
+        if (c != 0) {
+            *result = sign(c);
+            return true;
+        }
+    }
+    *result = sign(int(x.size() > y.size()) - int(x.size() < y.size()));
+    return true;
+}
 
 bool TextWork::poll()
 {

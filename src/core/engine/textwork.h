@@ -43,6 +43,11 @@ public:
     bool unquote(const QString &text, QString &out);
     // text.toCaseFolded() in out; false when interrupted.
     bool caseFold(const QString &text, QString &out);
+    // The sign of QString::localeAwareCompare(a, b) in *result (-1, 0 or 1); false when
+    // interrupted. Long texts are compared as Qt does (ICU's collator of the default locale's
+    // collation, set as QCollator sets it, or the texts' code units for the C locale), through
+    // iterators that poll as they move.
+    bool localeAwareCompare(const QString &a, const QString &b, int *result);
     // Builtins::extractFileName of the path in out; false when interrupted.
     bool extractFileName(const QString &path, QString &out);
 

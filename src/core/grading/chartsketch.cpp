@@ -78,8 +78,12 @@ QString ChartSketch::svg(const QString &path, const QHash<QString, QString> &fil
         const QString colour = fill.value(b->TagID(), QStringLiteral("#ffffff"));
         // The colour comes from the caller, the rest of the block from the submission.
         const QString paint = QStringLiteral(" fill=\"%1\" stroke=\"#000\"").arg(colour.toHtmlEscaped());
-        s += QStringLiteral("<g transform=\"translate(%1 %2)\"><title>%3</title>")
-                 .arg(num(b->shapeLeft()), num(b->shapeTop()), shown(b->TagID()));
+        // A nested svg element cuts the block at its edges, as the canvas does.
+        s += QStringLiteral("<svg x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" overflow=\"hidden\"><title>%5</title>")
+                 .arg(num(b->shapeLeft()), num(b->shapeTop()))
+                 .arg(b->shapeWidth())
+                 .arg(b->shapeHeight())
+                 .arg(shown(b->TagID()));
         switch (o.kind) {
         case BlockOutline::Kind::Box:
             s += QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\"%3/>").arg(o.w).arg(o.h).arg(paint);
@@ -102,7 +106,7 @@ QString ChartSketch::svg(const QString &path, const QHash<QString, QString> &fil
         if (!caption.isEmpty())
             s += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\" dominant-baseline=\"middle\">%3</text>")
                      .arg(num(o.cx), num(o.cy), shown(caption));
-        s += QStringLiteral("</g>\n");
+        s += QStringLiteral("</svg>\n");
     }
     s += QStringLiteral("</svg>");
     return s;

@@ -1,9 +1,6 @@
 // Clusters of similar submissions.
 #include "grading/similarityclusters.h"
 
-#include "grading/jsontext.h"
-
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -97,12 +94,6 @@ std::vector<SimilarityClusters::Pair> SimilarityClusters::parse(const QByteArray
         pairs.push_back(Pair{a.toString(), b.toString(), v});
     }
     return pairs;
-}
-
-QByteArray SimilarityClusters::line(const Pair &pair)
-{
-    return "{\"a\":" + JsonText::quote(pair.a) + ",\"b\":" + JsonText::quote(pair.b)
-        + ",\"score\":" + QByteArray::number(pair.score, 'f', 4) + "}\n";
 }
 
 } // namespace brenvo

@@ -31,8 +31,6 @@ public:
     static std::vector<Cluster> of(const std::vector<Pair> &pairs, double minScore = 0);
     // The pairs of similar's jsonl (one {"a","b","score"} object a line); other lines are skipped.
     static std::vector<Pair> parse(const QByteArray &jsonl);
-    // One pair as a jsonl line, as similar writes it (score with four decimals).
-    static QByteArray line(const Pair &pair);
 };
 
 } // namespace brenvo

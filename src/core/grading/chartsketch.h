@@ -1,7 +1,7 @@
 // A chart drawn small as inline SVG for the teacher's HTML reports, without the editor's canvas:
-// each block's outline (BlockOutline), cut at its edges, filled with a colour chosen per block, its caption, and the
-// lines with their arrow heads and labels. Every text comes from a submission, so every text is
-// escaped and nothing but shapes and text elements is written.
+// each block's outline (BlockOutline), cut at its edges, filled with a colour chosen per block,
+// with its caption, and the lines with their arrow heads and labels. Every text comes from a
+// submission, so every text is escaped and nothing but shapes and text elements is written.
 #pragma once
 
 #include <QHash>

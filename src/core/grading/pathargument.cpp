@@ -91,6 +91,24 @@ bool PathArgument::isUtf8() const
     return CodePage::isUtf8(m_bytes);
 }
 
+QByteArray PathArgument::absolute() const
+{
+#ifdef Q_OS_UNIX
+    if (!m_bytes.startsWith('/')) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd))
+            return QByteArray(cwd) + '/' + m_bytes;
+    }
+#endif
+    return m_bytes;
+}
+
+PathArgument PathArgument::beside(const QByteArray &name) const
+{
+    const QByteArray path = absolute();
+    return PathArgument(path.left(path.lastIndexOf('/') + 1) + name);
+}
+
 bool PathArgument::copyOut(const QByteArray &from, const QString &to, bool folder)
 {
     CopyBudget budget;

@@ -22,6 +22,10 @@ public:
     bool isEmpty() const { return m_bytes.isEmpty(); }
     // Whether Qt opens the path by its shown name.
     bool isUtf8() const;
+    // The path made absolute (from the working folder), as bytes.
+    QByteArray absolute() const;
+    // The file of that name in the same folder, absolute.
+    PathArgument beside(const QByteArray &name) const;
 
     // A path that Qt's readers open for what is at the path: the path itself when it is UTF-8,
     // otherwise a copy in a new folder of scratch under the decoded name: of the folder, or of

@@ -473,6 +473,8 @@ void TestGradeFaults::legacyNamesInEveryCommand_data()
         row("student-pack") << n.first << QStringList{"student-pack Npack sN.bpack", "check sN.bpack N.brv"} << 0 << "sN.bpack"
                             << "Βαθμός στα τεστ δείγματος: 1/1";
         row("student-pack P P") << n.first << QStringList{"student-pack Npack Npack"} << 2 << "" << "Gpack";
+        row("similar's pairs beside --out") << n.first << QStringList{"similar N.brv sub.brv --min-score 0 --out Npack/s.html"} << 0
+                                             << "Npack/similar.jsonl" << "";
         row("similar") << n.first << QStringList{"similar --pack Npack N.brv sub.brv --min-score 0 --out simN.jsonl"} << 0 << "simN.jsonl" << "";
     }
 }

@@ -77,6 +77,8 @@ public:
     // A step is under way: its action runs (a modal dialog, a window event flow) or it waits
     // for the student's line.
     bool stepInProgress() const { return m_stepDepth > 0 || m_waitingForInput; }
+    // A step's action is running (a modal dialog or a window event flow turns the event loop).
+    bool insideStep() const { return m_stepDepth > 0; }
     // The line a waiting input block asked for: the step stores it and completes, recorded as
     // the one step it is. Nothing happens when no input is awaited.
     Outcome resumeWithInput(const QString &line);

@@ -158,7 +158,7 @@ public:
 
     // --- EngineHost ---
     void printLine(const QString &text, bool b_NOT_TerminateWithNewLine) override;
-    bool inputLine(const QString &prompt, QString &line) override;
+    InputReply requestInput(const QString &prompt, QString &line) override;
     void clearScreen() override;
     void showScreen(bool bringForward) override;
     void cancelInput() override;
@@ -205,6 +205,10 @@ private:
     // After the engine armed the timer at a run start: the pause box, or the delay-0 loop.
     void afterStart();
     void runLoop();
+    // The user window's resize handling held for the delay-0 loop ends.
+    void releaseResizing();
+    // The console read a line for the input block the run waits at.
+    void lineEntered(const QString &line);
     void timerRunner_Timer();
     // What follows every step: a run start asked for during the step, step mode.
     void afterStep();
@@ -253,8 +257,6 @@ private:
     bool m_loopQueued = false;        // the delay-0 loop is about to start
     std::optional<Source> m_restart;  // a run command that waits for the step in progress to end
     QStringList m_deferredLog;        // run-start lines written when the delay-0 loop ends
-    bool m_inputCancelled = false;    // the pending input was ended by a stop
-    bool m_keysToConsole = false;     // keys typed in the main window go to the console
     const cBlock *m_framed = nullptr; // the block the canvas is to frame
     bool m_frameDirty = false;        // m_framed changed since the canvas last showed it
     bool m_resizeHeld = false;        // the user window's resize handling lasts until the delay-0 loop ends

@@ -488,6 +488,56 @@ private slots:
         QCOMPARE(e.logText().count(QStringLiteral("-Επιλογή: Εκτέλεση μοντέλου\r\n")), 1);
     }
 
+    // An input block waits with the ordinary event loop turning: the test's own code goes on
+    // meanwhile, no step runs and the delay-0 loop has stepped aside; the line completes the step.
+    void inputWaitsInTheOrdinaryEventLoop_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("delay 0") << 0;
+        QTest::newRow("delay 100") << 100;
+        QTest::newRow("step mode") << int(RunController::kStepMode);
+    }
+
+    void inputWaitsInTheOrdinaryEventLoop()
+    {
+        QFETCH(int, delay);
+        const bool stepMode = delay == RunController::kStepMode;
+        Editor e;
+        e.inputChart();
+        e.setDelay(delay);
+        e.pressRun();
+        if (stepMode) {
+            QTRY_VERIFY(e.run().pauseChecked());
+            QCOMPARE(e.current(), QStringLiteral("id2"));
+            e.run().stepCommand();
+        }
+        QTRY_VERIFY(e.run().existingScreen() && e.run().existingScreen()->isReading());
+        frmScreen *screen = e.run().existingScreen();
+        QCOMPARE(e.engine().runState(), Engine::RunState::WaitingForInput);
+        QVERIFY(e.engine().stepInProgress());
+        QVERIFY(!e.engine().insideStep());
+        QVERIFY(!e.run().isLooping());
+        // The step is not over: step mode pauses only once the line is in.
+        QVERIFY(!e.run().pauseChecked());
+        QTest::qWait(30);
+        QCOMPARE(e.current(), QStringLiteral("id2"));
+        typeText(screen, QStringLiteral("Νίκος"));
+        QTest::keyClick(screen, Qt::Key_Return);
+        QCOMPARE(e.var(QStringLiteral("x")), QStringLiteral("Νίκος"));
+        QCOMPARE(screen->lineBufferAt(0), QStringLiteral("Όνομα >Νίκος"));
+        if (stepMode) {
+            QVERIFY(e.run().pauseChecked());
+            QCOMPARE(e.current(), QStringLiteral("id3"));
+            e.run().stepCommand();
+            QTRY_VERIFY(e.run().pauseChecked() && e.current() == QStringLiteral("id4"));
+            e.run().stepCommand();
+        }
+        QTRY_VERIFY(!e.run().isRunActive());
+        QTRY_VERIFY(!e.run().isLooping());
+        QCOMPARE(screen->lineBufferAt(1), QStringLiteral("Γεια Νίκος"));
+        QCOMPARE(e.engine().runState(), Engine::RunState::Idle);
+    }
+
     // Stop and run while an input block waits: the input ends with nothing stored.
     void commandsDuringInput_data()
     {

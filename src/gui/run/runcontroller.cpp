@@ -519,7 +519,6 @@ void RunController::showFrame()
 
 void RunController::setEditing(bool enabled)
 {
-    m_editingEnabled = enabled;
     if (enabled) {
         m_delayMinimum = kMinDelay;
         m_delayEnabled = true;
@@ -700,7 +699,6 @@ void RunController::setSelector(const cBlock *block)
 void RunController::runStarted()
 {
     m_runActive = true;
-    m_runEnabled = false;
     setEditing(false);
     emit runBegan();
     emit controlsChanged();
@@ -711,7 +709,6 @@ void RunController::runTerminated()
     m_doc.releaseFromRun();
     const bool ended = m_runActive;
     m_runActive = false;
-    m_runEnabled = true;
     setEditing(true);
     // Unchecking a checked box runs the pause handler.
     m_pauseEnabled = false;

@@ -97,11 +97,11 @@ public:
     bool isTimerEnabled() const;
     // The delay-0 loop is running.
     bool isLooping() const { return m_looping; }
-    bool runEnabled() const { return m_runEnabled; }          // cmdRun
+    bool runEnabled() const { return !m_runActive; }          // cmdRun
     bool pauseEnabled() const { return m_pauseEnabled; }      // chkPause
     bool pauseChecked() const { return m_pauseChecked; }      // chkPause's state
     bool stepEnabled() const { return m_pauseChecked; }       // cmdNextStep
-    bool editingEnabled() const { return m_editingEnabled; }
+    bool editingEnabled() const { return !m_runActive; }
     int delay() const { return m_delay; }
     int delayMinimum() const { return m_delayMinimum; }
     bool delayEnabled() const { return m_delayEnabled; }
@@ -244,11 +244,9 @@ private:
 
     RunFlags m_flags;                 // flags the end of a run reads
     bool m_standAlone = false;        // the program is a stand-alone copy
-    bool m_runActive = false;         // between runStarted and runTerminated
-    bool m_runEnabled = true;         // cmdRun enabled
+    bool m_runActive = false;         // between runStarted and runTerminated: cmdRun and editing off
     bool m_pauseEnabled = false;      // chkPause enabled
     bool m_pauseChecked = false;      // chkPause checked
-    bool m_editingEnabled = true;     // editing controls shown
     int m_delay = kInitialDelay;      // scroll_ExecutionDelay's value
     int m_delayMinimum = kMinDelay;   // its minimum (1 during a run started with a delay)
     bool m_delayEnabled = true;       // it is enabled (not during a run started at delay 0)

@@ -290,11 +290,11 @@ Engine::Outcome Engine::step()
         m_history->beginStep(m_current);
     if (m_trace)
         m_trace->beginStep(*m_current, m_doc.sCurrentFile(), m_doc.theBlockCollection.revision());
-    Node *n = currentNode();
     Outcome outcome = Outcome::Error;
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).
     try {
+        Node *n = currentNode();
         outcome = execute(n);
         apply(outcome, n);
     } catch (const std::bad_alloc &) {

@@ -2,6 +2,7 @@
 // outcome step() reports and the run's state after it; and an input the host answers later
 // (as the editor's console does) completing as the one step it is, for step back and trace.
 #include "recordinghost.h"
+#include "../common/testchart.h"
 
 #include "engine/engine.h"
 #include "engine/stephistory.h"
@@ -9,48 +10,28 @@
 #include "engine/tracerecorder.h"
 #include "engine/tracerow.h"
 #include "engine/tracesink.h"
-#include "model/block_collection.h"
 #include "model/cblock.h"
-#include "model/line_collection.h"
 #include "project/document.h"
 #include "project/projectfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace brenvo;
+#include <vector>
 
+using namespace brenvo;
+using testchart::B;
+
+using Blocks = std::vector<B>;
 using Outcome = Engine::Outcome;
 using RunState = Engine::RunState;
+Q_DECLARE_METATYPE(Blocks)
 Q_DECLARE_METATYPE(Outcome)
 Q_DECLARE_METATYPE(RunState)
 
 namespace {
 
-// Writes a chart: blocks as "ACTION|p1|p2|p3" (tags id1, id2, ... in order), lines as
-// "from>to" or "from>to:caption".
-bool writeChart(const QString &path, const QStringList &blocks, const QStringList &lines)
-{
-    Document d;
-    d.setLoadGUI(false);
-    for (int i = 0; i < blocks.size(); ++i) {
-        const QStringList parts = blocks.at(i).split(QLatin1Char('|'));
-        cBlock *b = d.theBlockCollection.AddShape(0, QStringLiteral("id%1").arg(i + 1), 100, 50.0f * i);
-        b->zAction = parts.value(0);
-        b->zParam1 = parts.value(1);
-        b->zParam2 = parts.value(2);
-        b->zParam3 = parts.value(3);
-    }
-    for (const QString &line : lines) {
-        const QString ends = line.section(QLatin1Char(':'), 0, 0);
-        d.theLineCollection.AddLine(QStringLiteral("id") + ends.section(QLatin1Char('>'), 0, 0),
-                                    QStringLiteral("id") + ends.section(QLatin1Char('>'), 1, 1),
-                                    line.section(QLatin1Char(':'), 1));
-    }
-    return ProjectFile::save_FILE(d, path);
-}
-
-// Rows are counted, nothing else is kept.
+// Keeps of each row its block and the line it read.
 struct CountingSink : TraceSink {
     QStringList rows; // tag and input of each row
     void traceCleared() override { rows.clear(); }
@@ -80,13 +61,12 @@ struct Rig {
         engine.setHistory(nullptr);
         engine.setTrace(nullptr);
     }
-    bool load(const QStringList &blocks, const QStringList &lines)
+    bool load(const Blocks &chart)
     {
         const QString main = dir.filePath(QStringLiteral("main.brv"));
-        return writeChart(main, blocks, lines)
-            && writeChart(dir.filePath(QStringLiteral("callee.brv")),
-                          {QStringLiteral("START"), QStringLiteral("DEFINITION|RETURN|5"), QStringLiteral("STOP")},
-                          {QStringLiteral("1>2"), QStringLiteral("2>3")})
+        return testchart::saveChart(main, chart)
+            && testchart::saveChart(dir.filePath(QStringLiteral("callee.brv")),
+                                    {{1, "START", "", "", "", 2}, {2, "DEFINITION", "RETURN", "5", "", 3}, {3, "STOP"}})
             && ProjectFile::load_FILE(doc, main);
     }
     QString current() const { return engine.currentBlock() ? engine.currentBlock()->TagID() : QStringLiteral("-"); }
@@ -111,9 +91,8 @@ private slots:
 
 void tst_Outcomes::outcomes_data()
 {
-    QTest::addColumn<QStringList>("blocks");
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("host");      // "", "pending", "no window", "stop during input", "no input"
+    QTest::addColumn<Blocks>("chart");
+    QTest::addColumn<QString>("host");      // "", "pending", "no window", "stop during input", "no input", "long input"
     QTest::addColumn<int>("before");        // steps taken before the one looked at
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QString>("after");     // the current block after it ("-": none)
@@ -121,67 +100,54 @@ void tst_Outcomes::outcomes_data()
     QTest::addColumn<bool>("timer");
     QTest::addColumn<QString>("variable");  // "name=value" the step left, or empty
 
-    const QString start = QStringLiteral("START");
-    const QString stop = QStringLiteral("STOP");
-    const QStringList straight2 = {QStringLiteral("1>2")};
-    const QStringList straight3 = {QStringLiteral("1>2"), QStringLiteral("2>3")};
-    const QStringList decision = {QStringLiteral("1>2"), QStringLiteral("2>3:Ναι"), QStringLiteral("2>4:Όχι"),
-                                  QStringLiteral("3>4")};
+    const B start{1, "START", "", "", "", 2};
+    const B stop{3, "STOP"};
+    const B input{2, "INPUT", "Τιμή", "x", "", 3};
+    const Blocks call{start, {2, "FUNCTION", "callee", "", "r", 3}, stop};
+    const Blocks window{start, {2, "WINDOW", "", "", "", 3}, stop};
+    const Blocks lastBlock{start, {2, "DEFINITION", "a", "1"}};
 
-    QTest::newRow("go on") << QStringList{start, QStringLiteral("DEFINITION|a|1"), stop} << straight3 << QString()
-                           << 1 << Outcome::GoOn << "id3" << RunState::Running << true << "a=1";
+    QTest::newRow("go on") << Blocks{start, {2, "DEFINITION", "a", "1", "", 3}, stop} << QString() << 1 << Outcome::GoOn
+                           << "id3" << RunState::Running << true << "a=1";
     QTest::newRow("go on, looked up again after the host")
-        << QStringList{start, QStringLiteral("OUTPUT|x"), stop} << straight3 << QString() << 1 << Outcome::GoOnChecked
-        << "id3" << RunState::Running << true << QString();
-    QTest::newRow("go on along no line") << QStringList{start, QStringLiteral("DEFINITION|a|1")} << straight2
-                                         << QString() << 1 << Outcome::GoOn << "-" << RunState::Idle << true << "a=1";
-    QTest::newRow("branch yes") << QStringList{start, QStringLiteral("IF_EQUAL|1|1"), QStringLiteral("DEFINITION|a|1"), stop}
-                                << decision << QString() << 1 << Outcome::Yes << "id3" << RunState::Running << true
-                                << QString();
-    QTest::newRow("branch no") << QStringList{start, QStringLiteral("IF_EQUAL|1|2"), QStringLiteral("DEFINITION|a|1"), stop}
-                               << decision << QString() << 1 << Outcome::No << "id4" << RunState::Running << true
-                               << QString();
-    QTest::newRow("call") << QStringList{start, QStringLiteral("FUNCTION|callee||r"), stop} << straight3 << QString()
-                          << 1 << Outcome::Call << "id1" << RunState::Running << true << QString();
-    QTest::newRow("return") << QStringList{start, QStringLiteral("FUNCTION|callee||r"), stop} << straight3 << QString()
-                            << 4 << Outcome::Return << "id3" << RunState::Running << true << "r=5";
-    QTest::newRow("wait for input") << QStringList{start, QStringLiteral("INPUT|Τιμή|x"), stop} << straight3
-                                    << QStringLiteral("pending") << 1 << Outcome::WaitInput << "id2"
-                                    << RunState::WaitingForInput << true << "x=<none>";
-    QTest::newRow("input read at once") << QStringList{start, QStringLiteral("INPUT|Τιμή|x"), stop} << straight3
-                                        << QString() << 1 << Outcome::GoOnChecked << "id3" << RunState::Running << true
-                                        << "x=7";
-    QTest::newRow("open a window") << QStringList{start, QStringLiteral("WINDOW"), stop} << straight3 << QString() << 1
-                                   << Outcome::OpenWindow << "id2" << RunState::WaitingOnWindow << false << QString();
-    QTest::newRow("a window that cannot open") << QStringList{start, QStringLiteral("WINDOW"), stop} << straight3
-                                               << QStringLiteral("no window") << 1 << Outcome::OpenWindow << "-"
-                                               << RunState::Idle << false << QString();
-    QTest::newRow("end at the outermost end block") << QStringList{start, stop} << straight2 << QString() << 1
-                                                    << Outcome::End << "-" << RunState::Idle << false << QString();
-    QTest::newRow("end: an unknown action") << QStringList{start, QStringLiteral("NOTHING"), stop} << straight3
-                                            << QString() << 1 << Outcome::End << "-" << RunState::Idle << false
-                                            << QString();
-    QTest::newRow("end: no more input") << QStringList{start, QStringLiteral("INPUT|Τιμή|x"), stop} << straight3
-                                        << QStringLiteral("no input") << 1 << Outcome::End << "-" << RunState::Idle
-                                        << false << "x=<none>";
-    QTest::newRow("end: no block after the last one") << QStringList{start, QStringLiteral("DEFINITION|a|1")}
-                                                      << straight2 << QString() << 2 << Outcome::End << "-"
+        << Blocks{start, {2, "OUTPUT", "x", "", "", 3}, stop} << QString() << 1 << Outcome::GoOnChecked << "id3"
+        << RunState::Running << true << QString();
+    QTest::newRow("go on along no line") << lastBlock << QString() << 1 << Outcome::GoOn << "-" << RunState::Idle
+                                         << true << "a=1";
+    QTest::newRow("branch yes") << Blocks{start, {2, "IF_EQUAL", "1", "1", "", 0, 3, 4}, {3, "DEFINITION", "a", "1", "", 4}, {4, "STOP"}}
+                                << QString() << 1 << Outcome::Yes << "id3" << RunState::Running << true << QString();
+    QTest::newRow("branch no") << Blocks{start, {2, "IF_EQUAL", "1", "2", "", 0, 3, 4}, {3, "DEFINITION", "a", "1", "", 4}, {4, "STOP"}}
+                               << QString() << 1 << Outcome::No << "id4" << RunState::Running << true << QString();
+    QTest::newRow("call") << call << QString() << 1 << Outcome::Call << "id1" << RunState::Running << true << QString();
+    QTest::newRow("return") << call << QString() << 4 << Outcome::Return << "id3" << RunState::Running << true << "r=5";
+    QTest::newRow("wait for input") << Blocks{start, input, stop} << QStringLiteral("pending") << 1 << Outcome::WaitInput
+                                    << "id2" << RunState::WaitingForInput << true << "x=<none>";
+    QTest::newRow("input read at once") << Blocks{start, input, stop} << QString() << 1 << Outcome::GoOnChecked << "id3"
+                                        << RunState::Running << true << "x=7";
+    QTest::newRow("open a window") << window << QString() << 1 << Outcome::OpenWindow << "id2"
+                                   << RunState::WaitingOnWindow << false << QString();
+    QTest::newRow("a window that cannot open") << window << QStringLiteral("no window") << 1 << Outcome::OpenWindow
+                                               << "-" << RunState::Idle << false << QString();
+    QTest::newRow("end at the outermost end block") << Blocks{start, {2, "STOP"}} << QString() << 1 << Outcome::End
+                                                    << "-" << RunState::Idle << false << QString();
+    QTest::newRow("end: an unknown action") << Blocks{start, {2, "NOTHING", "", "", "", 3}, stop} << QString() << 1
+                                            << Outcome::End << "-" << RunState::Idle << false << QString();
+    QTest::newRow("end: no more input") << Blocks{start, input, stop} << QStringLiteral("no input") << 1 << Outcome::End
+                                        << "-" << RunState::Idle << false << "x=<none>";
+    QTest::newRow("end: no block after the last one") << lastBlock << QString() << 2 << Outcome::End << "-"
                                                       << RunState::Idle << false << "a=1";
-    QTest::newRow("stopped while the line was read") << QStringList{start, QStringLiteral("INPUT|Τιμή|x"), stop}
-                                                     << straight3 << QStringLiteral("stop during input") << 1
-                                                     << Outcome::Stopped << "-" << RunState::Idle << false
+    QTest::newRow("stopped while the line was read") << Blocks{start, input, stop} << QStringLiteral("stop during input")
+                                                     << 1 << Outcome::Stopped << "-" << RunState::Idle << false
                                                      << "x=<none>";
-    QTest::newRow("error") << QStringList{start, QStringLiteral("DIVIDE|1|0|a"), stop} << straight3 << QString() << 1
-                           << Outcome::Error << "-" << RunState::Idle << false << "a=<none>";
-    QTest::newRow("error in an input") << QStringList{start, QStringLiteral("INPUT|Τιμή|x"), stop} << straight3
-                                       << QStringLiteral("long input") << 1 << Outcome::Error << "-" << RunState::Idle
-                                       << false << "x=<none>";
+    QTest::newRow("error") << Blocks{start, {2, "DIVIDE", "1", "0", "a", 3}, stop} << QString() << 1 << Outcome::Error
+                           << "-" << RunState::Idle << false << "a=<none>";
+    QTest::newRow("error in an input") << Blocks{start, input, stop} << QStringLiteral("long input") << 1
+                                       << Outcome::Error << "-" << RunState::Idle << false << "x=<none>";
 }
 
 void tst_Outcomes::outcomes()
 {
-    QFETCH(QStringList, blocks);
-    QFETCH(QStringList, lines);
+    QFETCH(Blocks, chart);
     QFETCH(QString, host);
     QFETCH(int, before);
     QFETCH(Outcome, outcome);
@@ -191,7 +157,7 @@ void tst_Outcomes::outcomes()
     QFETCH(QString, variable);
 
     Rig rig;
-    QVERIFY(rig.load(blocks, lines));
+    QVERIFY(rig.load(chart));
     rig.host.inputPending = host == QLatin1String("pending");
     rig.host.openWindowResult = host != QLatin1String("no window");
     if (host.isEmpty())
@@ -234,9 +200,11 @@ void tst_Outcomes::inputAnsweredLaterIsOneStep()
 {
     QFETCH(bool, pending);
     Rig rig;
-    QVERIFY(rig.load({QStringLiteral("START"), QStringLiteral("DEFINITION|x|1"), QStringLiteral("INPUT|Τιμή|x"),
-                      QStringLiteral("OUTPUT||x"), QStringLiteral("STOP")},
-                     {QStringLiteral("1>2"), QStringLiteral("2>3"), QStringLiteral("3>4"), QStringLiteral("4>5")}));
+    QVERIFY(rig.load({{1, "START", "", "", "", 2},
+                      {2, "DEFINITION", "x", "1", "", 3},
+                      {3, "INPUT", "Τιμή", "x", "", 4},
+                      {4, "OUTPUT", "", "x", "", 5},
+                      {5, "STOP"}}));
     rig.host.inputPending = pending;
     rig.host.inputs << QStringLiteral("Ελένη");
     rig.engine.startRun();
@@ -272,8 +240,7 @@ void tst_Outcomes::waitingStates()
     // Stopping while a line is awaited ends the step with nothing stored; its row is written.
     {
         Rig rig;
-        QVERIFY(rig.load({QStringLiteral("START"), QStringLiteral("INPUT|Τιμή|x"), QStringLiteral("STOP")},
-                         {QStringLiteral("1>2"), QStringLiteral("2>3")}));
+        QVERIFY(rig.load({{1, "START", "", "", "", 2}, {2, "INPUT", "Τιμή", "x", "", 3}, {3, "STOP"}}));
         rig.host.inputPending = true;
         rig.engine.startRun();
         rig.engine.step();
@@ -291,9 +258,10 @@ void tst_Outcomes::waitingStates()
     // closing goes on after it.
     {
         Rig rig;
-        QVERIFY(rig.load({QStringLiteral("START"), QStringLiteral("WINDOW"), QStringLiteral("DEFINITION|a|1"),
-                          QStringLiteral("STOP")},
-                         {QStringLiteral("1>2"), QStringLiteral("2>3"), QStringLiteral("3>4")}));
+        QVERIFY(rig.load({{1, "START", "", "", "", 2},
+                          {2, "WINDOW", "", "", "", 3},
+                          {3, "DEFINITION", "a", "1", "", 4},
+                          {4, "STOP"}}));
         rig.engine.startRun();
         rig.engine.step();
         QCOMPARE(rig.engine.step(), Outcome::OpenWindow);

@@ -164,10 +164,6 @@ void RunController::afterStart()
     if (!m_engine->isTimerEnabled())
         return;
     syncTimer();
-    if (m_delay != 0 && !m_pauseEnabled) {
-        m_pauseEnabled = true;
-        emit controlsChanged();
-    }
 }
 
 void RunController::TerminateExecution()
@@ -711,7 +707,6 @@ void RunController::runTerminated()
     m_runActive = false;
     setEditing(true);
     // Unchecking a checked box runs the pause handler.
-    m_pauseEnabled = false;
     if (m_pauseChecked) {
         m_pauseChecked = false;
         applyPause();

@@ -98,7 +98,8 @@ public:
     // The delay-0 loop is running.
     bool isLooping() const { return m_looping; }
     bool runEnabled() const { return !m_runActive; }          // cmdRun
-    bool pauseEnabled() const { return m_pauseEnabled; }      // chkPause
+    // chkPause: during a run started with a delay (one started at delay 0 keeps the delay).
+    bool pauseEnabled() const { return m_runActive && m_delayEnabled; }
     bool pauseChecked() const { return m_pauseChecked; }      // chkPause's state
     bool stepEnabled() const { return m_pauseChecked; }       // cmdNextStep
     bool editingEnabled() const { return !m_runActive; }
@@ -202,7 +203,7 @@ protected:
 
 private:
     void beginRun(Source source);
-    // After the engine armed the timer at a run start: the pause box, or the delay-0 loop.
+    // After the engine armed the timer at a run start: the step timer or the delay-0 loop follows.
     void afterStart();
     void runLoop();
     // The user window's resize handling held for the delay-0 loop ends.
@@ -245,7 +246,6 @@ private:
     RunFlags m_flags;                 // flags the end of a run reads
     bool m_standAlone = false;        // the program is a stand-alone copy
     bool m_runActive = false;         // between runStarted and runTerminated: cmdRun and editing off
-    bool m_pauseEnabled = false;      // chkPause enabled
     bool m_pauseChecked = false;      // chkPause checked
     int m_delay = kInitialDelay;      // scroll_ExecutionDelay's value
     int m_delayMinimum = kMinDelay;   // its minimum (1 during a run started with a delay)

@@ -536,6 +536,26 @@ private slots:
         QTRY_VERIFY(!e.run().isLooping());
         QCOMPARE(screen->lineBufferAt(1), QStringLiteral("Γεια Νίκος"));
         QCOMPARE(e.engine().runState(), Engine::RunState::Idle);
+        QTRY_COMPARE(e.logText().count(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")), 1);
+    }
+
+    // At delay 0 the run-start line follows the run also when it is stopped while a line is
+    // awaited, after the stop's own line.
+    void runStartLineAfterAStopDuringInputAtDelayZero()
+    {
+        Editor e;
+        e.inputChart();
+        e.setDelay(0);
+        e.pressRun();
+        QTRY_VERIFY(e.run().existingScreen() && e.run().existingScreen()->isReading());
+        QVERIFY(!e.logText().contains(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")));
+        e.pressStop();
+        QVERIFY(!e.run().isRunActive());
+        QTRY_VERIFY(e.logText().contains(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")));
+        const QString log = e.logText();
+        QVERIFY(log.indexOf(QStringLiteral("-Διακοπή εκτέλεσης διαγράμματος\r\n"))
+                < log.indexOf(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")));
+        QCOMPARE(e.var(QStringLiteral("x")), QStringLiteral("<none>"));
     }
 
     // Stop and run while an input block waits: the input ends with nothing stored.

@@ -713,7 +713,7 @@ void RunController::runTerminated()
     }
     refreshViews();
     emit controlsChanged();
-    if (!m_looping) {
+    if (!m_looping && !m_loopQueued) {
         // A run at delay 0 that ends while its loop waits for a line: what the loop's end does
         // is done now, its log lines after those of the command that ended the run.
         releaseResizing();

@@ -80,7 +80,7 @@ public:
     // A step's action is running (a modal dialog or a window event flow turns the event loop).
     bool insideStep() const { return m_stepDepth > 0; }
     // The line a waiting input block asked for: the step stores it and completes, recorded as
-    // the one step it is. Nothing happens when no input is awaited.
+    // the one step it is. When no input is awaited nothing happens (Stopped).
     Outcome resumeWithInput(const QString &line);
     // The student closed the window the run waits on: the run goes on after the block it is at.
     void resumeFromWindow();

@@ -203,12 +203,17 @@ void collectVariables(const CodeStatements &b, bool reads, std::set<int> &out)
     }
 }
 
+// The opposite of a condition: a comparison the other way round, and through ΚΑΙ and Η (De
+// Morgan) down to the comparisons, as the opposite of a single decision is written.
 CodeExpr negate(const CodeExpr &c)
 {
     if (c.kind == CodeExpr::Kind::Binary) {
         const QString inv = invert(c.text);
         if (!inv.isEmpty())
             return CodeExpr::binary(inv, c.args[0], c.args[1]);
+        if (c.text == QStringLiteral("ΚΑΙ") || c.text == QStringLiteral("Η"))
+            return CodeExpr::binary(c.text == QStringLiteral("ΚΑΙ") ? QStringLiteral("Η") : QStringLiteral("ΚΑΙ"),
+                                    negate(c.args[0]), negate(c.args[1]));
     }
     if (c.kind == CodeExpr::Kind::Unary && c.text == QStringLiteral("ΟΧΙ"))
         return c.args[0];
@@ -879,6 +884,35 @@ private:
         return CodeExpr::binary(rel.value(n.kind), std::move(a), std::move(b));
     }
 
+    // The condition of an If or While of the structure: its decision's, or its joined test's,
+    // where a decision taken the other way round is written with ΟΧΙ as the program said it.
+    CodeExpr testCondition(const CodeTest &t, int block, CodeStatement *owner)
+    {
+        switch (t.kind) {
+        case CodeTest::Kind::Decision:
+            return condition(t.block >= 0 ? t.block : block, owner);
+        case CodeTest::Kind::Not:
+            return CodeExpr::unary(QStringLiteral("ΟΧΙ"), testCondition(t.args[0], block, owner));
+        case CodeTest::Kind::And:
+        case CodeTest::Kind::Or:
+            break;
+        }
+        CodeExpr a = testCondition(t.args[0], block, owner);
+        CodeExpr b = testCondition(t.args[1], block, owner);
+        return CodeExpr::binary(t.kind == CodeTest::Kind::And ? QStringLiteral("ΚΑΙ") : QStringLiteral("Η"), std::move(a),
+                                std::move(b));
+    }
+
+    // The decisions of a joined test besides its first.
+    static std::vector<int> furtherTests(const CodeTest &t, int block)
+    {
+        std::vector<int> out;
+        for (int b : t.blocks())
+            if (b >= 0 && b != block)
+                out.push_back(b);
+        return out;
+    }
+
     void assign(CodeStatements &out, int block, const QString &name, CodeExpr value)
     {
         const int v = m_p.variableOf(name);
@@ -1179,7 +1213,8 @@ private:
             return;
         case CodeNode::Kind::If: {
             CodeStatement s = stmt(CodeStatement::Kind::If, n.block);
-            const CodeExpr c = condition(n.block, &s);
+            const CodeExpr c = testCondition(n.test, n.block, &s);
+            s.alsoBlocks = furtherTests(n.test, n.block);
             CodeStatements yes = lowerBody(n.bodies[0]);
             CodeStatements no = lowerBody(n.bodies[1]);
             if (yes.empty() && no.empty())
@@ -1202,10 +1237,10 @@ private:
             return;
         case CodeNode::Kind::While: {
             CodeStatement owner;
-            CodeExpr c = condition(n.block, &owner);
+            CodeExpr c = testCondition(n.test, n.block, &owner);
             if (!n.whileYes)
                 c = negate(c);
-            shapeLoop(lowerBody(n.bodies[0]), &c, n.block, out);
+            shapeLoop(lowerBody(n.bodies[0]), &c, n.block, out, furtherTests(n.test, n.block));
             if (owner.mark != CodeStatement::Mark::None) {
                 for (CodeStatement &s : out)
                     if (s.block == n.block && isLoop(s) && s.note.isEmpty()) {
@@ -1375,12 +1410,17 @@ private:
         return true;
     }
 
-    void shapeLoop(CodeStatements body, const CodeExpr *top, int topBlock, CodeStatements &out)
+    // also: the further decisions of the joined test at the top.
+    void shapeLoop(CodeStatements body, const CodeExpr *top, int topBlock, CodeStatements &out,
+                   std::vector<int> also = {})
     {
         bool hasCond = top != nullptr;
         CodeExpr cond = top ? *top : CodeExpr();
         int condBlock = topBlock;
-        std::vector<int> also;
+        // A test that becomes the loop's condition takes the further decisions it stands for along.
+        auto takeTests = [&also](const CodeStatement &test) {
+            also.insert(also.end(), test.alsoBlocks.begin(), test.alsoBlocks.end());
+        };
         const bool exits = replaceExits(body);
         stripTailContinue(body);
         // Tests at the top that leave the loop are part of its condition.
@@ -1399,6 +1439,7 @@ private:
                 cond = stay;
                 condBlock = body[0].block;
             }
+            takeTests(body[0]);
             hasCond = true;
             body = std::move(other);
             stripTailContinue(body);
@@ -1427,6 +1468,7 @@ private:
                 for (int b : body.back().branchBlocks)
                     if (b >= 0 && b != loop.block)
                         also.push_back(b);
+                takeTests(body.back());
                 loop.bodies.push_back(std::move(before));
                 place(std::move(loop));
                 return;
@@ -1437,6 +1479,7 @@ private:
                 const CodeStatement &t = body.back();
                 if (other.empty()) {
                     // The test at the bottom.
+                    takeTests(t);
                     CodeStatement loop = stmt(CodeStatement::Kind::Repeat, t.block);
                     loop.exprs.push_back(brk == 0 ? t.exprs[0] : negate(t.exprs[0]));
                     loop.bodies.push_back(std::move(before));
@@ -1447,6 +1490,7 @@ private:
                     // The test in the middle after a few blocks: they go before the loop and again
                     // at the end of its body.
                     const int testBlock = t.block;
+                    takeTests(t);
                     CodeStatement loop = stmt(CodeStatement::Kind::While, testBlock);
                     loop.exprs.push_back(brk == 0 ? negate(t.exprs[0]) : t.exprs[0]);
                     CodeStatements inner = std::move(other);
@@ -2010,7 +2054,7 @@ private:
             std::vector<char> allowed(size_t(m_flow.size()), 1);
             if (!splitOnce(allowed, budget, copied) || budget < 0)
                 break;
-            CodeBody b = CodeStructure::build(m_flow);
+            CodeBody b = CodeStructure::build(m_flow, true);
             if (!hasDispatch(b)) {
                 structure = std::move(b);
                 QStringList tags;
@@ -2088,7 +2132,7 @@ private:
         m_origin.resize(size_t(m_flow.size()));
         for (int i = 0; i < m_flow.size(); ++i)
             m_origin[size_t(i)] = i;
-        CodeBody structure = m_p.charts()[size_t(c)].body;
+        CodeBody structure = CodeStructure::build(m_flow, true);
         copyToNest(structure);
         CodeStatements body = lowerBody(structure);
         stripTailExits(body);

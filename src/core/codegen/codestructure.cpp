@@ -5,6 +5,9 @@
 // first block, a Break only where it leads to the block after that loop. Whatever the walk cannot
 // place that way (a block it would have to write twice, a jump out of two loops) makes the part
 // around it a loop over block numbers, which can follow any lines.
+//
+// Joined tests are found first: the chain of decisions becomes one decision with two lines out,
+// and the walk sees the graph with each chain in its place.
 #include "codegen/codestructure.h"
 
 #include "codegen/flowgraph.h"
@@ -28,10 +31,26 @@ constexpr int kBranchSizeLimit = 400;
 class Structurer
 {
 public:
-    explicit Structurer(const FlowGraph &g)
+    Structurer(const FlowGraph &g, bool joinTests)
         : m_g(g)
         , m_n(g.size())
     {
+        m_yes.assign(size_t(m_n), -1);
+        m_no.assign(size_t(m_n), -1);
+        m_test.resize(size_t(m_n));
+        m_absorbed.assign(size_t(m_n), 0);
+        for (int i = 0; i < m_n; ++i) {
+            const FlowNode &fn = m_g.node(i);
+            if (!ActionTable::isDecision(fn.kind))
+                continue;
+            const FlowEdge &ey = fn.route[FlowGraph::Yes];
+            const FlowEdge &en = fn.route[FlowGraph::No];
+            m_yes[size_t(i)] = ey.kind == FlowEdge::Kind::Node ? ey.target : -1;
+            m_no[size_t(i)] = en.kind == FlowEdge::Kind::Node ? en.target : -1;
+            m_test[size_t(i)] = CodeTest::decision(i);
+        }
+        if (joinTests)
+            joinChains();
     }
 
     CodeBody run()
@@ -57,13 +76,81 @@ private:
         const Ctx *outer;  // enclosing loop
     };
 
+    // ---- joined tests --------------------------------------------------------------------------
+
+    // Folds each chain of decisions into its first decision, until no chain is left: the
+    // decisions folded in are reached only through it, and the joined test still has two lines.
+    void joinChains()
+    {
+        std::vector<int> preds(size_t(m_n), 0);
+        preds[0] = 1; // the run enters there
+        for (int i = 0; i < m_n; ++i)
+            for (int w : m_g.successors(i))
+                ++preds[size_t(w)];
+        auto open = [&](int v) {
+            return v >= 0 && ActionTable::isDecision(m_g.node(v).kind) && !m_absorbed[size_t(v)] && m_yes[size_t(v)] >= 0
+                && m_no[size_t(v)] >= 0 && m_yes[size_t(v)] != m_no[size_t(v)];
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int h = 0; h < m_n; ++h) {
+                while (open(h)) {
+                    const int y = m_yes[size_t(h)];
+                    const int no = m_no[size_t(h)];
+                    auto inner = [&](int v) { return v != h && open(v) && preds[size_t(v)] == 1; };
+                    if (inner(y) && (m_no[size_t(y)] == no || m_yes[size_t(y)] == no)) {
+                        // h "Ναι" -> y: both must hold; y's line that joins h's "Όχι" says which answer.
+                        const bool swapped = m_yes[size_t(y)] == no;
+                        CodeTest second = swapped ? CodeTest::negation(m_test[size_t(y)]) : m_test[size_t(y)];
+                        m_test[size_t(h)] = CodeTest::join(CodeTest::Kind::And, m_test[size_t(h)], std::move(second));
+                        m_yes[size_t(h)] = swapped ? m_no[size_t(y)] : m_yes[size_t(y)];
+                        m_absorbed[size_t(y)] = 1;
+                        --preds[size_t(no)];
+                    } else if (inner(no) && (m_yes[size_t(no)] == y || m_no[size_t(no)] == y)) {
+                        // h "Όχι" -> no: either may hold.
+                        const bool swapped = m_no[size_t(no)] == y;
+                        CodeTest second = swapped ? CodeTest::negation(m_test[size_t(no)]) : m_test[size_t(no)];
+                        m_test[size_t(h)] = CodeTest::join(CodeTest::Kind::Or, m_test[size_t(h)], std::move(second));
+                        m_no[size_t(h)] = swapped ? m_yes[size_t(no)] : m_no[size_t(no)];
+                        m_absorbed[size_t(no)] = 1;
+                        --preds[size_t(y)];
+                    } else {
+                        break;
+                    }
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // The nodes the routes of node i lead to, a joined test's two lines for its first decision
+    // and none for the decisions folded into it.
+    std::vector<int> successorsOf(int i) const
+    {
+        if (m_absorbed[size_t(i)])
+            return {};
+        if (!ActionTable::isDecision(m_g.node(i).kind))
+            return m_g.successors(i);
+        std::vector<int> out;
+        for (int t : {m_yes[size_t(i)], m_no[size_t(i)]})
+            if (t >= 0)
+                out.push_back(t);
+        return out;
+    }
+
+    // The node route Yes / No of decision d leads to (-1: nowhere), its chain's lines when joined.
+    int target(int d, int route) const
+    {
+        return route == FlowGraph::Yes ? m_yes[size_t(d)] : m_no[size_t(d)];
+    }
+
     // ---- analysis: order, dominators, loops ---------------------------------------------------
 
     void analyse()
     {
         m_succ.resize(size_t(m_n));
         for (int i = 0; i < m_n; ++i)
-            m_succ[size_t(i)] = m_g.successors(i);
+            m_succ[size_t(i)] = successorsOf(i);
 
         // Reverse postorder of an iterative depth-first walk.
         std::vector<int> post;
@@ -366,11 +453,8 @@ private:
     // Writes the If of decision d into out; returns the block the body goes on with (-1: none).
     int decision(int d, int stop, const Ctx *ctx, CodeBody &out, bool &reached)
     {
-        const FlowNode &fn = m_g.node(d);
-        const FlowEdge &ey = fn.route[FlowGraph::Yes];
-        const FlowEdge &en = fn.route[FlowGraph::No];
-        const int y = ey.kind == FlowEdge::Kind::Node ? ey.target : -1;
-        const int no = en.kind == FlowEdge::Kind::Node ? en.target : -1;
+        const int y = target(d, FlowGraph::Yes);
+        const int no = target(d, FlowGraph::No);
 
         JoinInfo join = findJoin(y, no, stop, ctx);
         int j = join.node;
@@ -384,6 +468,7 @@ private:
         };
 
         CodeNode ifNode = node(CodeNode::Kind::If, d);
+        ifNode.test = m_test[size_t(d)];
         if (j >= 0) {
             bool ry = false;
             bool rn = false;
@@ -505,6 +590,7 @@ private:
             if (breakOnYes || breakOnNo) {
                 loop.kind = CodeNode::Kind::While;
                 loop.block = test.block;
+                loop.test = test.test;
                 loop.whileYes = breakOnNo;
                 body.erase(body.begin(), body.begin() + long(t) + 1);
                 loop.bodies.push_back(std::move(body));
@@ -548,15 +634,17 @@ private:
         CodeNode d = node(CodeNode::Kind::Dispatch, entry);
         auto transfer = [&](int from, int route) -> CodeNode {
             const FlowEdge &e = m_g.node(from).route[route];
-            if (e.kind != FlowEdge::Kind::Node)
+            const int to = route == FlowGraph::Any ? (e.kind == FlowEdge::Kind::Node ? e.target : -1) : target(from, route);
+            if (to < 0)
                 return dead(from, route);
-            return node(isBoundary(e.target, stop, ctx) ? CodeNode::Kind::Leave : CodeNode::Kind::Goto, e.target);
+            return node(isBoundary(to, stop, ctx) ? CodeNode::Kind::Leave : CodeNode::Kind::Goto, to);
         };
         for (int v : region) {
             CodeBody body;
             const FlowNode &fn = m_g.node(v);
             if (ActionTable::isDecision(fn.kind)) {
                 CodeNode test = node(CodeNode::Kind::If, v);
+                test.test = m_test[size_t(v)];
                 test.bodies.push_back({transfer(v, FlowGraph::Yes)});
                 test.bodies.push_back({transfer(v, FlowGraph::No)});
                 body.push_back(std::move(test));
@@ -591,6 +679,9 @@ private:
     std::vector<char> m_visited;          // written already
     std::vector<int> m_trail;             // order of the marks, for rolling back
     std::vector<int> m_tag;               // scratch of findJoin: which branches reached a node
+    std::vector<int> m_yes, m_no;         // per decision: where "Ναι" / "Όχι" lead (its chain's, joined)
+    std::vector<CodeTest> m_test;         // per decision: what it tests (its chain, joined)
+    std::vector<char> m_absorbed;         // decisions folded into the joined test of another
 };
 
 } // namespace
@@ -604,9 +695,51 @@ bool CodeStructure::endsFlow(const FlowGraph &graph, int node)
     return n.kind == ActionKind::Function && !n.builtin && n.route[FlowGraph::Any].kind != FlowEdge::Kind::Node;
 }
 
-CodeBody CodeStructure::build(const FlowGraph &graph)
+CodeBody CodeStructure::build(const FlowGraph &graph, bool joinTests)
 {
-    return Structurer(graph).run();
+    return Structurer(graph, joinTests).run();
+}
+
+CodeTest CodeTest::decision(int block)
+{
+    CodeTest t;
+    t.block = block;
+    return t;
+}
+
+CodeTest CodeTest::join(Kind kind, CodeTest a, CodeTest b)
+{
+    // a ΚΑΙ (b ΚΑΙ c) asks what (a ΚΑΙ b) ΚΑΙ c asks, in the same order: written without brackets.
+    if (b.kind == kind) {
+        CodeTest left = join(kind, std::move(a), std::move(b.args[0]));
+        return join(kind, std::move(left), std::move(b.args[1]));
+    }
+    CodeTest t;
+    t.kind = kind;
+    t.args.push_back(std::move(a));
+    t.args.push_back(std::move(b));
+    return t;
+}
+
+CodeTest CodeTest::negation(CodeTest a)
+{
+    if (a.kind == Kind::Not)
+        return std::move(a.args[0]);
+    CodeTest t;
+    t.kind = Kind::Not;
+    t.args.push_back(std::move(a));
+    return t;
+}
+
+std::vector<int> CodeTest::blocks() const
+{
+    if (kind == Kind::Decision)
+        return {block};
+    std::vector<int> out;
+    for (const CodeTest &a : args)
+        for (int b : a.blocks())
+            out.push_back(b);
+    return out;
 }
 
 } // namespace brenvo

@@ -393,7 +393,7 @@ const std::vector<Case> &cases()
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
          0,
          ""},
-        {"recursion through a called chart: a function",
+        {"recursion through a called chart: a function whose first block takes its argument as the parameter",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "n:", "n", "", 3},
           {3, "DEFINITION", "Param", "0", "", 4},
@@ -403,20 +403,18 @@ const std::vector<Case> &cases()
          kFactorial,
          "ΠΡΟΓΡΑΜΜΑ main\n"
          "ΜΕΤΑΒΛΗΤΕΣ\n"
-         "  ΑΚΕΡΑΙΕΣ: n, Param, f\n"
+         "  ΑΚΕΡΑΙΕΣ: n, f\n"
          "ΑΡΧΗ\n"
          "  ΓΡΑΨΕ 'n:'\n"
          "  ΔΙΑΒΑΣΕ n\n"
-         "  Param <- 0\n"
          "  f <- sub(n)\n"
          "  ΓΡΑΨΕ 'n! =', f\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n"
          "\n"
-         "ΣΥΝΑΡΤΗΣΗ sub(Param): ΑΚΕΡΑΙΑ\n"
+         "ΣΥΝΑΡΤΗΣΗ sub(n): ΑΚΕΡΑΙΑ\n"
          "ΜΕΤΑΒΛΗΤΕΣ\n"
-         "  ΑΚΕΡΑΙΕΣ: Param, n, f, m\n"
+         "  ΑΚΕΡΑΙΕΣ: n, f, m\n"
          "ΑΡΧΗ\n"
-         "  n <- Param\n"
          "  ΑΝ n > 1 ΤΟΤΕ\n"
          "    m <- n - 1\n"
          "    f <- sub(m)\n"
@@ -717,14 +715,12 @@ void tst_GlossaExport::pseudocode()
     QCOMPARE(text, QStringLiteral("Αλγόριθμος main\n"
                                   "  Εμφάνισε 'n:'\n"
                                   "  Διάβασε n\n"
-                                  "  Param ← 0\n"
                                   "  f ← sub(n)\n"
                                   "  Εμφάνισε 'n! =', f\n"
                                   "Τέλος main\n"
                                   "\n"
                                   "Αλγόριθμος sub\n"
-                                  "Δεδομένα // Param //\n"
-                                  "  n ← Param\n"
+                                  "Δεδομένα // n //\n"
                                   "  Αν n > 1 τότε\n"
                                   "    m ← n - 1\n"
                                   "    f ← sub(m)\n"

@@ -220,6 +220,16 @@ CodeExpr negate(const CodeExpr &c)
     return CodeExpr::unary(QStringLiteral("ΟΧΙ"), c);
 }
 
+// A called chart's first blocks that copy what its caller handed over into its own variables:
+// "x <- Param" for the argument of the call block, "y <- f_y" for a further argument its callers
+// set before the call. The variable it copies into is the subprogram's parameter.
+struct Binding {
+    int param = -1;   // the chart's own variable (in its start block's local list)
+    int source = -1;  // Param, or the variable a caller sets before the call
+    int block = -1;   // the copying block
+    bool changed = false; // the chart writes the parameter again elsewhere
+};
+
 // Per chart: what it shares with its callers.
 struct ChartFacts {
     int sub = -1;                  // its subprogram, -1 when it is not written
@@ -233,6 +243,7 @@ struct ChartFacts {
     bool writesReturn = false;
     bool emptyResultCall = false;  // some call of it keeps no result
     bool called = false;
+    std::vector<Binding> bindings; // its parameters taken over from Param and from further arguments
 };
 
 } // namespace
@@ -341,6 +352,7 @@ public:
         for (size_t c = 0; c < m_p.charts().size(); ++c)
             if (m_facts[c].sub >= 0)
                 writeChart(int(c));
+        dropUnreadParam();
         if (m_facts[0].sub < 0) {
             // A chart without a start block runs nothing: an empty program that says so.
             CodeSubprogram s;
@@ -672,6 +684,9 @@ private:
                 }
             }
         }
+        for (int c = 1; c < charts; ++c)
+            if (m_facts[size_t(c)].sub >= 0)
+                findBindings(c);
         // Changes a caller sees: written by the chart and read afterwards by a caller.
         for (bool changed = true; changed;) {
             changed = false;
@@ -700,6 +715,59 @@ private:
         for (int c = 0; c < charts; ++c)
             if (m_facts[size_t(c)].sub >= 0)
                 m_facts[size_t(c)].sub = next++;
+    }
+
+    // The chain of copying blocks right after the start block of called chart c (see Binding):
+    // each reached only from the one before, copying into a local variable a value from outside
+    // that the chart reads nowhere else, writes nowhere and no chart it calls reads.
+    void findBindings(int c)
+    {
+        ChartFacts &f = m_facts[size_t(c)];
+        const FlowGraph &g = graph(c);
+        const ProgramChart &pc = m_p.charts()[size_t(c)];
+        std::vector<int> preds(size_t(g.size()), 0);
+        for (int i = 0; i < g.size(); ++i)
+            for (int w : g.successors(i))
+                ++preds[size_t(w)];
+        auto elsewhere = [&](int v, int except, bool reads) {
+            for (int i = 0; i < g.size(); ++i) {
+                const ActionKind k = g.node(i).kind;
+                if (i == except || (!reads && (k == ActionKind::Start || k == ActionKind::Stop)))
+                    continue;
+                for (const QString &name : reads ? bodyReads(g, i) : ChartProgram::writtenNames(g, i))
+                    if (m_p.variableOf(name) == v)
+                        return true;
+            }
+            return false;
+        };
+        std::set<int> taken;
+        for (int v = g.node(0).route[FlowGraph::Any].kind == FlowEdge::Kind::Node ? g.node(0).route[FlowGraph::Any].target : -1;
+             v > 0 && preds[size_t(v)] == 1;) {
+            const FlowNode &n = g.node(v);
+            if (n.kind != ActionKind::Definition || n.objectCommand)
+                break;
+            const int param = m_p.variableOf(n.p1);
+            const int source = m_p.variableOf(n.p2);
+            if (param < 0 || source < 0 || param == m_pv || param == m_rv || source == m_rv || !f.locals.count(param)
+                || f.locals.count(source) || taken.count(param) || taken.count(source))
+                break;
+            if (source == m_pv ? !f.readsParam : !f.in.count(source))
+                break;
+            if (elsewhere(source, v, true) || elsewhere(source, -1, false))
+                break;
+            bool readBelow = false;
+            for (int i = 0; i < g.size(); ++i) {
+                const int d = pc.callee[size_t(i)];
+                readBelow = readBelow || (d >= 0 && m_facts[size_t(d)].in.count(source));
+            }
+            if (readBelow)
+                break;
+            f.bindings.push_back(Binding{param, source, v, elsewhere(param, v, false)});
+            taken.insert(param);
+            taken.insert(source);
+            const FlowEdge &e = n.route[FlowGraph::Any];
+            v = e.kind == FlowEdge::Kind::Node ? e.target : -1;
+        }
     }
 
     // Whether variable v may be read after node `from` of chart c before it is written again.
@@ -777,10 +845,27 @@ private:
             } else {
                 const bool procedure = !f.changes.empty() || f.io || f.emptyResultCall || !f.writesReturn;
                 s.kind = procedure ? CodeSubprogram::Kind::Procedure : CodeSubprogram::Kind::Function;
+                // A procedure's parameters are its caller's variables: only one that hands nothing
+                // back takes over its copies, and only those it never changes.
+                std::vector<Binding> &bound = m_facts[c].bindings;
+                if (procedure && (!f.changes.empty() || f.writesReturn))
+                    bound.clear();
+                if (procedure)
+                    bound.erase(std::find_if(bound.begin(), bound.end(), [](const Binding &b) { return b.changed; }),
+                                bound.end());
+                auto parameterFor = [&bound](int v) {
+                    for (const Binding &b : bound)
+                        if (b.source == v)
+                            return b.param;
+                    return v;
+                };
                 if (f.readsParam && m_pv >= 0)
-                    s.params.push_back(m_pv);
+                    s.params.push_back(parameterFor(m_pv));
+                for (const Binding &b : bound)
+                    if (b.source != m_pv)
+                        s.params.push_back(b.param);
                 for (int v : f.in)
-                    if (v != m_pv && !(procedure && v == m_rv))
+                    if (v != m_pv && !(procedure && v == m_rv) && parameterFor(v) == v)
                         s.params.push_back(v);
                 if (procedure) {
                     for (int v : f.changes)
@@ -1091,27 +1176,74 @@ private:
             return;
         }
         const CodeSubprogram &callee = m_out.m_subprograms[size_t(m_facts[size_t(d)].sub)];
+        const std::vector<Binding> &bound = m_facts[size_t(d)].bindings;
         const int result = m_p.variableOf(n.p3);
+        // Further arguments set just before the call, each once and only for it: written in the
+        // call instead.
+        std::set<int> sources;
+        for (const Binding &b : bound)
+            if (b.source != m_pv)
+                sources.insert(b.source);
+        std::map<int, size_t> setBefore; // source -> its statement in out
+        for (size_t k = out.size(); k-- > 0;) {
+            const CodeStatement &a = out[k];
+            if (a.kind != CodeStatement::Kind::Assign || a.mark != CodeStatement::Mark::None || !sources.count(a.target)
+                || setBefore.count(a.target))
+                break;
+            std::set<int> reads;
+            collectVars(a.exprs[0], reads);
+            bool plain = true;
+            for (int r : reads)
+                plain = plain && !sources.count(r);
+            if (!plain)
+                break;
+            setBefore[a.target] = k;
+        }
+        for (auto it = setBefore.begin(); it != setBefore.end();) {
+            if (it->first == m_p.variableOf(n.p2) || liveAfter(m_chart, m_origin[size_t(node)], it->first))
+                it = setBefore.erase(it);
+            else
+                ++it;
+        }
         std::vector<CodeExpr> args;
+        std::vector<int> alsoBlocks;
         for (int v : callee.params) {
-            if (v == m_pv)
+            int source = v;
+            for (const Binding &b : bound)
+                if (b.param == v)
+                    source = b.source;
+            const auto set = setBefore.find(source);
+            if (source == m_pv)
                 args.push_back(operand(n.p2));
-            else if (v == m_rv && callee.kind == CodeSubprogram::Kind::Procedure)
+            else if (set != setBefore.end()) {
+                args.push_back(out[set->second].exprs[0]);
+                alsoBlocks.push_back(out[set->second].block);
+                alsoBlocks.insert(alsoBlocks.end(), out[set->second].alsoBlocks.begin(), out[set->second].alsoBlocks.end());
+            } else if (v == m_rv && callee.kind == CodeSubprogram::Kind::Procedure)
                 args.push_back(CodeExpr::variable(varFor(result >= 0 ? result : m_rv)));
             else
-                args.push_back(CodeExpr::variable(varFor(v)));
+                args.push_back(CodeExpr::variable(varFor(source)));
         }
+        std::vector<size_t> drop;
+        for (const auto &x : setBefore)
+            drop.push_back(x.second);
+        std::sort(drop.rbegin(), drop.rend());
+        for (size_t k : drop)
+            out.erase(out.begin() + long(k));
         if (callee.kind == CodeSubprogram::Kind::Function) {
             CodeExpr e;
             e.kind = CodeExpr::Kind::Call;
             e.index = m_facts[size_t(d)].sub;
             e.args = std::move(args);
             assign(out, node, n.p3, std::move(e));
+            if (!out.empty() && out.back().block == node)
+                out.back().alsoBlocks = alsoBlocks;
             return;
         }
         CodeStatement s = stmt(CodeStatement::Kind::Call, node);
         s.callee = m_facts[size_t(d)].sub;
         s.exprs = std::move(args);
+        s.alsoBlocks = std::move(alsoBlocks);
         out.push_back(std::move(s));
     }
 
@@ -2135,6 +2267,14 @@ private:
         CodeBody structure = CodeStructure::build(m_flow, true);
         copyToNest(structure);
         CodeStatements body = lowerBody(structure);
+        // The copies of what the caller handed over are the parameters themselves.
+        body.erase(std::remove_if(body.begin(), body.end(),
+                                  [&f](const CodeStatement &st) {
+                                      return st.kind == CodeStatement::Kind::Assign
+                                          && std::any_of(f.bindings.begin(), f.bindings.end(),
+                                                         [&st](const Binding &b) { return b.block == st.block; });
+                                  }),
+                   body.end());
         stripTailExits(body);
         body = guardExits(body);
         if (m_endFlag >= 0)
@@ -2154,6 +2294,12 @@ private:
         mapCopies(body);
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];
         s.body = std::move(body);
+        declare(s);
+    }
+
+    // Its parameters, then every other variable its statements name.
+    static void declare(CodeSubprogram &s)
+    {
         std::set<int> used;
         collectVariables(s.body, true, used);
         s.declared = s.params;
@@ -2161,6 +2307,35 @@ private:
             if (v >= 0 && std::find(s.declared.begin(), s.declared.end(), v) == s.declared.end())
                 s.declared.push_back(v);
         std::sort(s.declared.begin() + long(s.params.size()), s.declared.end());
+    }
+
+    // Once the called charts take their arguments as parameters, a Param that nothing reads any
+    // more is not written either (at the top of a body, where the import puts it): the value a
+    // caller gave it only made the variable exist.
+    void dropUnreadParam()
+    {
+        if (m_pv < 0)
+            return;
+        bool bound = false;
+        for (const ChartFacts &f : m_facts)
+            for (const Binding &b : f.bindings)
+                bound = bound || b.source == m_pv;
+        if (!bound)
+            return;
+        for (const CodeSubprogram &s : m_out.m_subprograms)
+            if (std::find(s.params.begin(), s.params.end(), m_pv) != s.params.end() || readsVar(s.body, m_pv))
+                return;
+        for (CodeSubprogram &s : m_out.m_subprograms) {
+            s.body.erase(std::remove_if(s.body.begin(), s.body.end(),
+                                        [this](const CodeStatement &st) {
+                                            return st.kind == CodeStatement::Kind::Assign && st.target == m_pv
+                                                && st.mark == CodeStatement::Mark::None
+                                                && (st.exprs[0].kind == CodeExpr::Kind::Number
+                                                    || st.exprs[0].kind == CodeExpr::Kind::Text);
+                                        }),
+                         s.body.end());
+            declare(s);
+        }
     }
 
     const ChartProgram &m_p;

@@ -431,7 +431,18 @@ private:
             else
                 numericUse[size_t(v)] = 1;
         };
-        for (int round = 0; round < 2; ++round) {
+        // Copies of another variable take its type once it is known, rather than one of their own.
+        std::vector<char> copy(n, 0);
+        for (const ProgramChart &pc : m_p.charts())
+            for (int i = 0; i < pc.graph.size(); ++i) {
+                const FlowNode &nd = pc.graph.node(i);
+                if (nd.kind == ActionKind::Definition && !nd.objectCommand && m_p.variableOf(nd.p1) >= 0
+                    && m_p.variableOf(nd.p2) >= 0)
+                    copy[size_t(m_p.variableOf(nd.p1))] = 1;
+                else if (nd.kind == ActionKind::Function && !nd.builtin && m_pv >= 0 && m_p.variableOf(nd.p2) >= 0)
+                    copy[size_t(m_pv)] = 1;
+            }
+        for (int round = 0; round < 3; ++round) {
             for (bool changed = true; changed;) {
                 changed = false;
                 for (int c = 0; c < int(m_p.charts().size()); ++c) {
@@ -511,7 +522,7 @@ private:
                     }
                 }
             }
-            if (round == 0) {
+            if (round < 2) {
                 // A use of a copy is a use of what it copies: assignments and call arguments.
                 for (bool more = true; more;) {
                     more = false;
@@ -535,10 +546,11 @@ private:
                                 pass(m_pv, nd.p2);
                         }
                 }
-                // Values read by input blocks (and whatever only they reach) take the type their use needs.
+                // Values read by input blocks (and whatever only they reach) take the type their use
+                // needs; copies first the type of what they copy.
                 for (size_t v = 0; v < n; ++v) {
                     CodeType &t = m_out.m_variables[v].type;
-                    if (t != CodeType::Unknown)
+                    if (t != CodeType::Unknown || (round == 0 && copy[v]))
                         continue;
                     if (textUse[v] || !numericUse[v])
                         t = CodeType::Text;
@@ -719,7 +731,9 @@ private:
 
     // The chain of copying blocks right after the start block of called chart c (see Binding):
     // each reached only from the one before, copying into a local variable a value from outside
-    // that the chart reads nowhere else, writes nowhere and no chart it calls reads.
+    // that the chart reads nowhere else and no chart it calls reads. (The chart may set it again
+    // for a call of its own; a caller that would see that makes it a procedure with changes,
+    // which keeps its copies.)
     void findBindings(int c)
     {
         ChartFacts &f = m_facts[size_t(c)];
@@ -753,12 +767,13 @@ private:
                 break;
             if (source == m_pv ? !f.readsParam : !f.in.count(source))
                 break;
-            if (elsewhere(source, v, true) || elsewhere(source, -1, false))
+            if (elsewhere(source, v, true))
                 break;
             bool readBelow = false;
             for (int i = 0; i < g.size(); ++i) {
                 const int d = pc.callee[size_t(i)];
-                readBelow = readBelow || (d >= 0 && m_facts[size_t(d)].in.count(source));
+                // (its own recursive calls read it only through this block)
+                readBelow = readBelow || (d >= 0 && d != c && m_facts[size_t(d)].in.count(source));
             }
             if (readBelow)
                 break;
@@ -986,6 +1001,15 @@ private:
         CodeExpr b = testCondition(t.args[1], block, owner);
         return CodeExpr::binary(t.kind == CodeTest::Kind::And ? QStringLiteral("ΚΑΙ") : QStringLiteral("Η"), std::move(a),
                                 std::move(b));
+    }
+
+    // The opposite of test t (written c): a joined test that says ΟΧΙ moves it to its other
+    // decisions, as the program had it; any other test has its comparisons turned round.
+    CodeExpr opposite(const CodeTest &t, int block, const CodeExpr &c, CodeStatement *owner)
+    {
+        if (t.negations() > 0)
+            return testCondition(CodeTest::negation(t), block, owner);
+        return negate(c);
     }
 
     // The decisions of a joined test besides its first.
@@ -1353,7 +1377,7 @@ private:
                 return;
             s.branchBlocks.push_back(n.block);
             if (yes.empty()) {
-                s.exprs.push_back(negate(c));
+                s.exprs.push_back(opposite(n.test, n.block, c, &s));
                 s.bodies.push_back(std::move(no));
             } else {
                 s.exprs.push_back(c);
@@ -1371,7 +1395,7 @@ private:
             CodeStatement owner;
             CodeExpr c = testCondition(n.test, n.block, &owner);
             if (!n.whileYes)
-                c = negate(c);
+                c = opposite(n.test, n.block, c, &owner);
             shapeLoop(lowerBody(n.bodies[0]), &c, n.block, out, furtherTests(n.test, n.block));
             if (owner.mark != CodeStatement::Mark::None) {
                 for (CodeStatement &s : out)

@@ -121,6 +121,25 @@ private:
                 }
             }
         }
+        // A joined test is read the way round that needs fewer ΟΧΙ; when both need as many, the
+        // way whose "yes" goes on forward rather than back to a block drawn before it, else
+        // with the block drawn first (the import draws "ΤΟΤΕ" and a loop's body first): "ΟΧΙ a
+        // Η b" rather than "a ΚΑΙ ΟΧΙ b" with the lines the other way round.
+        for (int h = 0; h < m_n; ++h) {
+            CodeTest &t = m_test[size_t(h)];
+            if (m_absorbed[size_t(h)] || t.kind == CodeTest::Kind::Decision)
+                continue;
+            CodeTest other = CodeTest::negation(t);
+            const int was = t.negations();
+            const int would = other.negations();
+            const int yes = m_yes[size_t(h)];
+            const int no = m_no[size_t(h)];
+            const bool turn = (yes < h) != (no < h) ? yes < h : no < yes;
+            if (would < was || (would == was && turn)) {
+                t = std::move(other);
+                std::swap(m_yes[size_t(h)], m_no[size_t(h)]);
+            }
+        }
     }
 
     // The nodes the routes of node i lead to, a joined test's two lines for its first decision
@@ -723,12 +742,24 @@ CodeTest CodeTest::join(Kind kind, CodeTest a, CodeTest b)
 
 CodeTest CodeTest::negation(CodeTest a)
 {
+    // ΟΧΙ goes down to the decisions (De Morgan), where the program writes it.
     if (a.kind == Kind::Not)
         return std::move(a.args[0]);
+    if (a.kind == Kind::And || a.kind == Kind::Or)
+        return join(a.kind == Kind::And ? Kind::Or : Kind::And, negation(std::move(a.args[0])),
+                    negation(std::move(a.args[1])));
     CodeTest t;
     t.kind = Kind::Not;
     t.args.push_back(std::move(a));
     return t;
+}
+
+int CodeTest::negations() const
+{
+    int n = kind == Kind::Not ? 1 : 0;
+    for (const CodeTest &a : args)
+        n += a.negations();
+    return n;
 }
 
 std::vector<int> CodeTest::blocks() const

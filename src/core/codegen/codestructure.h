@@ -30,6 +30,8 @@ struct CodeTest {
     static CodeTest decision(int block);
     static CodeTest join(Kind kind, CodeTest a, CodeTest b);
     static CodeTest negation(CodeTest a);
+    // How many ΟΧΙ it is written with.
+    int negations() const;
     // The decisions it asks, in the order a run asks them.
     std::vector<int> blocks() const;
 };

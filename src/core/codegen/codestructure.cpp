@@ -94,31 +94,26 @@ private:
         for (bool changed = true; changed;) {
             changed = false;
             for (int h = 0; h < m_n; ++h) {
-                while (open(h)) {
-                    const int y = m_yes[size_t(h)];
-                    const int no = m_no[size_t(h)];
-                    auto inner = [&](int v) { return v != h && open(v) && preds[size_t(v)] == 1; };
-                    if (inner(y) && (m_no[size_t(y)] == no || m_yes[size_t(y)] == no)) {
-                        // h "Ναι" -> y: both must hold; y's line that joins h's "Όχι" says which answer.
-                        const bool swapped = m_yes[size_t(y)] == no;
-                        CodeTest second = swapped ? CodeTest::negation(m_test[size_t(y)]) : m_test[size_t(y)];
-                        m_test[size_t(h)] = CodeTest::join(CodeTest::Kind::And, m_test[size_t(h)], std::move(second));
-                        m_yes[size_t(h)] = swapped ? m_no[size_t(y)] : m_yes[size_t(y)];
-                        m_absorbed[size_t(y)] = 1;
-                        --preds[size_t(no)];
-                    } else if (inner(no) && (m_yes[size_t(no)] == y || m_no[size_t(no)] == y)) {
-                        // h "Όχι" -> no: either may hold.
-                        const bool swapped = m_no[size_t(no)] == y;
-                        CodeTest second = swapped ? CodeTest::negation(m_test[size_t(no)]) : m_test[size_t(no)];
-                        m_test[size_t(h)] = CodeTest::join(CodeTest::Kind::Or, m_test[size_t(h)], std::move(second));
-                        m_no[size_t(h)] = swapped ? m_yes[size_t(no)] : m_no[size_t(no)];
-                        m_absorbed[size_t(no)] = 1;
-                        --preds[size_t(y)];
-                    } else {
-                        break;
-                    }
+                auto inner = [&](int v) { return v != h && open(v) && preds[size_t(v)] == 1; };
+                // And: h's "Ναι" leads to the next decision, both share h's "Όχι"; Or the other way.
+                auto fold = [&](CodeTest::Kind kind) {
+                    std::vector<int> &on = kind == CodeTest::Kind::And ? m_yes : m_no;
+                    std::vector<int> &off = kind == CodeTest::Kind::And ? m_no : m_yes;
+                    const int v = on[size_t(h)];
+                    const int shared = off[size_t(h)];
+                    if (!inner(v) || (off[size_t(v)] != shared && on[size_t(v)] != shared))
+                        return false;
+                    // The next decision's line to the shared place says which of its answers counts.
+                    const bool swapped = on[size_t(v)] == shared;
+                    CodeTest second = swapped ? CodeTest::negation(m_test[size_t(v)]) : m_test[size_t(v)];
+                    m_test[size_t(h)] = CodeTest::join(kind, m_test[size_t(h)], std::move(second));
+                    on[size_t(h)] = swapped ? off[size_t(v)] : on[size_t(v)];
+                    m_absorbed[size_t(v)] = 1;
+                    --preds[size_t(shared)];
+                    return true;
+                };
+                while (open(h) && (fold(CodeTest::Kind::And) || fold(CodeTest::Kind::Or)))
                     changed = true;
-                }
             }
         }
         // A joined test is read the way round that needs fewer ΟΧΙ; when both need as many, the

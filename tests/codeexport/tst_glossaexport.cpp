@@ -393,7 +393,7 @@ const std::vector<Case> &cases()
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
          0,
          ""},
-        {"recursion through a called chart: a function",
+        {"recursion through a called chart: a function whose first block takes its argument as the parameter",
          {{1, "START", "", "", "", 2},
           {2, "INPUT", "n:", "n", "", 3},
           {3, "DEFINITION", "Param", "0", "", 4},
@@ -403,20 +403,18 @@ const std::vector<Case> &cases()
          kFactorial,
          "ΠΡΟΓΡΑΜΜΑ main\n"
          "ΜΕΤΑΒΛΗΤΕΣ\n"
-         "  ΑΚΕΡΑΙΕΣ: n, Param, f\n"
+         "  ΑΚΕΡΑΙΕΣ: n, f\n"
          "ΑΡΧΗ\n"
          "  ΓΡΑΨΕ 'n:'\n"
          "  ΔΙΑΒΑΣΕ n\n"
-         "  Param <- 0\n"
          "  f <- sub(n)\n"
          "  ΓΡΑΨΕ 'n! =', f\n"
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n"
          "\n"
-         "ΣΥΝΑΡΤΗΣΗ sub(Param): ΑΚΕΡΑΙΑ\n"
+         "ΣΥΝΑΡΤΗΣΗ sub(n): ΑΚΕΡΑΙΑ\n"
          "ΜΕΤΑΒΛΗΤΕΣ\n"
-         "  ΑΚΕΡΑΙΕΣ: Param, n, f, m\n"
+         "  ΑΚΕΡΑΙΕΣ: n, f, m\n"
          "ΑΡΧΗ\n"
-         "  n <- Param\n"
          "  ΑΝ n > 1 ΤΟΤΕ\n"
          "    m <- n - 1\n"
          "    f <- sub(m)\n"
@@ -490,6 +488,63 @@ const std::vector<Case> &cases()
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
          0,
          "-5\n200\n50\n"},
+        {"a decision whose one line leads to another and whose other line joins that one's: one test with ΚΑΙ, Η, ΟΧΙ",
+         {{1, "START", "", "", "", 2},
+          {2, "INPUT", "", "x", "", 3},
+          {3, "IF_GREATER", "x", "0", "", 0, 4, 6},
+          {4, "IF_LESS", "x", "10", "", 0, 5, 6},
+          {5, "OUTPUT", "μονοψήφιος", "", "", 7},
+          {6, "OUTPUT", "άλλος", "", "", 7},
+          {7, "IF_LESS", "x", "0", "", 0, 9, 8},
+          {8, "IF_EQUAL", "x", "7", "", 0, 10, 9},
+          {9, "OUTPUT", "όχι 7", "", "", 10},
+          {10, "STOP"}},
+         {},
+         "ΠΡΟΓΡΑΜΜΑ main\n"
+         "ΜΕΤΑΒΛΗΤΕΣ\n"
+         "  ΑΚΕΡΑΙΕΣ: x\n"
+         "ΑΡΧΗ\n"
+         "  ΔΙΑΒΑΣΕ x\n"
+         "  ΑΝ x > 0 ΚΑΙ x < 10 ΤΟΤΕ\n"
+         "    ΓΡΑΨΕ 'μονοψήφιος'\n"
+         "  ΑΛΛΙΩΣ\n"
+         "    ΓΡΑΨΕ 'άλλος'\n"
+         "  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ x < 0 Η ΟΧΙ (x = 7) ΤΟΤΕ\n"
+         "    ΓΡΑΨΕ 'όχι 7'\n"
+         "  ΤΕΛΟΣ_ΑΝ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         0,
+         "5\n"},
+        // By reference, the parameter would change the caller's argument: the copy stays.
+        {"a procedure that changes its copy of Param keeps Param as its parameter",
+         {{1, "START", "", "", "", 2},
+          {2, "DEFINITION", "Param", "0", "", 3},
+          {3, "FUNCTION", "sub", "5", "", 4},
+          {4, "STOP"}},
+         {{1, "START", "n", "", "", 2},
+          {2, "DEFINITION", "n", "Param", "", 3},
+          {3, "ADD", "n", "1", "n", 4},
+          {4, "OUTPUT", "", "n", "", 5},
+          {5, "STOP"}},
+         "ΠΡΟΓΡΑΜΜΑ main\n"
+         "ΜΕΤΑΒΛΗΤΕΣ\n"
+         "  ΑΚΕΡΑΙΕΣ: Param\n"
+         "ΑΡΧΗ\n"
+         "  Param <- 0\n"
+         "  ΚΑΛΕΣΕ sub(5)\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n"
+         "\n"
+         "ΔΙΑΔΙΚΑΣΙΑ sub(Param)\n"
+         "ΜΕΤΑΒΛΗΤΕΣ\n"
+         "  ΑΚΕΡΑΙΕΣ: Param, n\n"
+         "ΑΡΧΗ\n"
+         "  n <- Param\n"
+         "  n <- n + 1\n"
+         "  ΓΡΑΨΕ n\n"
+         "ΤΕΛΟΣ_ΔΙΑΔΙΚΑΣΙΑΣ\n",
+         0,
+         ""},
     };
     return all;
 }
@@ -601,6 +656,7 @@ private slots:
     void largeChart();
     void pseudocode();
     void linesKnowTheirBlocks();
+    void joinedTestsStandForTheirDecisions();
     void interpreterAgrees_data();
     void interpreterAgrees();
     void commandLine();
@@ -717,14 +773,12 @@ void tst_GlossaExport::pseudocode()
     QCOMPARE(text, QStringLiteral("Αλγόριθμος main\n"
                                   "  Εμφάνισε 'n:'\n"
                                   "  Διάβασε n\n"
-                                  "  Param ← 0\n"
                                   "  f ← sub(n)\n"
                                   "  Εμφάνισε 'n! =', f\n"
                                   "Τέλος main\n"
                                   "\n"
                                   "Αλγόριθμος sub\n"
-                                  "Δεδομένα // Param //\n"
-                                  "  n ← Param\n"
+                                  "Δεδομένα // n //\n"
                                   "  Αν n > 1 τότε\n"
                                   "    m ← n - 1\n"
                                   "    f ← sub(m)\n"
@@ -779,6 +833,35 @@ void tst_GlossaExport::linesKnowTheirBlocks()
         QVERIFY(lines[add].contains(QStringLiteral("s + x")));
         QCOMPARE(copies, 2);
     }
+}
+
+// A joined test is the statement of its first decision and stands for the others too, so that a
+// view of the code shows the run at its line on each of them.
+void tst_GlossaExport::joinedTestsStandForTheirDecisions()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const Case *joined = nullptr;
+    for (const Case &c : cases())
+        if (QString::fromUtf8(c.name).contains(QStringLiteral("one test with ΚΑΙ")))
+            joined = &c;
+    QVERIFY(joined);
+    QVERIFY(saveChart(tmp.filePath(QStringLiteral("main.brv")), joined->main));
+    ChartProgram p;
+    QString error;
+    QVERIFY(p.load(tmp.filePath(QStringLiteral("main.brv")), &error));
+    const CodeProgram program = CodeProgram::build(p);
+    const FlowGraph &g = p.charts()[0].graph;
+    QStringList seen;
+    for (const CodeStatement &s : program.subprograms()[0].body) {
+        if (s.kind != CodeStatement::Kind::If)
+            continue;
+        QStringList tags{g.node(s.block).tag};
+        for (int b : s.alsoBlocks)
+            tags << g.node(b).tag;
+        seen << tags.join(QLatin1Char('+'));
+    }
+    QCOMPARE(seen, (QStringList{QStringLiteral("id3+id4"), QStringLiteral("id7+id8")}));
 }
 
 void tst_GlossaExport::interpreterAgrees_data()

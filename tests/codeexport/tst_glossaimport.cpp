@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -152,23 +153,107 @@ QByteArray deepProgram()
     return text + "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n";
 }
 
-// The lines of a program as a reader compares them: without indentation, the names of each
-// declaration line in order.
+// A program as the round trip compares it: "the same program up to the layout of its text".
+// Per line: letter case and accents do not count (ΓΛΩΣΣΑ reads «Αριθμός» as «ΑΡΙΘΜΟΣ», keywords
+// too), nor does white space (indentation, runs of blanks, blanks around commas), nor empty
+// lines; the names of a declaration line («ΑΚΕΡΑΙΕΣ: ...») may come in any order. Everything else
+// counts: the statements, their order, the words, operators, parentheses and ΟΧΙ.
 QStringList comparable(const QString &program)
 {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression comma(QStringLiteral(" ?, ?"));
     QStringList out;
-    for (QString l : program.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        l = l.trimmed();
-        const int colon = l.indexOf(QStringLiteral(": "));
-        if (colon > 0 && l.endsWith(QLatin1Char('S')) == false && !l.contains(QStringLiteral("<-"))
-            && !l.startsWith(QStringLiteral("ΓΡΑΨΕ")) && !l.startsWith(QStringLiteral("ΣΥΝΑΡΤΗΣΗ"))) {
-            QStringList names = l.mid(colon + 2).split(QStringLiteral(", "));
-            names.sort();
-            l = l.left(colon + 2) + names.join(QStringLiteral(", "));
+    for (QString l : program.split(QLatin1Char('\n'))) {
+        QString folded;
+        for (const QChar c : l.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing)
+                folded += c;
+        l = folded.toUpper().replace(blanks, QStringLiteral(" ")).trimmed().replace(comma, QStringLiteral(", "));
+        if (l.isEmpty())
+            continue;
+        for (const char *type : {"ΑΚΕΡΑΙΕΣ: ", "ΠΡΑΓΜΑΤΙΚΕΣ: ", "ΧΑΡΑΚΤΗΡΕΣ: ", "ΛΟΓΙΚΕΣ: "}) {
+            const QString word = QString::fromUtf8(type);
+            if (l.startsWith(word)) {
+                QStringList names = l.mid(word.size()).split(QStringLiteral(", "));
+                names.sort();
+                l = word + names.join(QStringLiteral(", "));
+            }
         }
         out << l;
     }
     return out;
+}
+
+// A program for the round trip: imported and exported again it is the same program (or, where
+// the chart cannot tell two ways of writing apart, the one given); the original, the program
+// written back and the charts print the same for each input.
+struct RoundTrip {
+    const char *name;
+    const char *text;
+    QStringList inputs;
+    const char *back = nullptr; // the program written back when it is not the same text
+};
+
+const std::vector<RoundTrip> &roundTrips()
+{
+    static const std::vector<RoundTrip> all = {
+        {"loops", programs()[0].text, {""}},
+        {"sum",
+         "ΠΡΟΓΡΑΜΜΑ Άθροισμα\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: s, i, ν\nΑΡΧΗ\n  ΓΡΑΨΕ 'Πόσοι;'\n"
+         "  ΔΙΑΒΑΣΕ ν\n  s <- 0\n  ΓΙΑ i ΑΠΟ 1 ΜΕΧΡΙ ν\n    s <- s + i\n  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
+         "  ΑΝ s > 10 ΤΟΤΕ\n    ΓΡΑΨΕ 'Μεγάλο', s\n  ΑΛΛΙΩΣ\n    ΓΡΑΨΕ 'Μικρό', s\n  ΤΕΛΟΣ_ΑΝ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         {"3\n", "6\n"}},
+        {"ΚΑΙ, Η, ΟΧΙ in ΑΝ",
+         "ΠΡΟΓΡΑΜΜΑ Συνθήκες\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: ν, μ\nΑΡΧΗ\n  ΔΙΑΒΑΣΕ ν\n  ΔΙΑΒΑΣΕ μ\n"
+         "  ΑΝ ν > 0 ΚΑΙ ν < 10 ΤΟΤΕ\n    ΓΡΑΨΕ 'μονοψήφιος'\n  ΑΛΛΙΩΣ_ΑΝ ν = 0 Η μ = 0 ΤΟΤΕ\n    ΓΡΑΨΕ 'μηδέν'\n"
+         "  ΑΛΛΙΩΣ\n    ΓΡΑΨΕ 'άλλος'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ν > μ ΚΑΙ ΟΧΙ (μ = 3) ΤΟΤΕ\n    ΓΡΑΨΕ 'ν πιο μεγάλος'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ΟΧΙ (ν > 5) Η μ < 0 ΚΑΙ ν <> 2 ΤΟΤΕ\n    ΓΡΑΨΕ 'μικρός'\n  ΑΛΛΙΩΣ\n    ΓΡΑΨΕ 'όχι μικρός'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ΟΧΙ (ν = 1) ΚΑΙ μ = 1 ΤΟΤΕ\n    ΓΡΑΨΕ 'μόνο το μ'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ (ν > 1 Η μ > 1) ΚΑΙ (ν < 8 Η μ < 8) ΤΟΤΕ\n    ΓΡΑΨΕ 'ανάμεσα'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ν = 1 ΚΑΙ μ = 1 Η ν = 2 ΚΑΙ μ = 2 ΤΟΤΕ\n    ΓΡΑΨΕ 'ίσοι'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         {"3\n5\n", "7\n2\n", "0\n4\n", "2\n2\n", "9\n-1\n", "1\n1\n", "4\n1\n", "12\n0\n"}},
+        {"ΚΑΙ, Η, ΟΧΙ in ΟΣΟ and ΜΕΧΡΙΣ_ΟΤΟΥ",
+         "ΠΡΟΓΡΑΜΜΑ Βρόχοι\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: κ, σ, ν\nΑΡΧΗ\n  ΔΙΑΒΑΣΕ ν\n  κ <- 0\n  σ <- 0\n"
+         "  ΟΣΟ κ < 10 ΚΑΙ σ <= ν ΕΠΑΝΑΛΑΒΕ\n    κ <- κ + 1\n    σ <- σ + κ\n  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n  ΓΡΑΨΕ 'σ =', σ\n"
+         "  ΟΣΟ κ > 7 Η ΟΧΙ (σ > 30) ΕΠΑΝΑΛΑΒΕ\n    κ <- κ - 2\n    σ <- σ + 3\n  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n  ΓΡΑΨΕ 'σ =', σ\n"
+         "  ΑΡΧΗ_ΕΠΑΝΑΛΗΨΗΣ\n    κ <- κ - 1\n    ΓΡΑΨΕ κ\n  ΜΕΧΡΙΣ_ΟΤΟΥ κ < 0 Η κ = ν\n"
+         "  ΑΡΧΗ_ΕΠΑΝΑΛΗΨΗΣ\n    κ <- κ + 3\n  ΜΕΧΡΙΣ_ΟΤΟΥ κ > 5 ΚΑΙ ΟΧΙ (κ = 8)\n  ΓΡΑΨΕ κ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         {"40\n", "3\n", "100\n"}},
+        // A function of one parameter, a recursive one of two, one that changes its parameter,
+        // and a procedure called with ΚΑΛΕΣΕ; names in other letter case and accents.
+        {"subprograms",
+         "ΠΡΟΓΡΑΜΜΑ Υπολογισμοί\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: α, β, γ\nΑΡΧΗ\n  ΔΙΑΒΑΣΕ α\n  ΔΙΑΒΑΣΕ β\n"
+         "  γ <- Διπλό(α)\n  ΓΡΑΨΕ 'διπλό:', γ\n  γ <- ΜΚΔ(α, β + 4)\n  ΓΡΑΨΕ 'ΜΚΔ:', γ\n"
+         "  γ <- δεκαδες(Α)\n  ΓΡΑΨΕ 'δεκάδες:', γ\n  ΚΑΛΕΣΕ Γραμμή(γ, β)\nΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n\n"
+         "ΣΥΝΑΡΤΗΣΗ Διπλό(χ): ΑΚΕΡΑΙΑ\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: χ\nΑΡΧΗ\n  Διπλό <- χ * 2\nΤΕΛΟΣ_ΣΥΝΑΡΤΗΣΗΣ\n\n"
+         "ΣΥΝΑΡΤΗΣΗ ΜΚΔ(κ, λ): ΑΚΕΡΑΙΑ\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: κ, λ\nΑΡΧΗ\n  ΑΝ κ = λ ΤΟΤΕ\n    ΜΚΔ <- κ\n"
+         "  ΑΛΛΙΩΣ_ΑΝ κ > λ ΤΟΤΕ\n    ΜΚΔ <- ΜΚΔ(λ, κ - λ)\n  ΑΛΛΙΩΣ\n    ΜΚΔ <- ΜΚΔ(κ, λ - κ)\n  ΤΕΛΟΣ_ΑΝ\n"
+         "ΤΕΛΟΣ_ΣΥΝΑΡΤΗΣΗΣ\n\n"
+         "ΣΥΝΑΡΤΗΣΗ Δεκάδες(ν): ΑΚΕΡΑΙΑ\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: ν, π\nΑΡΧΗ\n  π <- 0\n"
+         "  ΟΣΟ ν >= 10 ΕΠΑΝΑΛΑΒΕ\n    ν <- ν - 10\n    π <- π + 1\n  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n  Δεκάδες <- π\n"
+         "ΤΕΛΟΣ_ΣΥΝΑΡΤΗΣΗΣ\n\n"
+         "ΔΙΑΔΙΚΑΣΙΑ Γραμμή(πλήθος, σύμβολο)\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: πλήθος, σύμβολο, ι\nΑΡΧΗ\n"
+         "  ΓΙΑ ι ΑΠΟ 1 ΜΕΧΡΙ πλήθος\n    ΓΡΑΨΕ σύμβολο\n  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\nΤΕΛΟΣ_ΔΙΑΔΙΚΑΣΙΑΣ\n",
+         {"12\n8\n", "35\n14\n"}},
+        // The chart cannot tell these apart from another way of writing them: that way comes back.
+        {"ΟΧΙ of one comparison, of a joined part; ΑΝ inside ΑΝ",
+         "ΠΡΟΓΡΑΜΜΑ Άρνηση\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: ν, μ\nΑΡΧΗ\n  ΔΙΑΒΑΣΕ ν\n  ΔΙΑΒΑΣΕ μ\n"
+         "  ΑΝ ΟΧΙ (ν > 3) ΤΟΤΕ\n    ΓΡΑΨΕ 'ένα'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ν = 1 ΚΑΙ ΟΧΙ (μ = 1 Η μ = 2) ΤΟΤΕ\n    ΓΡΑΨΕ 'δύο'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ν > 0 ΤΟΤΕ\n    ΑΝ μ > 0 ΤΟΤΕ\n      ΓΡΑΨΕ 'τρία'\n    ΤΕΛΟΣ_ΑΝ\n  ΤΕΛΟΣ_ΑΝ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         {"1\n5\n", "1\n2\n", "7\n0\n", "0\n0\n"},
+         "ΠΡΟΓΡΑΜΜΑ Άρνηση\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: ν, μ\nΑΡΧΗ\n  ΔΙΑΒΑΣΕ ν\n  ΔΙΑΒΑΣΕ μ\n"
+         "  ΑΝ ν <= 3 ΤΟΤΕ\n    ΓΡΑΨΕ 'ένα'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ν = 1 ΚΑΙ ΟΧΙ (μ = 1) ΚΑΙ ΟΧΙ (μ = 2) ΤΟΤΕ\n    ΓΡΑΨΕ 'δύο'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "  ΑΝ ν > 0 ΚΑΙ μ > 0 ΤΟΤΕ\n    ΓΡΑΨΕ 'τρία'\n  ΤΕΛΟΣ_ΑΝ\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n"},
+    };
+    return all;
 }
 
 } // namespace
@@ -301,19 +386,18 @@ void tst_GlossaImport::chartRoundTrip()
 
 void tst_GlossaImport::programRoundTrip_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::newRow("loops") << QByteArray(::programs()[0].text);
-    QTest::newRow("sum") << QByteArray("ΠΡΟΓΡΑΜΜΑ Άθροισμα\nΜΕΤΑΒΛΗΤΕΣ\n  ΑΚΕΡΑΙΕΣ: s, i, ν\nΑΡΧΗ\n  ΓΡΑΨΕ 'Πόσοι;'\n"
-                                       "  ΔΙΑΒΑΣΕ ν\n  s <- 0\n  ΓΙΑ i ΑΠΟ 1 ΜΕΧΡΙ ν\n    s <- s + i\n  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
-                                       "  ΑΝ s > 10 ΤΟΤΕ\n    ΓΡΑΨΕ 'Μεγάλο', s\n  ΑΛΛΙΩΣ\n    ΓΡΑΨΕ 'Μικρό', s\n  ΤΕΛΟΣ_ΑΝ\n"
-                                       "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n");
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(roundTrips().size()); ++i)
+        QTest::newRow(roundTrips()[size_t(i)].name) << i;
 }
 
-// A program imported and exported again is the same program, up to indentation and the order
-// of the names in a declaration.
+// A program imported and exported again is the same program up to the layout of its text (see
+// comparable), and it, the program written back and the charts print the same.
 void tst_GlossaImport::programRoundTrip()
 {
-    QFETCH(QByteArray, text);
+    QFETCH(int, index);
+    const RoundTrip &r = roundTrips()[size_t(index)];
+    const QByteArray text(r.text);
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString source = tmp.filePath(QStringLiteral("program.glo"));
@@ -326,7 +410,18 @@ void tst_GlossaImport::programRoundTrip()
     const QString back = tmp.filePath(QStringLiteral("back.glo"));
     QString error;
     QVERIFY2(CodeWriter::exportToFile(chart, back, nullptr, &error), qPrintable(error));
-    QCOMPARE(comparable(QString::fromUtf8(readAll(back))), comparable(QString::fromUtf8(text)));
+    QCOMPARE(comparable(QString::fromUtf8(readAll(back))), comparable(QString::fromUtf8(r.back ? r.back : r.text)));
+    for (const QString &in : r.inputs) {
+        const QByteArray input = in.toUtf8();
+        const Run original = run(QStringLiteral("python3"), {QStringLiteral(GLOSSA_PY), source}, input);
+        QVERIFY2(original.status == 0, qPrintable(original.err));
+        const Run written = run(QStringLiteral("python3"), {QStringLiteral(GLOSSA_PY), back}, input);
+        QVERIFY2(written.status == 0, qPrintable(written.err));
+        QCOMPARE(written.out, original.out);
+        const Run charts = run(QStringLiteral(BRENVO_RUN), {chart}, input);
+        QVERIFY2(charts.status == 0, qPrintable(charts.err));
+        QCOMPARE(withoutAnswers(charts.out, input), original.out);
+    }
 }
 
 // "Αρχείο → Εισαγωγή από ΓΛΩΣΣΑ...": the chart made is opened in the editor; a program with a

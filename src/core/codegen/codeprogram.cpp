@@ -203,17 +203,32 @@ void collectVariables(const CodeStatements &b, bool reads, std::set<int> &out)
     }
 }
 
+// The opposite of a condition: a comparison the other way round, and through ΚΑΙ and Η (De
+// Morgan) down to the comparisons, as the opposite of a single decision is written.
 CodeExpr negate(const CodeExpr &c)
 {
     if (c.kind == CodeExpr::Kind::Binary) {
         const QString inv = invert(c.text);
         if (!inv.isEmpty())
             return CodeExpr::binary(inv, c.args[0], c.args[1]);
+        if (c.text == QStringLiteral("ΚΑΙ") || c.text == QStringLiteral("Η"))
+            return CodeExpr::binary(c.text == QStringLiteral("ΚΑΙ") ? QStringLiteral("Η") : QStringLiteral("ΚΑΙ"),
+                                    negate(c.args[0]), negate(c.args[1]));
     }
     if (c.kind == CodeExpr::Kind::Unary && c.text == QStringLiteral("ΟΧΙ"))
         return c.args[0];
     return CodeExpr::unary(QStringLiteral("ΟΧΙ"), c);
 }
+
+// A called chart's first blocks that copy what its caller handed over into its own variables:
+// "x <- Param" for the argument of the call block, "y <- f_y" for a further argument its callers
+// set before the call. The variable it copies into is the subprogram's parameter.
+struct Binding {
+    int param = -1;   // the chart's own variable (in its start block's local list)
+    int source = -1;  // Param, or the variable a caller sets before the call
+    int block = -1;   // the copying block
+    bool changed = false; // the chart writes the parameter again elsewhere
+};
 
 // Per chart: what it shares with its callers.
 struct ChartFacts {
@@ -228,6 +243,7 @@ struct ChartFacts {
     bool writesReturn = false;
     bool emptyResultCall = false;  // some call of it keeps no result
     bool called = false;
+    std::vector<Binding> bindings; // its parameters taken over from Param and from further arguments
 };
 
 } // namespace
@@ -336,6 +352,7 @@ public:
         for (size_t c = 0; c < m_p.charts().size(); ++c)
             if (m_facts[c].sub >= 0)
                 writeChart(int(c));
+        dropUnreadParam();
         if (m_facts[0].sub < 0) {
             // A chart without a start block runs nothing: an empty program that says so.
             CodeSubprogram s;
@@ -414,7 +431,18 @@ private:
             else
                 numericUse[size_t(v)] = 1;
         };
-        for (int round = 0; round < 2; ++round) {
+        // Copies of another variable take its type once it is known, rather than one of their own.
+        std::vector<char> copy(n, 0);
+        for (const ProgramChart &pc : m_p.charts())
+            for (int i = 0; i < pc.graph.size(); ++i) {
+                const FlowNode &nd = pc.graph.node(i);
+                if (nd.kind == ActionKind::Definition && !nd.objectCommand && m_p.variableOf(nd.p1) >= 0
+                    && m_p.variableOf(nd.p2) >= 0)
+                    copy[size_t(m_p.variableOf(nd.p1))] = 1;
+                else if (nd.kind == ActionKind::Function && !nd.builtin && m_pv >= 0 && m_p.variableOf(nd.p2) >= 0)
+                    copy[size_t(m_pv)] = 1;
+            }
+        for (int round = 0; round < 3; ++round) {
             for (bool changed = true; changed;) {
                 changed = false;
                 for (int c = 0; c < int(m_p.charts().size()); ++c) {
@@ -494,7 +522,7 @@ private:
                     }
                 }
             }
-            if (round == 0) {
+            if (round < 2) {
                 // A use of a copy is a use of what it copies: assignments and call arguments.
                 for (bool more = true; more;) {
                     more = false;
@@ -518,10 +546,11 @@ private:
                                 pass(m_pv, nd.p2);
                         }
                 }
-                // Values read by input blocks (and whatever only they reach) take the type their use needs.
+                // Values read by input blocks (and whatever only they reach) take the type their use
+                // needs; copies first the type of what they copy.
                 for (size_t v = 0; v < n; ++v) {
                     CodeType &t = m_out.m_variables[v].type;
-                    if (t != CodeType::Unknown)
+                    if (t != CodeType::Unknown || (round == 0 && copy[v]))
                         continue;
                     if (textUse[v] || !numericUse[v])
                         t = CodeType::Text;
@@ -667,6 +696,9 @@ private:
                 }
             }
         }
+        for (int c = 1; c < charts; ++c)
+            if (m_facts[size_t(c)].sub >= 0)
+                findBindings(c);
         // Changes a caller sees: written by the chart and read afterwards by a caller.
         for (bool changed = true; changed;) {
             changed = false;
@@ -695,6 +727,62 @@ private:
         for (int c = 0; c < charts; ++c)
             if (m_facts[size_t(c)].sub >= 0)
                 m_facts[size_t(c)].sub = next++;
+    }
+
+    // The chain of copying blocks right after the start block of called chart c (see Binding):
+    // each reached only from the one before, copying into a local variable a value from outside
+    // that the chart reads nowhere else and no chart it calls reads. (The chart may set it again
+    // for a call of its own; a caller that would see that makes it a procedure with changes,
+    // which keeps its copies.)
+    void findBindings(int c)
+    {
+        ChartFacts &f = m_facts[size_t(c)];
+        const FlowGraph &g = graph(c);
+        const ProgramChart &pc = m_p.charts()[size_t(c)];
+        std::vector<int> preds(size_t(g.size()), 0);
+        for (int i = 0; i < g.size(); ++i)
+            for (int w : g.successors(i))
+                ++preds[size_t(w)];
+        auto elsewhere = [&](int v, int except, bool reads) {
+            for (int i = 0; i < g.size(); ++i) {
+                const ActionKind k = g.node(i).kind;
+                if (i == except || (!reads && (k == ActionKind::Start || k == ActionKind::Stop)))
+                    continue;
+                for (const QString &name : reads ? bodyReads(g, i) : ChartProgram::writtenNames(g, i))
+                    if (m_p.variableOf(name) == v)
+                        return true;
+            }
+            return false;
+        };
+        std::set<int> taken;
+        for (int v = g.node(0).route[FlowGraph::Any].kind == FlowEdge::Kind::Node ? g.node(0).route[FlowGraph::Any].target : -1;
+             v > 0 && preds[size_t(v)] == 1;) {
+            const FlowNode &n = g.node(v);
+            if (n.kind != ActionKind::Definition || n.objectCommand)
+                break;
+            const int param = m_p.variableOf(n.p1);
+            const int source = m_p.variableOf(n.p2);
+            if (param < 0 || source < 0 || param == m_pv || param == m_rv || source == m_rv || !f.locals.count(param)
+                || f.locals.count(source) || taken.count(param) || taken.count(source))
+                break;
+            if (source == m_pv ? !f.readsParam : !f.in.count(source))
+                break;
+            if (elsewhere(source, v, true))
+                break;
+            bool readBelow = false;
+            for (int i = 0; i < g.size(); ++i) {
+                const int d = pc.callee[size_t(i)];
+                // (its own recursive calls read it only through this block)
+                readBelow = readBelow || (d >= 0 && d != c && m_facts[size_t(d)].in.count(source));
+            }
+            if (readBelow)
+                break;
+            f.bindings.push_back(Binding{param, source, v, elsewhere(param, v, false)});
+            taken.insert(param);
+            taken.insert(source);
+            const FlowEdge &e = n.route[FlowGraph::Any];
+            v = e.kind == FlowEdge::Kind::Node ? e.target : -1;
+        }
     }
 
     // Whether variable v may be read after node `from` of chart c before it is written again.
@@ -772,10 +860,27 @@ private:
             } else {
                 const bool procedure = !f.changes.empty() || f.io || f.emptyResultCall || !f.writesReturn;
                 s.kind = procedure ? CodeSubprogram::Kind::Procedure : CodeSubprogram::Kind::Function;
+                // A procedure's parameters are its caller's variables: only one that hands nothing
+                // back takes over its copies, and only those it never changes.
+                std::vector<Binding> &bound = m_facts[c].bindings;
+                if (procedure && (!f.changes.empty() || f.writesReturn))
+                    bound.clear();
+                if (procedure)
+                    bound.erase(std::find_if(bound.begin(), bound.end(), [](const Binding &b) { return b.changed; }),
+                                bound.end());
+                auto parameterFor = [&bound](int v) {
+                    for (const Binding &b : bound)
+                        if (b.source == v)
+                            return b.param;
+                    return v;
+                };
                 if (f.readsParam && m_pv >= 0)
-                    s.params.push_back(m_pv);
+                    s.params.push_back(parameterFor(m_pv));
+                for (const Binding &b : bound)
+                    if (b.source != m_pv)
+                        s.params.push_back(b.param);
                 for (int v : f.in)
-                    if (v != m_pv && !(procedure && v == m_rv))
+                    if (v != m_pv && !(procedure && v == m_rv) && parameterFor(v) == v)
                         s.params.push_back(v);
                 if (procedure) {
                     for (int v : f.changes)
@@ -877,6 +982,44 @@ private:
             }
         }
         return CodeExpr::binary(rel.value(n.kind), std::move(a), std::move(b));
+    }
+
+    // The condition of an If or While of the structure: its decision's, or its joined test's,
+    // where a decision taken the other way round is written with ΟΧΙ as the program said it.
+    CodeExpr testCondition(const CodeTest &t, int block, CodeStatement *owner)
+    {
+        switch (t.kind) {
+        case CodeTest::Kind::Decision:
+            return condition(t.block >= 0 ? t.block : block, owner);
+        case CodeTest::Kind::Not:
+            return CodeExpr::unary(QStringLiteral("ΟΧΙ"), testCondition(t.args[0], block, owner));
+        case CodeTest::Kind::And:
+        case CodeTest::Kind::Or:
+            break;
+        }
+        CodeExpr a = testCondition(t.args[0], block, owner);
+        CodeExpr b = testCondition(t.args[1], block, owner);
+        return CodeExpr::binary(t.kind == CodeTest::Kind::And ? QStringLiteral("ΚΑΙ") : QStringLiteral("Η"), std::move(a),
+                                std::move(b));
+    }
+
+    // The opposite of test t (written c): a joined test that says ΟΧΙ moves it to its other
+    // decisions, as the program had it; any other test has its comparisons turned round.
+    CodeExpr opposite(const CodeTest &t, int block, const CodeExpr &c, CodeStatement *owner)
+    {
+        if (t.negations() > 0)
+            return testCondition(CodeTest::negation(t), block, owner);
+        return negate(c);
+    }
+
+    // The decisions of a joined test besides its first.
+    static std::vector<int> furtherTests(const CodeTest &t, int block)
+    {
+        std::vector<int> out;
+        for (int b : t.blocks())
+            if (b >= 0 && b != block)
+                out.push_back(b);
+        return out;
     }
 
     void assign(CodeStatements &out, int block, const QString &name, CodeExpr value)
@@ -1057,27 +1200,74 @@ private:
             return;
         }
         const CodeSubprogram &callee = m_out.m_subprograms[size_t(m_facts[size_t(d)].sub)];
+        const std::vector<Binding> &bound = m_facts[size_t(d)].bindings;
         const int result = m_p.variableOf(n.p3);
+        // Further arguments set just before the call, each once and only for it: written in the
+        // call instead.
+        std::set<int> sources;
+        for (const Binding &b : bound)
+            if (b.source != m_pv)
+                sources.insert(b.source);
+        std::map<int, size_t> setBefore; // source -> its statement in out
+        for (size_t k = out.size(); k-- > 0;) {
+            const CodeStatement &a = out[k];
+            if (a.kind != CodeStatement::Kind::Assign || a.mark != CodeStatement::Mark::None || !sources.count(a.target)
+                || setBefore.count(a.target))
+                break;
+            std::set<int> reads;
+            collectVars(a.exprs[0], reads);
+            bool plain = true;
+            for (int r : reads)
+                plain = plain && !sources.count(r);
+            if (!plain)
+                break;
+            setBefore[a.target] = k;
+        }
+        for (auto it = setBefore.begin(); it != setBefore.end();) {
+            if (it->first == m_p.variableOf(n.p2) || liveAfter(m_chart, m_origin[size_t(node)], it->first))
+                it = setBefore.erase(it);
+            else
+                ++it;
+        }
         std::vector<CodeExpr> args;
+        std::vector<int> alsoBlocks;
         for (int v : callee.params) {
-            if (v == m_pv)
+            int source = v;
+            for (const Binding &b : bound)
+                if (b.param == v)
+                    source = b.source;
+            const auto set = setBefore.find(source);
+            if (source == m_pv)
                 args.push_back(operand(n.p2));
-            else if (v == m_rv && callee.kind == CodeSubprogram::Kind::Procedure)
+            else if (set != setBefore.end()) {
+                args.push_back(out[set->second].exprs[0]);
+                alsoBlocks.push_back(out[set->second].block);
+                alsoBlocks.insert(alsoBlocks.end(), out[set->second].alsoBlocks.begin(), out[set->second].alsoBlocks.end());
+            } else if (v == m_rv && callee.kind == CodeSubprogram::Kind::Procedure)
                 args.push_back(CodeExpr::variable(varFor(result >= 0 ? result : m_rv)));
             else
-                args.push_back(CodeExpr::variable(varFor(v)));
+                args.push_back(CodeExpr::variable(varFor(source)));
         }
+        std::vector<size_t> drop;
+        for (const auto &x : setBefore)
+            drop.push_back(x.second);
+        std::sort(drop.rbegin(), drop.rend());
+        for (size_t k : drop)
+            out.erase(out.begin() + long(k));
         if (callee.kind == CodeSubprogram::Kind::Function) {
             CodeExpr e;
             e.kind = CodeExpr::Kind::Call;
             e.index = m_facts[size_t(d)].sub;
             e.args = std::move(args);
             assign(out, node, n.p3, std::move(e));
+            if (!out.empty() && out.back().block == node)
+                out.back().alsoBlocks = alsoBlocks;
             return;
         }
         CodeStatement s = stmt(CodeStatement::Kind::Call, node);
         s.callee = m_facts[size_t(d)].sub;
         s.exprs = std::move(args);
+        s.alsoBlocks = std::move(alsoBlocks);
         out.push_back(std::move(s));
     }
 
@@ -1179,14 +1369,15 @@ private:
             return;
         case CodeNode::Kind::If: {
             CodeStatement s = stmt(CodeStatement::Kind::If, n.block);
-            const CodeExpr c = condition(n.block, &s);
+            const CodeExpr c = testCondition(n.test, n.block, &s);
+            s.alsoBlocks = furtherTests(n.test, n.block);
             CodeStatements yes = lowerBody(n.bodies[0]);
             CodeStatements no = lowerBody(n.bodies[1]);
             if (yes.empty() && no.empty())
                 return;
             s.branchBlocks.push_back(n.block);
             if (yes.empty()) {
-                s.exprs.push_back(negate(c));
+                s.exprs.push_back(opposite(n.test, n.block, c, &s));
                 s.bodies.push_back(std::move(no));
             } else {
                 s.exprs.push_back(c);
@@ -1202,10 +1393,10 @@ private:
             return;
         case CodeNode::Kind::While: {
             CodeStatement owner;
-            CodeExpr c = condition(n.block, &owner);
+            CodeExpr c = testCondition(n.test, n.block, &owner);
             if (!n.whileYes)
-                c = negate(c);
-            shapeLoop(lowerBody(n.bodies[0]), &c, n.block, out);
+                c = opposite(n.test, n.block, c, &owner);
+            shapeLoop(lowerBody(n.bodies[0]), &c, n.block, out, furtherTests(n.test, n.block));
             if (owner.mark != CodeStatement::Mark::None) {
                 for (CodeStatement &s : out)
                     if (s.block == n.block && isLoop(s) && s.note.isEmpty()) {
@@ -1375,12 +1566,17 @@ private:
         return true;
     }
 
-    void shapeLoop(CodeStatements body, const CodeExpr *top, int topBlock, CodeStatements &out)
+    // also: the further decisions of the joined test at the top.
+    void shapeLoop(CodeStatements body, const CodeExpr *top, int topBlock, CodeStatements &out,
+                   std::vector<int> also = {})
     {
         bool hasCond = top != nullptr;
         CodeExpr cond = top ? *top : CodeExpr();
         int condBlock = topBlock;
-        std::vector<int> also;
+        // A test that becomes the loop's condition takes the further decisions it stands for along.
+        auto takeTests = [&also](const CodeStatement &test) {
+            also.insert(also.end(), test.alsoBlocks.begin(), test.alsoBlocks.end());
+        };
         const bool exits = replaceExits(body);
         stripTailContinue(body);
         // Tests at the top that leave the loop are part of its condition.
@@ -1399,6 +1595,7 @@ private:
                 cond = stay;
                 condBlock = body[0].block;
             }
+            takeTests(body[0]);
             hasCond = true;
             body = std::move(other);
             stripTailContinue(body);
@@ -1427,6 +1624,7 @@ private:
                 for (int b : body.back().branchBlocks)
                     if (b >= 0 && b != loop.block)
                         also.push_back(b);
+                takeTests(body.back());
                 loop.bodies.push_back(std::move(before));
                 place(std::move(loop));
                 return;
@@ -1437,6 +1635,7 @@ private:
                 const CodeStatement &t = body.back();
                 if (other.empty()) {
                     // The test at the bottom.
+                    takeTests(t);
                     CodeStatement loop = stmt(CodeStatement::Kind::Repeat, t.block);
                     loop.exprs.push_back(brk == 0 ? t.exprs[0] : negate(t.exprs[0]));
                     loop.bodies.push_back(std::move(before));
@@ -1447,6 +1646,7 @@ private:
                     // The test in the middle after a few blocks: they go before the loop and again
                     // at the end of its body.
                     const int testBlock = t.block;
+                    takeTests(t);
                     CodeStatement loop = stmt(CodeStatement::Kind::While, testBlock);
                     loop.exprs.push_back(brk == 0 ? negate(t.exprs[0]) : t.exprs[0]);
                     CodeStatements inner = std::move(other);
@@ -2010,7 +2210,7 @@ private:
             std::vector<char> allowed(size_t(m_flow.size()), 1);
             if (!splitOnce(allowed, budget, copied) || budget < 0)
                 break;
-            CodeBody b = CodeStructure::build(m_flow);
+            CodeBody b = CodeStructure::build(m_flow, true);
             if (!hasDispatch(b)) {
                 structure = std::move(b);
                 QStringList tags;
@@ -2088,9 +2288,17 @@ private:
         m_origin.resize(size_t(m_flow.size()));
         for (int i = 0; i < m_flow.size(); ++i)
             m_origin[size_t(i)] = i;
-        CodeBody structure = m_p.charts()[size_t(c)].body;
+        CodeBody structure = CodeStructure::build(m_flow, true);
         copyToNest(structure);
         CodeStatements body = lowerBody(structure);
+        // The copies of what the caller handed over are the parameters themselves.
+        body.erase(std::remove_if(body.begin(), body.end(),
+                                  [&f](const CodeStatement &st) {
+                                      return st.kind == CodeStatement::Kind::Assign
+                                          && std::any_of(f.bindings.begin(), f.bindings.end(),
+                                                         [&st](const Binding &b) { return b.block == st.block; });
+                                  }),
+                   body.end());
         stripTailExits(body);
         body = guardExits(body);
         if (m_endFlag >= 0)
@@ -2110,6 +2318,12 @@ private:
         mapCopies(body);
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];
         s.body = std::move(body);
+        declare(s);
+    }
+
+    // Its parameters, then every other variable its statements name.
+    static void declare(CodeSubprogram &s)
+    {
         std::set<int> used;
         collectVariables(s.body, true, used);
         s.declared = s.params;
@@ -2117,6 +2331,35 @@ private:
             if (v >= 0 && std::find(s.declared.begin(), s.declared.end(), v) == s.declared.end())
                 s.declared.push_back(v);
         std::sort(s.declared.begin() + long(s.params.size()), s.declared.end());
+    }
+
+    // Once the called charts take their arguments as parameters, a Param that nothing reads any
+    // more is not written either (at the top of a body, where the import puts it): the value a
+    // caller gave it only made the variable exist.
+    void dropUnreadParam()
+    {
+        if (m_pv < 0)
+            return;
+        bool bound = false;
+        for (const ChartFacts &f : m_facts)
+            for (const Binding &b : f.bindings)
+                bound = bound || b.source == m_pv;
+        if (!bound)
+            return;
+        for (const CodeSubprogram &s : m_out.m_subprograms)
+            if (std::find(s.params.begin(), s.params.end(), m_pv) != s.params.end() || readsVar(s.body, m_pv))
+                return;
+        for (CodeSubprogram &s : m_out.m_subprograms) {
+            s.body.erase(std::remove_if(s.body.begin(), s.body.end(),
+                                        [this](const CodeStatement &st) {
+                                            return st.kind == CodeStatement::Kind::Assign && st.target == m_pv
+                                                && st.mark == CodeStatement::Mark::None
+                                                && (st.exprs[0].kind == CodeExpr::Kind::Number
+                                                    || st.exprs[0].kind == CodeExpr::Kind::Text);
+                                        }),
+                         s.body.end());
+            declare(s);
+        }
     }
 
     const ChartProgram &m_p;

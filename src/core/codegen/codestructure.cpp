@@ -5,6 +5,9 @@
 // first block, a Break only where it leads to the block after that loop. Whatever the walk cannot
 // place that way (a block it would have to write twice, a jump out of two loops) makes the part
 // around it a loop over block numbers, which can follow any lines.
+//
+// Joined tests are found first: the chain of decisions becomes one decision with two lines out,
+// and the walk sees the graph with each chain in its place.
 #include "codegen/codestructure.h"
 
 #include "codegen/flowgraph.h"
@@ -28,10 +31,26 @@ constexpr int kBranchSizeLimit = 400;
 class Structurer
 {
 public:
-    explicit Structurer(const FlowGraph &g)
+    Structurer(const FlowGraph &g, bool joinTests)
         : m_g(g)
         , m_n(g.size())
     {
+        m_yes.assign(size_t(m_n), -1);
+        m_no.assign(size_t(m_n), -1);
+        m_test.resize(size_t(m_n));
+        m_absorbed.assign(size_t(m_n), 0);
+        for (int i = 0; i < m_n; ++i) {
+            const FlowNode &fn = m_g.node(i);
+            if (!ActionTable::isDecision(fn.kind))
+                continue;
+            const FlowEdge &ey = fn.route[FlowGraph::Yes];
+            const FlowEdge &en = fn.route[FlowGraph::No];
+            m_yes[size_t(i)] = ey.kind == FlowEdge::Kind::Node ? ey.target : -1;
+            m_no[size_t(i)] = en.kind == FlowEdge::Kind::Node ? en.target : -1;
+            m_test[size_t(i)] = CodeTest::decision(i);
+        }
+        if (joinTests)
+            joinChains();
     }
 
     CodeBody run()
@@ -57,13 +76,95 @@ private:
         const Ctx *outer;  // enclosing loop
     };
 
+    // ---- joined tests --------------------------------------------------------------------------
+
+    // Folds each chain of decisions into its first decision, until no chain is left: the
+    // decisions folded in are reached only through it, and the joined test still has two lines.
+    void joinChains()
+    {
+        std::vector<int> preds(size_t(m_n), 0);
+        preds[0] = 1; // the run enters there
+        for (int i = 0; i < m_n; ++i)
+            for (int w : m_g.successors(i))
+                ++preds[size_t(w)];
+        auto open = [&](int v) {
+            return v >= 0 && ActionTable::isDecision(m_g.node(v).kind) && !m_absorbed[size_t(v)] && m_yes[size_t(v)] >= 0
+                && m_no[size_t(v)] >= 0 && m_yes[size_t(v)] != m_no[size_t(v)];
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int h = 0; h < m_n; ++h) {
+                auto inner = [&](int v) { return v != h && open(v) && preds[size_t(v)] == 1; };
+                // And: h's "Ναι" leads to the next decision, both share h's "Όχι"; Or the other way.
+                auto fold = [&](CodeTest::Kind kind) {
+                    std::vector<int> &on = kind == CodeTest::Kind::And ? m_yes : m_no;
+                    std::vector<int> &off = kind == CodeTest::Kind::And ? m_no : m_yes;
+                    const int v = on[size_t(h)];
+                    const int shared = off[size_t(h)];
+                    if (!inner(v) || (off[size_t(v)] != shared && on[size_t(v)] != shared))
+                        return false;
+                    // The next decision's line to the shared place says which of its answers counts.
+                    const bool swapped = on[size_t(v)] == shared;
+                    CodeTest second = swapped ? CodeTest::negation(m_test[size_t(v)]) : m_test[size_t(v)];
+                    m_test[size_t(h)] = CodeTest::join(kind, m_test[size_t(h)], std::move(second));
+                    on[size_t(h)] = swapped ? off[size_t(v)] : on[size_t(v)];
+                    m_absorbed[size_t(v)] = 1;
+                    --preds[size_t(shared)];
+                    return true;
+                };
+                while (open(h) && (fold(CodeTest::Kind::And) || fold(CodeTest::Kind::Or)))
+                    changed = true;
+            }
+        }
+        // A joined test is read the way round that needs fewer ΟΧΙ; when both need as many, the
+        // way whose "yes" goes on forward rather than back to a block drawn before it, else
+        // with the block drawn first (the import draws "ΤΟΤΕ" and a loop's body first): "ΟΧΙ a
+        // Η b" rather than "a ΚΑΙ ΟΧΙ b" with the lines the other way round.
+        for (int h = 0; h < m_n; ++h) {
+            CodeTest &t = m_test[size_t(h)];
+            if (m_absorbed[size_t(h)] || t.kind == CodeTest::Kind::Decision)
+                continue;
+            CodeTest other = CodeTest::negation(t);
+            const int was = t.negations();
+            const int would = other.negations();
+            const int yes = m_yes[size_t(h)];
+            const int no = m_no[size_t(h)];
+            const bool turn = (yes < h) != (no < h) ? yes < h : no < yes;
+            if (would < was || (would == was && turn)) {
+                t = std::move(other);
+                std::swap(m_yes[size_t(h)], m_no[size_t(h)]);
+            }
+        }
+    }
+
+    // The nodes the routes of node i lead to, a joined test's two lines for its first decision
+    // and none for the decisions folded into it.
+    std::vector<int> successorsOf(int i) const
+    {
+        if (m_absorbed[size_t(i)])
+            return {};
+        if (!ActionTable::isDecision(m_g.node(i).kind))
+            return m_g.successors(i);
+        std::vector<int> out;
+        for (int t : {m_yes[size_t(i)], m_no[size_t(i)]})
+            if (t >= 0)
+                out.push_back(t);
+        return out;
+    }
+
+    // The node route Yes / No of decision d leads to (-1: nowhere), its chain's lines when joined.
+    int target(int d, int route) const
+    {
+        return route == FlowGraph::Yes ? m_yes[size_t(d)] : m_no[size_t(d)];
+    }
+
     // ---- analysis: order, dominators, loops ---------------------------------------------------
 
     void analyse()
     {
         m_succ.resize(size_t(m_n));
         for (int i = 0; i < m_n; ++i)
-            m_succ[size_t(i)] = m_g.successors(i);
+            m_succ[size_t(i)] = successorsOf(i);
 
         // Reverse postorder of an iterative depth-first walk.
         std::vector<int> post;
@@ -366,11 +467,8 @@ private:
     // Writes the If of decision d into out; returns the block the body goes on with (-1: none).
     int decision(int d, int stop, const Ctx *ctx, CodeBody &out, bool &reached)
     {
-        const FlowNode &fn = m_g.node(d);
-        const FlowEdge &ey = fn.route[FlowGraph::Yes];
-        const FlowEdge &en = fn.route[FlowGraph::No];
-        const int y = ey.kind == FlowEdge::Kind::Node ? ey.target : -1;
-        const int no = en.kind == FlowEdge::Kind::Node ? en.target : -1;
+        const int y = target(d, FlowGraph::Yes);
+        const int no = target(d, FlowGraph::No);
 
         JoinInfo join = findJoin(y, no, stop, ctx);
         int j = join.node;
@@ -384,6 +482,7 @@ private:
         };
 
         CodeNode ifNode = node(CodeNode::Kind::If, d);
+        ifNode.test = m_test[size_t(d)];
         if (j >= 0) {
             bool ry = false;
             bool rn = false;
@@ -505,6 +604,7 @@ private:
             if (breakOnYes || breakOnNo) {
                 loop.kind = CodeNode::Kind::While;
                 loop.block = test.block;
+                loop.test = test.test;
                 loop.whileYes = breakOnNo;
                 body.erase(body.begin(), body.begin() + long(t) + 1);
                 loop.bodies.push_back(std::move(body));
@@ -548,15 +648,17 @@ private:
         CodeNode d = node(CodeNode::Kind::Dispatch, entry);
         auto transfer = [&](int from, int route) -> CodeNode {
             const FlowEdge &e = m_g.node(from).route[route];
-            if (e.kind != FlowEdge::Kind::Node)
+            const int to = route == FlowGraph::Any ? (e.kind == FlowEdge::Kind::Node ? e.target : -1) : target(from, route);
+            if (to < 0)
                 return dead(from, route);
-            return node(isBoundary(e.target, stop, ctx) ? CodeNode::Kind::Leave : CodeNode::Kind::Goto, e.target);
+            return node(isBoundary(to, stop, ctx) ? CodeNode::Kind::Leave : CodeNode::Kind::Goto, to);
         };
         for (int v : region) {
             CodeBody body;
             const FlowNode &fn = m_g.node(v);
             if (ActionTable::isDecision(fn.kind)) {
                 CodeNode test = node(CodeNode::Kind::If, v);
+                test.test = m_test[size_t(v)];
                 test.bodies.push_back({transfer(v, FlowGraph::Yes)});
                 test.bodies.push_back({transfer(v, FlowGraph::No)});
                 body.push_back(std::move(test));
@@ -591,6 +693,9 @@ private:
     std::vector<char> m_visited;          // written already
     std::vector<int> m_trail;             // order of the marks, for rolling back
     std::vector<int> m_tag;               // scratch of findJoin: which branches reached a node
+    std::vector<int> m_yes, m_no;         // per decision: where "Ναι" / "Όχι" lead (its chain's, joined)
+    std::vector<CodeTest> m_test;         // per decision: what it tests (its chain, joined)
+    std::vector<char> m_absorbed;         // decisions folded into the joined test of another
 };
 
 } // namespace
@@ -604,9 +709,63 @@ bool CodeStructure::endsFlow(const FlowGraph &graph, int node)
     return n.kind == ActionKind::Function && !n.builtin && n.route[FlowGraph::Any].kind != FlowEdge::Kind::Node;
 }
 
-CodeBody CodeStructure::build(const FlowGraph &graph)
+CodeBody CodeStructure::build(const FlowGraph &graph, bool joinTests)
 {
-    return Structurer(graph).run();
+    return Structurer(graph, joinTests).run();
+}
+
+CodeTest CodeTest::decision(int block)
+{
+    CodeTest t;
+    t.block = block;
+    return t;
+}
+
+CodeTest CodeTest::join(Kind kind, CodeTest a, CodeTest b)
+{
+    // a ΚΑΙ (b ΚΑΙ c) asks what (a ΚΑΙ b) ΚΑΙ c asks, in the same order: written without brackets.
+    if (b.kind == kind) {
+        CodeTest left = join(kind, std::move(a), std::move(b.args[0]));
+        return join(kind, std::move(left), std::move(b.args[1]));
+    }
+    CodeTest t;
+    t.kind = kind;
+    t.args.push_back(std::move(a));
+    t.args.push_back(std::move(b));
+    return t;
+}
+
+CodeTest CodeTest::negation(CodeTest a)
+{
+    // ΟΧΙ goes down to the decisions (De Morgan), where the program writes it.
+    if (a.kind == Kind::Not)
+        return std::move(a.args[0]);
+    if (a.kind == Kind::And || a.kind == Kind::Or)
+        return join(a.kind == Kind::And ? Kind::Or : Kind::And, negation(std::move(a.args[0])),
+                    negation(std::move(a.args[1])));
+    CodeTest t;
+    t.kind = Kind::Not;
+    t.args.push_back(std::move(a));
+    return t;
+}
+
+int CodeTest::negations() const
+{
+    int n = kind == Kind::Not ? 1 : 0;
+    for (const CodeTest &a : args)
+        n += a.negations();
+    return n;
+}
+
+std::vector<int> CodeTest::blocks() const
+{
+    if (kind == Kind::Decision)
+        return {block};
+    std::vector<int> out;
+    for (const CodeTest &a : args)
+        for (int b : a.blocks())
+            out.push_back(b);
+    return out;
 }
 
 } // namespace brenvo

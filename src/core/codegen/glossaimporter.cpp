@@ -739,6 +739,7 @@ ExprPtr Importer::andExpr(int depth)
     return e;
 }
 
+// ΟΧΙ binds closer than ΚΑΙ and Η: "ΟΧΙ α > 1 ΚΑΙ β" is "(ΟΧΙ (α > 1)) ΚΑΙ β".
 ExprPtr Importer::notExpr(int depth)
 {
     if (isKey("ΟΧΙ")) {
@@ -746,7 +747,9 @@ ExprPtr Importer::notExpr(int depth)
         e->kind = Expr::Unary;
         e->text = QStringLiteral("ΟΧΙ");
         e->line = next().line;
-        e->args.push_back(expression(depth));
+        if (depth + 1 > GlossaImporter::kMaxDepth)
+            fail(e->line, QStringLiteral("πολύ βαθιά φωλιασμένη έκφραση"));
+        e->args.push_back(notExpr(depth + 1));
         return e;
     }
     return comparison(depth);

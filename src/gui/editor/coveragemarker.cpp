@@ -73,7 +73,8 @@ void CoverageMarker::show(const SubmissionResult &result, bool cancelled)
         auto *mark = new CoverageMarkItem(c.ran ? CoverageMarkItem::Kind::Ran : CoverageMarkItem::Kind::NotRun, c.tag,
                                           false, m_layer);
         mark->overBlock(QRectF(BlockItem::displayCoordinate(b->shapeLeft()), BlockItem::displayCoordinate(b->shapeTop()),
-                               b->shapeWidth(), b->shapeHeight()));
+                               b->shapeWidth(), b->shapeHeight()),
+                         b->Shape());
         mark->setToolTip(c.ran ? c.symbol : Coverage::notRunText(c.symbol));
         if (!c.decision || !c.ran)
             continue;

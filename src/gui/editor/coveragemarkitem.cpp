@@ -1,6 +1,8 @@
 // Coverage marks.
 #include "editor/coveragemarkitem.h"
 
+#include "model/blockoutline.h"
+
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -35,10 +37,30 @@ QColor CoverageMarkItem::untriedColour()
     return QColor(210, 0, 0);
 }
 
-void CoverageMarkItem::overBlock(const QRectF &element)
+void CoverageMarkItem::overBlock(const QRectF &element, int shape)
 {
     prepareGeometryChange();
     m_rect = element;
+    const BlockOutline o = BlockOutline::of(shape, int(element.width()), int(element.height()));
+    QPainterPath path;
+    switch (o.kind) {
+    case BlockOutline::Kind::Ellipse:
+        path.addEllipse(o.centre, o.rx, o.ry);
+        break;
+    case BlockOutline::Kind::Polygon: {
+        QPolygonF polygon;
+        for (const QPoint &v : o.vertices)
+            polygon << QPointF(v);
+        path.addPolygon(polygon);
+        path.closeSubpath();
+        break;
+    }
+    case BlockOutline::Kind::Box:
+    case BlockOutline::Kind::None:
+        path.addRect(QRectF(0, 0, element.width(), element.height()));
+        break;
+    }
+    m_outline = path.translated(element.topLeft());
 }
 
 void CoverageMarkItem::overLine(const QPointF &p1, const QPointF &p2, const QRectF &label)
@@ -86,7 +108,7 @@ void CoverageMarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     case Kind::Ran: {
         QColor wash = ranColour();
         wash.setAlpha(60);
-        painter->fillRect(m_rect, wash);
+        painter->fillPath(m_outline, wash);
         painter->setPen(QPen(ranColour(), kFrame));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(m_rect.adjusted(-half, -half, half, half));
@@ -98,8 +120,12 @@ void CoverageMarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
         painter->drawRect(m_rect.adjusted(-half, -half, half, half));
         break;
     case Kind::Untaken:
+        // The label stays readable: the dashes stop at its frame.
+        if (!m_rect.isEmpty())
+            painter->setClipRegion(QRegion(boundingRect().toAlignedRect()) - QRegion(m_rect.toAlignedRect()));
         painter->setPen(QPen(untriedColour(), kLineWidth, Qt::DashLine, Qt::FlatCap));
         painter->drawLine(m_p1, m_p2);
+        painter->setClipping(false);
         if (!m_rect.isEmpty()) {
             painter->setPen(QPen(untriedColour(), kFrame));
             painter->setBrush(Qt::NoBrush);

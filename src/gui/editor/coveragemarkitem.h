@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QPainterPath>
 #include <QString>
 
 namespace brenvo {
@@ -27,8 +28,9 @@ public:
     QString tag() const { return m_tag; }
     bool yes() const { return m_yes; }
 
-    // Lies over the block element at element (canvas pixels).
-    void overBlock(const QRectF &element);
+    // Lies over the block element at element (canvas pixels) whose outline has shape code shape
+    // (the wash fills the outline, the frame goes round the element).
+    void overBlock(const QRectF &element, int shape);
     // Lies along the line from p1 to p2, framing its label at label (empty: no label shown).
     void overLine(const QPointF &p1, const QPointF &p2, const QRectF &label);
 
@@ -44,6 +46,7 @@ private:
     QString m_tag;
     bool m_yes;
     QRectF m_rect;  // the block element, or the label of the line
+    QPainterPath m_outline; // the block's outline, canvas pixels
     QPointF m_p1;   // the line's segment (Untaken)
     QPointF m_p2;
 };

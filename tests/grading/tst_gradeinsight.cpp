@@ -408,6 +408,30 @@ private slots:
         QCOMPARE(four.out, one.out);
         const QString jsonl = dir.filePath("r.jsonl");
         QCOMPARE(testing::grade(QStringList{"run", packDir, "--jobs", "3", "--out", jsonl} + files).exit, 0);
+        // Each line reads back as it was written, the failing charts' sketches with it.
+        const QList<QByteArray> written = testing::readAll(jsonl).split('\n');
+        QCOMPARE(written.size(), 5);
+        for (const QByteArray &line : written.mid(0, 4)) {
+            SubmissionResult back;
+            QVERIFY(JsonlWriter::parse(line, back));
+            QCOMPARE(JsonlWriter::line(back), line + '\n');
+            QCOMPARE(back.sketch.known, !line.contains("\"submission\":\"right\""));
+            QVERIFY(back.solutionCoverage.known);
+        }
+        // A sketch read from a file is outside input: numbers out of a chart's range are
+        // brought into it, rows of another shape left out.
+        SubmissionResult hostile;
+        QVERIFY(JsonlWriter::parse("{\"submission\":\"h\",\"tests\":[],\"chart\":{\"blocks\":[[\"a\",2,1e300,-1e300,-5,70000,"
+                                   "99999999,0,0,\"\",\"x\",7],[\"short\"]],\"lines\":[[\"a\",\"a\"]]}}",
+                                   hostile));
+        QCOMPARE(int(hostile.sketch.blocks.size()), 1);
+        QCOMPARE(hostile.sketch.blocks[0].left, 32767);
+        QCOMPARE(hostile.sketch.blocks[0].top, -32768);
+        QCOMPARE(hostile.sketch.blocks[0].width, 0);
+        QCOMPARE(hostile.sketch.blocks[0].height, 32767);
+        QCOMPARE(hostile.sketch.blocks[0].fill, 0xFFFFFF);
+        QCOMPARE(int(hostile.sketch.blocks[0].mark), 2);
+        QVERIFY(hostile.sketch.lines.empty());
         const testing::GradeResult merged = testing::grade({"merge", jsonl, "--format", "html"});
         QCOMPARE(merged.exit, 0);
         QCOMPARE(merged.out, one.out);
@@ -451,6 +475,9 @@ private slots:
         // Every svg opened is closed: a caption cannot end the picture early.
         QCOMPARE(html.count("<svg"), 3);
         QCOMPARE(html.count("</svg>"), 3);
+        // The pictures' clip paths keep their ids apart on the page.
+        QVERIFY(html.contains("id=\"c1-clip1\"") && html.contains("id=\"c3-clip1\""));
+        QCOMPARE(html.count("id=\"c2-clip1\""), 1);
     }
 };
 

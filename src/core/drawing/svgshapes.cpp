@@ -105,7 +105,7 @@ void SvgShapes::endGroup()
 
 void SvgShapes::beginClip(const QRectF &rect)
 {
-    const QString id = QStringLiteral("clip%1").arg(++m_clipCount);
+    const QString id = m_idPrefix + QStringLiteral("clip%1").arg(++m_clipCount);
     m_xml.writeStartElement(QStringLiteral("clipPath"));
     m_xml.writeAttribute(QStringLiteral("id"), id);
     m_xml.writeEmptyElement(QStringLiteral("rect"));

@@ -38,6 +38,8 @@ public:
     };
 
     explicit SvgShapes(QIODevice &out);
+    // Begins the ids of clip paths, so that pictures on one page keep their ids apart.
+    void setIdPrefix(const QString &prefix) { m_idPrefix = prefix; }
 
     QXmlStreamWriter &xml() { return m_xml; }
 
@@ -71,6 +73,7 @@ private:
 
     QXmlStreamWriter m_xml; // the document being written
     int m_clipCount = 0;    // clip paths written so far, for their ids
+    QString m_idPrefix;     // see setIdPrefix
 };
 
 } // namespace brenvo

@@ -107,7 +107,7 @@ void ChartSketch::clamp()
     }
 }
 
-QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title) const
+QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, const QString &idPrefix) const
 {
     constexpr int kMargin = 8;
     QHash<QString, const Block *> byTag;
@@ -125,6 +125,7 @@ QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title) cons
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     SvgShapes svg(buffer);
+    svg.setIdPrefix(idPrefix);
     svg.beginDocument(std::ceil(box.width() * scale), std::ceil(box.height() * scale),
                       QStringLiteral("%1 %2 %3 %4")
                           .arg(SvgShapes::number(box.x()), SvgShapes::number(box.y()), SvgShapes::number(box.width()),

@@ -55,7 +55,8 @@ struct ChartSketch {
 
     // An svg element (no XML prolog) at most maxWidth x maxHeight pixels, the whole chart
     // scaled into it; each marked block and each untaken branch carries its sentence as title.
-    QString svg(int maxWidth, int maxHeight, const QString &title) const;
+    // idPrefix begins its ids (several pictures on one page).
+    QString svg(int maxWidth, int maxHeight, const QString &title, const QString &idPrefix) const;
     // A block's caption on one line.
     static QString symbolOf(const Block &block);
 };

@@ -127,7 +127,7 @@ void HtmlWriter::write(const SubmissionResult &r)
         }
     }
     if (r.sketch.known && ++m_sketchCount <= kMaxSketches)
-        m_sketches += QStringLiteral("<figure>\n") + r.sketch.svg(260, 360, r.submission)
+        m_sketches += QStringLiteral("<figure>\n") + r.sketch.svg(260, 360, r.submission, QStringLiteral("c%1-").arg(m_sketchCount))
             + QStringLiteral("<figcaption>") + escape(r.submission) + QStringLiteral("</figcaption>\n</figure>\n");
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace brenvo {
 
@@ -167,8 +168,10 @@ void JsonlWriter::parseSketch(const QJsonObject &o, ChartSketch &k)
     // kept in the ranges a chart holds, the counts within a sketch's.
     k = ChartSketch();
     k.known = true;
+    // Bounded as a double first: a huge number does not fit the integer it becomes.
     auto number = [](const QJsonValue &v, qint64 low, qint64 high) {
-        return qBound(low, qint64(v.toDouble()), high);
+        const double d = v.toDouble();
+        return std::isfinite(d) ? qint64(qBound(double(low), d, double(high))) : low;
     };
     for (const QJsonValue &v : o.value(QStringLiteral("blocks")).toArray()) {
         const QJsonArray a = v.toArray();

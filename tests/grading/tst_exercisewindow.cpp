@@ -343,7 +343,7 @@ void TestExerciseWindow::f7MarksWhatTheTestsRanUntilTheNextEditOrRun()
         }
         return out;
     };
-    const QStringList expected{"ran id1", "ran id2", "ran id3", "untaken id3 Όχι", "ran id4", "not run id5", "ran id6"};
+    const QStringList expected{"ran id1", "ran id2", "ran id3", "ran id4", "not run id5", "ran id6", "untaken id3 Όχι"};
     QCOMPARE(described(), expected);
     for (const CoverageMarkItem *m : marker->marks()) {
         QCOMPARE(m->scene(), static_cast<QGraphicsScene *>(ed.window.scene()));
@@ -354,7 +354,7 @@ void TestExerciseWindow::f7MarksWhatTheTestsRanUntilTheNextEditOrRun()
             QVERIFY2(m->toolTip().endsWith(QStringLiteral("δεν εκτελέστηκε ποτέ")), qPrintable(m->toolTip()));
     }
     // What the canvas shows under the untaken branch's middle is its mark.
-    const CoverageMarkItem *untaken = marker->marks().at(3);
+    const CoverageMarkItem *untaken = marker->marks().back();
     const QPointF middle = untaken->boundingRect().center();
     bool found = false;
     for (QGraphicsItem *item : ed.window.scene()->items(middle))

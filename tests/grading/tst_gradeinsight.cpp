@@ -26,6 +26,9 @@ namespace {
 const QString kSumBlocks = "START;INPUT,n?,n;DEFINITION,s,0;DEFINITION,i,1;INTERSECTION;IF_LESS_EQUAL,i,n;"
                            "ADD,s,i,s;ADD,i,1,i;OUTPUT,s =,s;STOP";
 const QString kSumLines = "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;8>5;6>9:Όχι;9>10";
+// Tells whether a number is positive.
+const QString kSignBlocks = "START;INPUT,x?,x;IF_GREATER,x,0;OUTPUT,θετικός;OUTPUT,όχι θετικός;STOP";
+const QString kSignLines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
 
 // A pack folder: pack.toml, solution.brv and one sample test whose expected output is the
 // solution's own.
@@ -142,8 +145,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString packDir = dir.filePath("pack");
-        const QString blocks = "START;INPUT,x?,x;IF_GREATER,x,0;OUTPUT,θετικός;OUTPUT,όχι θετικός;STOP";
-        const QString lines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
+        const QString blocks = kSignBlocks;
+        const QString lines = kSignLines;
         QVERIFY(writeSolvedPack(packDir, blocks, lines, {"5\n", "7\n"}));
         ExercisePack pack;
         PackError e;
@@ -385,8 +388,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString packDir = dir.filePath("pack");
-        const QString blocks = "START;INPUT,x?,x;IF_GREATER,x,0;OUTPUT,θετικός;OUTPUT,όχι θετικός;STOP";
-        const QString lines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
+        const QString blocks = kSignBlocks;
+        const QString lines = kSignLines;
         QVERIFY(writeSolvedPack(packDir, blocks, lines, {"5\n", "-1\n"}));
         const QList<QPair<QString, QString>> subs{
             {"right", blocks},

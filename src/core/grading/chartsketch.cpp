@@ -79,19 +79,12 @@ ChartSketch ChartSketch::of(const Document &doc, const Coverage &coverage)
             break;
         s.lines.push_back(Line{l->sFrom(), l->sTo(), l->sCaption(), false});
     }
-    // A branch is marked only where its decision ran: a decision never run is marked itself.
     const std::vector<cLine *> &all = doc.theLineCollection.lines();
-    for (const Coverage::Block &c : coverage.blocks) {
-        if (!c.decision || !c.ran)
-            continue;
-        for (const bool yes : {true, false}) {
-            if (yes ? c.yes : c.no)
-                continue;
-            const cLine *line = Coverage::branchLine(doc.theLineCollection, c.tag, yes);
-            for (size_t i = 0; i < all.size() && i < s.lines.size(); ++i)
-                if (all[i] == line)
-                    s.lines[i].untaken = true;
-        }
+    for (const Coverage::Branch &branch : coverage.untakenBranches()) {
+        const cLine *line = Coverage::branchLine(doc.theLineCollection, branch.block->tag, branch.yes);
+        for (size_t i = 0; i < all.size() && i < s.lines.size(); ++i)
+            if (all[i] == line)
+                s.lines[i].untaken = true;
     }
     s.clamp();
     return s;

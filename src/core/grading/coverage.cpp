@@ -103,6 +103,21 @@ QStringList Coverage::missedTags() const
     return tags;
 }
 
+std::vector<Coverage::Branch> Coverage::untakenBranches() const
+{
+    // A decision never run is not counted here: it is missed itself.
+    std::vector<Branch> out;
+    for (const Block &b : blocks) {
+        if (!b.decision || !b.ran)
+            continue;
+        if (!b.yes)
+            out.push_back(Branch{&b, true});
+        if (!b.no)
+            out.push_back(Branch{&b, false});
+    }
+    return out;
+}
+
 QString Coverage::notRunText(const QString &symbol)
 {
     return QStringLiteral("το \"%1\" δεν εκτελέστηκε ποτέ").arg(symbol);

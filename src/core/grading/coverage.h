@@ -43,6 +43,12 @@ struct Coverage {
     QStringList untried() const;
     // The tags of the blocks no test ran.
     QStringList missedTags() const;
+    // A branch of a decision that ran, none of whose runs took the branch.
+    struct Branch {
+        const Block *block; // the decision
+        bool yes;           // its "Ναι" branch (else "Όχι")
+    };
+    std::vector<Branch> untakenBranches() const;
 
     // The blocks of solution (a coverage of another chart), each marked as its counterpart in
     // this chart ran: first blocks of the same action with the same parameters (blanks and

@@ -4,6 +4,7 @@
 #include "editor/blockitem.h"
 #include "editor/chartscene.h"
 #include "editor/coveragemarkitem.h"
+#include "editor/linepartitem.h"
 #include "editor/overlaylayer.h"
 #include "exercise/exercisechecker.h"
 #include "exercise/exercisecommands.h"
@@ -14,8 +15,6 @@
 #include "model/cline.h"
 #include "project/document.h"
 #include "run/runcontroller.h"
-
-#include <cmath>
 
 namespace brenvo {
 
@@ -76,23 +75,16 @@ void CoverageMarker::show(const SubmissionResult &result, bool cancelled)
                                b->shapeWidth(), b->shapeHeight()),
                          b->Shape());
         mark->setToolTip(c.ran ? c.symbol : Coverage::notRunText(c.symbol));
-        if (!c.decision || !c.ran)
+    }
+    for (const Coverage::Branch &b : result.coverage.untakenBranches()) {
+        const cLine *line = Coverage::branchLine(m_doc.theLineCollection, b.block->tag, b.yes);
+        if (!line || !line->geometry().placed)
             continue;
-        for (const bool yes : {true, false}) {
-            if (yes ? c.yes : c.no)
-                continue;
-            const cLine *line = Coverage::branchLine(m_doc.theLineCollection, c.tag, yes);
-            if (!line || !line->geometry().placed)
-                continue;
-            const LineGeometry &g = line->geometry();
-            QRectF label;
-            if (g.labelVisible && g.labelPlaced)
-                label = QRectF(std::floor(g.labelTopLeft.x() + 0.5), std::floor(g.labelTopLeft.y() + 0.5),
-                               std::ceil(g.labelSize.width()), std::ceil(g.labelSize.height()));
-            auto *branch = new CoverageMarkItem(CoverageMarkItem::Kind::Untaken, c.tag, yes, m_layer);
-            branch->overLine(g.p1, g.p2, label);
-            branch->setToolTip(Coverage::untakenText(yes, c.symbol));
-        }
+        const LineGeometry &g = line->geometry();
+        const QRectF label = g.labelVisible && g.labelPlaced ? LinePartItem::labelRect(g) : QRectF();
+        auto *branch = new CoverageMarkItem(CoverageMarkItem::Kind::Untaken, b.block->tag, b.yes, m_layer);
+        branch->overLine(g.p1, g.p2, label);
+        branch->setToolTip(Coverage::untakenText(b.yes, b.block->symbol));
     }
 }
 

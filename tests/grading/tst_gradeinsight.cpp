@@ -476,11 +476,10 @@ private slots:
         QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
         QVERIFY(html.contains("&lt;/svg&gt;&lt;script&gt;alert(1)&lt;/script&gt;"));
         // Every svg opened is closed: a caption cannot end the picture early.
-        QCOMPARE(html.count("<svg"), 3);
-        QCOMPARE(html.count("</svg>"), 3);
-        // The pictures' clip paths keep their ids apart on the page.
-        QVERIFY(html.contains("id=\"c1-clip1\"") && html.contains("id=\"c3-clip1\""));
-        QCOMPARE(html.count("id=\"c2-clip1\""), 1);
+        QCOMPARE(html.count("<svg xmlns"), 3);
+        QCOMPARE(html.count("</svg>"), html.count("<svg"));
+        // The pictures hold no ids, which several on one page would repeat.
+        QVERIFY(!html.contains(" id=\""));
     }
 };
 

@@ -105,7 +105,7 @@ void SvgShapes::endGroup()
 
 void SvgShapes::beginClip(const QRectF &rect)
 {
-    const QString id = m_idPrefix + QStringLiteral("clip%1").arg(++m_clipCount);
+    const QString id = QStringLiteral("clip%1").arg(++m_clipCount);
     m_xml.writeStartElement(QStringLiteral("clipPath"));
     m_xml.writeAttribute(QStringLiteral("id"), id);
     m_xml.writeEmptyElement(QStringLiteral("rect"));
@@ -116,6 +116,19 @@ void SvgShapes::beginClip(const QRectF &rect)
     m_xml.writeEndElement();
     m_xml.writeStartElement(QStringLiteral("g"));
     m_xml.writeAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(id));
+}
+
+void SvgShapes::beginViewport(const QRectF &rect)
+{
+    m_xml.writeStartElement(QStringLiteral("svg"));
+    m_xml.writeAttribute(QStringLiteral("x"), number(rect.x()));
+    m_xml.writeAttribute(QStringLiteral("y"), number(rect.y()));
+    m_xml.writeAttribute(QStringLiteral("width"), number(rect.width()));
+    m_xml.writeAttribute(QStringLiteral("height"), number(rect.height()));
+    m_xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
+                                                        .arg(number(rect.x()), number(rect.y()), number(rect.width()),
+                                                             number(rect.height())));
+    m_xml.writeAttribute(QStringLiteral("overflow"), QStringLiteral("hidden"));
 }
 
 void SvgShapes::paintAttributes(const Pen &pen, const QString &fill)

@@ -38,8 +38,6 @@ public:
     };
 
     explicit SvgShapes(QIODevice &out);
-    // Begins the ids of clip paths, so that pictures on one page keep their ids apart.
-    void setIdPrefix(const QString &prefix) { m_idPrefix = prefix; }
 
     QXmlStreamWriter &xml() { return m_xml; }
 
@@ -52,6 +50,9 @@ public:
     void endGroup();
     // A clip path of rect and a group cut by it; closed by endGroup.
     void beginClip(const QRectF &rect);
+    // A nested svg element over rect, in the same coordinates, cutting what it holds at rect's
+    // edges without an id (pictures on one page cannot clash); closed by endGroup.
+    void beginViewport(const QRectF &rect);
 
     void rect(const QRectF &rect, const Pen &pen, const QString &fill);
     void ellipse(const QPointF &centre, qreal rx, qreal ry, const Pen &pen, const QString &fill);
@@ -73,7 +74,6 @@ private:
 
     QXmlStreamWriter m_xml; // the document being written
     int m_clipCount = 0;    // clip paths written so far, for their ids
-    QString m_idPrefix;     // see setIdPrefix
 };
 
 } // namespace brenvo

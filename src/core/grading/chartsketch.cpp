@@ -3,6 +3,7 @@
 
 #include "drawing/svgshapes.h"
 #include "grading/coverage.h"
+#include "grading/submissionguard.h"
 #include "model/block_collection.h"
 #include "model/blockoutline.h"
 #include "model/cblock.h"
@@ -10,8 +11,10 @@
 #include "model/line_collection.h"
 #include "model/lineroute.h"
 #include "project/document.h"
+#include "project/projectfile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QHash>
 #include <cmath>
 
@@ -100,7 +103,22 @@ void ChartSketch::clamp()
     }
 }
 
-QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, const QString &idPrefix) const
+QString ChartSketch::svg(const QString &path, const QHash<QString, QString> &fills, int maxWidth)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > SubmissionGuard::kMaxChartBytes)
+        return QString();
+    Document doc;
+    doc.setLoadGUI(true); // the blocks keep their places and the lines are routed
+    if (!ProjectFile::load_FILE(doc, path))
+        return QString();
+    const size_t blocks = doc.theBlockCollection.blocks().size();
+    if (blocks == 0 || blocks > size_t(kMaxItems))
+        return QString();
+    return of(doc, Coverage()).svg(maxWidth, 1 << 20, QString(), &fills);
+}
+
+QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, const QHash<QString, QString> *fills) const
 {
     constexpr int kMargin = 8;
     QHash<QString, const Block *> byTag;
@@ -118,7 +136,6 @@ QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, cons
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     SvgShapes svg(buffer);
-    svg.setIdPrefix(idPrefix);
     svg.beginDocument(std::ceil(box.width() * scale), std::ceil(box.height() * scale),
                       QStringLiteral("%1 %2 %3 %4")
                           .arg(SvgShapes::number(box.x()), SvgShapes::number(box.y()), SvgShapes::number(box.width()),
@@ -168,7 +185,7 @@ QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, cons
         const QString note = b.mark == Mark::NotRun ? Coverage::notRunText(symbol) : symbol;
         svg.beginGroup(note, b.mark == Mark::Ran ? QStringLiteral("ran")
                                                  : b.mark == Mark::NotRun ? QStringLiteral("notrun") : QString());
-        svg.beginClip(rectOf(b));
+        svg.beginViewport(rectOf(b));
         QString fill = colourName(b.fill);
         SvgShapes::Pen pen{colourName(b.border), 1, false, QString()};
         if (b.mark == Mark::Ran) {
@@ -178,6 +195,8 @@ QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, cons
             fill = kNotRunFill;
             pen = SvgShapes::Pen{kUntried, 2, false, QStringLiteral("4 3")};
         }
+        if (fills)
+            fill = fills->value(b.tag, QStringLiteral("#ffffff"));
         // A one-pixel outline lies on the pixels right of and below its line, as the canvas draws it.
         const qreal shift = pen.width == 1 ? 0.5 : 1.0;
         const QPointF at(b.left + shift, b.top + shift);

@@ -2,9 +2,12 @@
 // shape, place, colours and captions, each line's ends and caption. Made from a chart read with
 // its canvas geometry, written into the jsonl results and read back, so that a merged report
 // draws the same picture as the run; drawn as inline SVG through the shapes the editor's SVG
-// export writes.
+// export writes. Every text comes from a submission: the XML writer escapes it, and nothing but
+// shapes, groups with titles and text elements is written. The similar page draws its pairs
+// with it too, each block filled with the colour of its match.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -55,8 +58,14 @@ struct ChartSketch {
 
     // An svg element (no XML prolog) at most maxWidth x maxHeight pixels, the whole chart
     // scaled into it; each marked block and each untaken branch carries its sentence as title.
-    // idPrefix begins its ids (several pictures on one page).
-    QString svg(int maxWidth, int maxHeight, const QString &title, const QString &idPrefix) const;
+    // With fills, the blocks are filled with the CSS colour (#rrggbb) fills names for their tag,
+    // white when it names none, whatever their marks. It holds no ids: pictures share a page.
+    QString svg(int maxWidth, int maxHeight, const QString &title,
+                const QHash<QString, QString> *fills = nullptr) const;
+    // The svg element of the chart at path (read as outside input), at most maxWidth pixels
+    // wide, its blocks filled as fills says (see above). Empty when the chart cannot be read,
+    // has no blocks or more than kMaxItems.
+    static QString svg(const QString &path, const QHash<QString, QString> &fills, int maxWidth);
     // A block's caption on one line.
     static QString symbolOf(const Block &block);
 };

@@ -6,7 +6,10 @@
 #include "grading/chartfingerprint.h"
 #include "grading/gradescopebundle.h"
 #include "grading/gradetexts.h"
+#include "grading/htmlwriter.h"
+#include "grading/similarityclusters.h"
 #include "grading/similarityfinder.h"
+#include "grading/similarityreport.h"
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
@@ -120,6 +123,9 @@ int tapVersionOf(const QHash<QString, QString> &values)
     const QString v = values.value(QStringLiteral("--tap-version"), QStringLiteral("13"));
     return v == QLatin1String("13") ? 13 : v == QLatin1String("14") ? 14 : 0;
 }
+
+// The largest pairs file of similar the grading report reads.
+constexpr qint64 kMaxPairsFile = 256 * 1024 * 1024;
 
 bool idLess(const QString &a, const QString &b)
 {
@@ -385,6 +391,12 @@ int GradeCli::grade(const QStringList &args)
     // has been opened and closed by a writer, a point where it is known to be mid-run.
     const QByteArray pause = qgetenv("BRENVO_GRADE_PAUSE");
     std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out, tapVersion);
+    if (auto *html = dynamic_cast<HtmlWriter *>(writer.get()); html && !outPath.isEmpty()) {
+        // The clusters of similar run with the same --out folder.
+        QFile pairs(QFileInfo(outPath).absolutePath() + QLatin1Char('/') + SimilarityClusters::fileName());
+        if (QFileInfo(pairs.fileName()).isFile() && pairs.size() <= kMaxPairsFile && pairs.open(QIODevice::ReadOnly))
+            html->setClusters(SimilarityClusters::of(SimilarityClusters::parse(pairs.readAll())));
+    }
     if (!resume)
         writer->begin(ResultHeader::of(pack));
     size_t done = 0;
@@ -604,13 +616,19 @@ int GradeCli::similar(const QStringList &args)
     SubmissionList submissions;
     if (!readSubmissions(o.positional, o.positionalAt, 0, submissions))
         return kUsage;
+    // With --out, the pairs also go into the pairs file of its folder, for the grading report.
+    const QString pairsPath = outPath.isEmpty() ? QString()
+                                                : QFileInfo(outPath).absolutePath() + QLatin1Char('/') + SimilarityClusters::fileName();
+    const bool pairsApart = !pairsPath.isEmpty() && QFileInfo(outPath).absoluteFilePath() != pairsPath;
     if (!outPath.isEmpty()) {
         InputFiles inputs = submissions.inputs();
         if (!packPath.isEmpty())
             inputs.add(packPath);
-        const QString over = inputs.overwrittenBy(outPath);
-        if (!over.isEmpty())
-            return refuseOverInput(outPath, over);
+        for (const QString &target : pairsApart ? QStringList{outPath, pairsPath} : QStringList{outPath}) {
+            const QString over = inputs.overwrittenBy(target);
+            if (!over.isEmpty())
+                return refuseOverInput(target, over);
+        }
     }
     // The pack's own charts: what it gives everyone and what its solution holds.
     std::vector<quint64> start, solution;
@@ -624,47 +642,67 @@ int GradeCli::similar(const QStringList &args)
     const std::vector<ParallelGrader::Item> items = ParallelGrader::sorted(submissions.items());
     const Grader grader(pack);
     std::vector<SimilarityFinder::Submission> subs(items.size());
-    std::vector<std::thread> threads;
-    const int workers = std::max(1, std::min(jobs, int(items.size())));
-    for (int t = 0; t < workers; ++t)
-        threads.emplace_back([&, t] {
-            for (size_t i = size_t(t); i < items.size(); i += size_t(workers)) {
-                subs[i].id = items[i].id;
-                const QString main = grader.mainChartOf(items[i].path, nullptr);
-                if (main.isEmpty())
-                    continue;
-                const SubmissionGuard guard = grader.guardFor(items[i].path);
-                if (guard.allowsMain(main, nullptr, nullptr))
-                    subs[i].prints = ChartFingerprint::of(main, &guard);
-            }
-        });
-    for (std::thread &t : threads)
-        t.join();
+    std::vector<QString> mains(items.size()); // each submission's main chart, once allowed
+    auto parallel = [&](const std::vector<int> &which, auto body) {
+        std::vector<std::thread> threads;
+        const int workers = std::max(1, std::min(jobs, int(which.size())));
+        for (int t = 0; t < workers; ++t)
+            threads.emplace_back([&, t] {
+                for (size_t k = size_t(t); k < which.size(); k += size_t(workers))
+                    body(size_t(which[k]));
+            });
+        for (std::thread &t : threads)
+            t.join();
+    };
+    std::vector<int> everyone(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        everyone[i] = int(i);
+    parallel(everyone, [&](size_t i) {
+        subs[i].id = items[i].id;
+        const QString main = grader.mainChartOf(items[i].path, nullptr);
+        if (main.isEmpty())
+            return;
+        const SubmissionGuard guard = grader.guardFor(items[i].path);
+        if (guard.allowsMain(main, nullptr, nullptr)) {
+            mains[i] = main;
+            subs[i].prints = ChartFingerprint::of(main, &guard);
+        }
+    });
     const std::vector<SimilarityFinder::Pair> pairs = SimilarityFinder::find(subs, start, solution, minScore, jobs);
 
-    QByteArray bytes;
-    const bool html = outPath.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
-    if (html)
-        bytes = "<!DOCTYPE html>\n<html lang=\"el\"><head><meta charset=\"utf-8\"><title>Όμοιες υποβολές</title></head><body>\n"
-                "<h1>Όμοιες υποβολές</h1>\n<table>\n<tr><th>Υποβολή</th><th>Υποβολή</th><th>Ομοιότητα</th></tr>\n";
-    for (const SimilarityFinder::Pair &p : pairs) {
-        const QString a = subs[size_t(p.a)].id, b = subs[size_t(p.b)].id;
-        const QString score = QString::number(p.score, 'f', 4);
-        if (html)
-            bytes += "<tr><td>" + a.toHtmlEscaped().toUtf8() + "</td><td>" + b.toHtmlEscaped().toUtf8() + "</td><td>"
-                + score.toUtf8() + "</td></tr>\n";
-        else
-            bytes += "{\"a\":" + JsonText::quote(a) + ",\"b\":" + JsonText::quote(b) + ",\"score\":" + score.toUtf8() + "}\n";
+    // The jsonl, each id quoted once.
+    std::vector<QByteArray> quoted(subs.size());
+    for (size_t i = 0; i < subs.size(); ++i)
+        quoted[i] = JsonText::quote(subs[i].id);
+    QByteArray jsonl;
+    for (const SimilarityFinder::Pair &p : pairs)
+        jsonl += "{\"a\":" + quoted[size_t(p.a)] + ",\"b\":" + quoted[size_t(p.b)] + ",\"score\":"
+            + QByteArray::number(p.score, 'f', 4) + "}\n";
+    QByteArray bytes = jsonl;
+    if (outPath.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)) {
+        // The charts of the pairs drawn, with their blocks' labels for the colours.
+        std::vector<SimilarityReport::Chart> charts(subs.size());
+        for (size_t i = 0; i < subs.size(); ++i)
+            charts[i].id = subs[i].id;
+        const std::vector<int> drawn = SimilarityReport::drawn(pairs);
+        parallel(drawn, [&](size_t i) {
+            if (mains[i].isEmpty())
+                return;
+            const SubmissionGuard guard = grader.guardFor(items[i].path);
+            charts[i].path = mains[i];
+            ChartFingerprint::of(mains[i], &guard, &charts[i].blocks);
+        });
+        bytes = SimilarityReport::html(charts, pairs, start);
     }
-    if (html)
-        bytes += "</table>\n</body></html>\n";
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
-    if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
-        return writeFailed(out, shownOut);
-    out.write(bytes);
-    if (!out.commit())
-        return writeFailed(out, shownOut);
+    for (const QString &target : pairsApart ? QStringList{outPath, pairsPath} : QStringList{outPath}) {
+        SafeFile out(target);
+        const QString shownOut = target.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + target;
+        if (!(target.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
+            return writeFailed(out, shownOut);
+        out.write(target == outPath ? bytes : jsonl);
+        if (!out.commit())
+            return writeFailed(out, shownOut);
+    }
     return kOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include "grading/failuretext.h"
 #include "grading/jsontext.h"
+#include "grading/similarityreport.h"
 #include "grading/structurerule.h"
 #include "grading/teststatusname.h"
 
@@ -11,6 +12,12 @@ namespace brenvo {
 QString HtmlWriter::escape(const QString &text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
+}
+
+void HtmlWriter::setClusters(std::vector<SimilarityClusters::Cluster> clusters)
+{
+    m_hasClusters = true;
+    m_clusters = std::move(clusters);
 }
 
 void HtmlWriter::begin(const ResultHeader &header)
@@ -127,7 +134,7 @@ void HtmlWriter::write(const SubmissionResult &r)
         }
     }
     if (r.sketch.known && ++m_sketchCount <= kMaxSketches)
-        m_sketches += QStringLiteral("<figure>\n") + r.sketch.svg(260, 360, r.submission, QStringLiteral("c%1-").arg(m_sketchCount))
+        m_sketches += QStringLiteral("<figure>\n") + r.sketch.svg(260, 360, r.submission)
             + QStringLiteral("<figcaption>") + escape(r.submission) + QStringLiteral("</figcaption>\n</figure>\n");
 }
 
@@ -183,6 +190,8 @@ void HtmlWriter::end()
         }
         s += QStringLiteral("</table>\n");
     }
+    if (m_hasClusters)
+        s += QStringLiteral("<h2>Όμοιες υποβολές</h2>\n") + SimilarityReport::clusterTable(m_clusters);
     if (m_sketchCount > 0) {
         s += QStringLiteral("<h2>Τα διαγράμματα που απέτυχαν</h2>\n<p>Πράσινα τα μπλοκ που εκτέλεσαν τα τεστ, γκρίζα με "
                             "κόκκινο περίγραμμα όσα δεν εκτέλεσαν ποτέ, κόκκινοι και διακεκομμένοι οι κλάδοι που δεν "

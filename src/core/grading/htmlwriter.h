@@ -4,11 +4,12 @@
 // histogram of the scores and each test's share of passes. Checks head their columns with what
 // they ask in Greek, the rule in the title; then, per test, how many failed it and the wrong
 // output most of them printed; per block of the solution, how many charts ran its counterpart;
-// last, each chart that failed a test drawn small, its blocks and branches marked as the tests
-// ran them (inline SVG).
+// when given, the clusters of similar submissions; last, each chart that failed a test drawn
+// small, its blocks and branches marked as the tests ran them (inline SVG).
 #pragma once
 
 #include "grading/resultwriter.h"
+#include "grading/similarityclusters.h"
 
 #include <QHash>
 #include <QString>
@@ -25,6 +26,8 @@ public:
     void end() override;
 
     static QString escape(const QString &text);
+    // The clusters of similar submissions the page ends with (those of similar's pairs file).
+    void setClusters(std::vector<SimilarityClusters::Cluster> clusters);
 
 private:
     static constexpr int kBins = 10;
@@ -35,6 +38,8 @@ private:
     static constexpr int kMaxWrongOutputs = 1000;
     std::vector<int> m_failed;                   // per test: submissions that failed it
     std::vector<QHash<QString, int>> m_wrong;    // per test: wrong output -> submissions that printed it
+    bool m_hasClusters = false;                  // similar's pairs were found beside the page
+    std::vector<SimilarityClusters::Cluster> m_clusters; // their clusters, most similar first
     // The most charts drawn: a page of a class's failures, not of a whole course's.
     static constexpr int kMaxSketches = 200;
     QString m_sketches;          // the charts drawn so far, as HTML

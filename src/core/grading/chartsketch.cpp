@@ -10,6 +10,7 @@
 #include "model/cline.h"
 #include "model/line_collection.h"
 #include "model/lineroute.h"
+#include "model/textmeasurer.h"
 #include "project/document.h"
 #include "project/projectfile.h"
 
@@ -44,7 +45,31 @@ const QString kRanBorder = QStringLiteral("#2e8b2e");
 const QString kNotRunFill = QStringLiteral("#e6e6e6");
 const QString kUntried = QStringLiteral("#d00000");
 
+// Caption widths as the sketch draws them (10 pixels of a monospaced font, 6 pixels and a little
+// a character), so that blocks are widened to their captions as the editor widens them.
+class SketchMeasurer : public TextMeasurer
+{
+public:
+    int captionWidth(const QString &text) const override { return int(std::ceil(text.size() * 6.1)); }
+    int captionHeight() const override { return 12; }
+    QSizeF lineLabelSize(const QString &text) const override { return QSizeF(8.0 * text.size() + 6, 16); }
+};
+
 } // namespace
+
+ChartSketch ChartSketch::read(const QString &path, const Coverage &coverage)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > SubmissionGuard::kMaxChartBytes)
+        return ChartSketch();
+    const SketchMeasurer measurer;
+    Document doc;
+    doc.setLoadGUI(true); // the blocks keep their places and the lines are routed
+    doc.setMeasurer(&measurer);
+    if (!ProjectFile::load_FILE(doc, path))
+        return ChartSketch();
+    return of(doc, coverage);
+}
 
 QString ChartSketch::symbolOf(const Block &block)
 {
@@ -59,8 +84,12 @@ ChartSketch ChartSketch::of(const Document &doc, const Coverage &coverage)
     for (const Coverage::Block &c : coverage.blocks)
         counted.insert(c.tag, &c);
     for (const cBlock *b : doc.theBlockCollection.blocks()) {
-        if (!b->hasElement() || int(s.blocks.size()) >= kMaxItems)
+        if (!b->hasElement())
             continue;
+        if (int(s.blocks.size()) >= kMaxItems) {
+            s.cut = true;
+            break;
+        }
         Block k;
         k.tag = b->TagID();
         k.shape = b->Shape();
@@ -78,8 +107,10 @@ ChartSketch ChartSketch::of(const Document &doc, const Coverage &coverage)
         s.blocks.push_back(k);
     }
     for (const cLine *l : doc.theLineCollection.lines()) {
-        if (int(s.lines.size()) >= kMaxItems)
+        if (int(s.lines.size()) >= kMaxItems) {
+            s.cut = true;
             break;
+        }
         s.lines.push_back(Line{l->sFrom(), l->sTo(), l->sCaption(), false});
     }
     const std::vector<cLine *> &all = doc.theLineCollection.lines();
@@ -105,17 +136,10 @@ void ChartSketch::clamp()
 
 QString ChartSketch::svg(const QString &path, const QHash<QString, QString> &fills, int maxWidth)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > SubmissionGuard::kMaxChartBytes)
+    const ChartSketch sketch = read(path, Coverage());
+    if (sketch.blocks.empty() || sketch.cut)
         return QString();
-    Document doc;
-    doc.setLoadGUI(true); // the blocks keep their places and the lines are routed
-    if (!ProjectFile::load_FILE(doc, path))
-        return QString();
-    const size_t blocks = doc.theBlockCollection.blocks().size();
-    if (blocks == 0 || blocks > size_t(kMaxItems))
-        return QString();
-    return of(doc, Coverage()).svg(maxWidth, 1 << 20, QString(), &fills);
+    return sketch.svg(maxWidth, 1 << 20, QString(), &fills);
 }
 
 QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, const QHash<QString, QString> *fills) const
@@ -176,7 +200,8 @@ QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, cons
 
     SvgShapes::Font caption;
     caption.family = SvgShapes::familyList(QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace"));
-    caption.pixels = 12;
+    // The canvas's caption font, as most screens show it (about 6 pixels a character).
+    caption.pixels = 10;
     caption.anchor = QStringLiteral("middle");
     for (const Block &b : blocks) {
         if (b.width <= 0 || b.height <= 0)
@@ -223,8 +248,8 @@ QString ChartSketch::svg(int maxWidth, int maxHeight, const QString &title, cons
         const qreal y = b.top + outline.cy;
         const QString ink = colourName(b.ink);
         if (!b.upper.isEmpty()) {
-            svg.text(QPointF(x, y - 3), b.upper, caption, ink);
-            svg.text(QPointF(x, y + 11), b.caption, caption, ink);
+            svg.text(QPointF(x, y - 2), b.upper, caption, ink);
+            svg.text(QPointF(x, y + 10), b.caption, caption, ink);
         } else {
             svg.text(QPointF(x, y + 4), b.caption, caption, ink);
         }

@@ -45,6 +45,7 @@ struct ChartSketch {
         bool untaken = false; // a decision branch no test took
     };
     bool known = false;          // the chart was read: the lists are filled in
+    bool cut = false;            // it had more blocks or lines than kMaxItems: the rest left out
     std::vector<Block> blocks;
     std::vector<Line> lines;
 
@@ -53,6 +54,10 @@ struct ChartSketch {
 
     // The chart doc shows (read with its canvas geometry), marked as coverage says.
     static ChartSketch of(const Document &doc, const Coverage &coverage);
+    // The chart at path (outside input: at most the chart size a submission may have), its
+    // blocks widened to their captions as the editor does, marked as coverage says; unknown when
+    // it cannot be read.
+    static ChartSketch read(const QString &path, const Coverage &coverage);
     // The blocks' element rectangles kept within the 16-bit range the chart files hold.
     void clamp();
 

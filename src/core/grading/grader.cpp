@@ -109,11 +109,9 @@ ChartSketch Grader::sketchOf(const QString &mainChart, const SubmissionGuard &gu
 {
     // Read again with the canvas geometry, which the runs do without.
     QString path = mainChart;
-    Document doc;
-    doc.setLoadGUI(true);
-    if (mainChart.isEmpty() || !guard.allowsMain(mainChart, &path, nullptr) || !doc.chartCache().load(path))
+    if (mainChart.isEmpty() || !guard.allowsMain(mainChart, &path, nullptr))
         return ChartSketch();
-    return ChartSketch::of(doc, coverage);
+    return ChartSketch::read(path, coverage);
 }
 
 SubmissionGuard Grader::guardFor(const QString &path) const

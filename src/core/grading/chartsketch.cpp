@@ -93,8 +93,9 @@ ChartSketch ChartSketch::of(const Document &doc, const Coverage &coverage)
         Block k;
         k.tag = b->TagID();
         k.shape = b->Shape();
-        k.left = int(std::floor(double(b->shapeLeft()) + 0.5));
-        k.top = int(std::floor(double(b->shapeTop()) + 0.5));
+        // Bounded before they become integers: a file may hold any single-precision place.
+        k.left = int(qBound(-32768.0, std::floor(double(b->shapeLeft()) + 0.5), 32767.0));
+        k.top = int(qBound(-32768.0, std::floor(double(b->shapeTop()) + 0.5), 32767.0));
         k.width = b->shapeWidth();
         k.height = b->shapeHeight();
         k.fill = b->BGColor() & 0xFFFFFF;

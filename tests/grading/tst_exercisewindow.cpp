@@ -7,6 +7,9 @@
 #include "../common/editorwindow.h"
 #include "charttext.h"
 
+#include "editor/chartscene.h"
+#include "editor/coveragemarker.h"
+#include "editor/coveragemarkitem.h"
 #include "exercise/consoletyper.h"
 #include "exercise/exercisechecker.h"
 #include "exercise/exercisecommands.h"
@@ -68,6 +71,7 @@ private slots:
     void escCancelsACheck();
     void doubleClickRunsWithTheTestsInput();
     void traceGridTypedAndChecked();
+    void f7MarksWhatTheTestsRanUntilTheNextEditOrRun();
 };
 
 void TestExerciseWindow::menuEntries()
@@ -312,6 +316,77 @@ void TestExerciseWindow::doubleClickRunsWithTheTestsInput()
     for (int i = 0; i < frmScreen::kLines; ++i)
         console += screen->lineBufferAt(i) + QLatin1Char('\n');
     QVERIFY2(console.contains(QStringLiteral("Δώσε N:")) && console.contains(QStringLiteral("5")), qPrintable(console));
+}
+
+// After F7 the canvas marks the blocks the sample tests ran, the block they never ran and the
+// branch they never took (with its sentence as tool tip); the marks are no edit of the chart, and
+// the next edit or run takes them away.
+void TestExerciseWindow::f7MarksWhatTheTestsRanUntilTheNextEditOrRun()
+{
+    QTemporaryDir dir;
+    EditorWindow ed;
+    const QString blocks = "START;INPUT,x?,x;IF_GREATER,x,0;OUTPUT,θετικός;OUTPUT,όχι θετικός;STOP";
+    const QString lines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
+    QVERIFY(startCheckOfOneTest(ed, dir, "[pack]\nid = \"sign\"\n", "5\n", "x? >5\nθετικός\n", QByteArray(), "sign.brv",
+                                blocks, lines));
+    ExerciseCommands *commands = ed.window.exerciseCommands();
+    frmExercise *frm = commands->exerciseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && frm->results()->count() == 2, 20000);
+    auto *marker = ed.window.findChild<CoverageMarker *>(QStringLiteral("coverageMarker"));
+    QVERIFY(marker);
+    const auto described = [marker] {
+        QStringList out;
+        for (const CoverageMarkItem *m : marker->marks()) {
+            const char *kind = m->kind() == CoverageMarkItem::Kind::Ran ? "ran" : m->kind() == CoverageMarkItem::Kind::NotRun ? "not run" : "untaken";
+            out << QStringLiteral("%1 %2%3").arg(QString::fromLatin1(kind), m->tag(),
+                                                  m->kind() == CoverageMarkItem::Kind::Untaken ? (m->yes() ? " Ναι" : " Όχι") : "");
+        }
+        return out;
+    };
+    const QStringList expected{"ran id1", "ran id2", "ran id3", "ran id4", "not run id5", "ran id6", "untaken id3 Όχι"};
+    QCOMPARE(described(), expected);
+    for (const CoverageMarkItem *m : marker->marks()) {
+        QCOMPARE(m->scene(), static_cast<QGraphicsScene *>(ed.window.scene()));
+        QVERIFY(m->isVisible());
+        if (m->kind() == CoverageMarkItem::Kind::Untaken)
+            QCOMPARE(m->toolTip(), QStringLiteral("το \"Όχι\" του \"x > 0\" δεν δοκιμάστηκε ποτέ"));
+        if (m->kind() == CoverageMarkItem::Kind::NotRun)
+            QVERIFY2(m->toolTip().endsWith(QStringLiteral("δεν εκτελέστηκε ποτέ")), qPrintable(m->toolTip()));
+    }
+    // What the canvas shows under the untaken branch's middle is its mark.
+    const CoverageMarkItem *untaken = marker->marks().back();
+    const QPointF middle = untaken->boundingRect().center();
+    bool found = false;
+    for (QGraphicsItem *item : ed.window.scene()->items(middle))
+        found = found || item == untaken;
+    QVERIFY(found);
+    // A view of the check, not an edit: nothing to undo, nothing to save.
+    QVERIFY(!ed.doc().canUndo());
+    QVERIFY(!ed.doc().bModified());
+
+    // A run takes the marks away (and its end does not bring them back).
+    ed.window.run()->runCommand(RunController::Source::Menu);
+    QVERIFY(ed.window.run()->isRunActive());
+    QVERIFY(marker->marks().empty());
+    ed.window.run()->stopCommand(RunController::Source::Menu);
+    QTRY_VERIFY_WITH_TIMEOUT(!ed.window.run()->isRunActive(), 20000);
+    QVERIFY(marker->marks().empty());
+
+    // Checked again, the marks come back; an edit (Ctrl+Right moves the selected block) takes
+    // them away.
+    commands->checkSolution();
+    QTRY_VERIFY_WITH_TIMEOUT(!commands->checker()->isRunning() && !marker->marks().empty(), 20000);
+    QCOMPARE(described(), expected);
+    cBlock *shown = ed.doc().theBlockCollection.item(QStringLiteral("id4"));
+    QVERIFY(shown);
+    ed.select(shown);
+    QCOMPARE(ed.doc().iSelected(), shown->elementIndex());
+    const float left = shown->shapeLeft();
+    QTest::keyClick(ed.window.canvas(), Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(shown->shapeLeft() > left);
+    QVERIFY(ed.doc().canUndo());
+    QVERIFY(marker->marks().empty());
+    ed.doc().setModified(false);
 }
 
 QTEST_MAIN(TestExerciseWindow)

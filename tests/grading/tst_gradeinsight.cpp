@@ -26,6 +26,9 @@ namespace {
 const QString kSumBlocks = "START;INPUT,n?,n;DEFINITION,s,0;DEFINITION,i,1;INTERSECTION;IF_LESS_EQUAL,i,n;"
                            "ADD,s,i,s;ADD,i,1,i;OUTPUT,s =,s;STOP";
 const QString kSumLines = "1>2;2>3;3>4;4>5;5>6;6>7:Ναι;7>8;8>5;6>9:Όχι;9>10";
+// Tells whether a number is positive.
+const QString kSignBlocks = "START;INPUT,x?,x;IF_GREATER,x,0;OUTPUT,θετικός;OUTPUT,όχι θετικός;STOP";
+const QString kSignLines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
 
 // A pack folder: pack.toml, solution.brv and one sample test whose expected output is the
 // solution's own.
@@ -142,8 +145,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString packDir = dir.filePath("pack");
-        const QString blocks = "START;INPUT,x?,x;IF_GREATER,x,0;OUTPUT,θετικός;OUTPUT,όχι θετικός;STOP";
-        const QString lines = "1>2;2>3;3>4:Ναι;3>5:Όχι;4>6;5>6";
+        const QString blocks = kSignBlocks;
+        const QString lines = kSignLines;
         QVERIFY(writeSolvedPack(packDir, blocks, lines, {"5\n", "7\n"}));
         ExercisePack pack;
         PackError e;
@@ -375,6 +378,108 @@ private slots:
         const QString html = QString::fromUtf8(r.out);
         QVERIFY2(html.contains("<tr><td class=\"id\">sample/t0</td><td>3</td><td style=\"text-align:left\"><pre>n? &gt;3\ns = 7\n</pre></td><td>2</td></tr>"),
                  qPrintable(html.mid(html.indexOf("<h2>Τα τεστ"))));
+    }
+
+    // The class's coverage of the solution: per block of the solution, how many charts ran its
+    // counterpart (same action and parameters, else the same kind of action in flow order), and
+    // each failing chart drawn with its blocks and branches marked. Hostile captions stay text;
+    // --jobs and merge give the same bytes.
+    void classCoverageOfTheSolution()
+    {
+        QTemporaryDir dir;
+        const QString packDir = dir.filePath("pack");
+        const QString blocks = kSignBlocks;
+        const QString lines = kSignLines;
+        QVERIFY(writeSolvedPack(packDir, blocks, lines, {"5\n", "-1\n"}));
+        const QList<QPair<QString, QString>> subs{
+            {"right", blocks},
+            // Another text in one output: paired with the solution's by its kind.
+            {"typo", QString(blocks).replace("OUTPUT,θετικός", "OUTPUT,θετικό")},
+            // Never "Ναι": the positive output never runs.
+            {"never", QString(blocks).replace("IF_GREATER,x,0", "IF_GREATER,x,100")},
+            // A caption that would be markup if it were not escaped.
+            {"evil", QString(blocks).replace("OUTPUT,θετικός", "OUTPUT,</svg><script>alert(1)</script>")}};
+        QStringList files;
+        for (const auto &sub : subs) {
+            files << dir.filePath(sub.first + ".brv");
+            QVERIFY(writeChart(files.last(), sub.second, lines));
+        }
+        const testing::GradeResult one = testing::grade(QStringList{"run", packDir, "--format", "html", "--jobs", "1"} + files);
+        QCOMPARE(one.exit, 0);
+        const testing::GradeResult four = testing::grade(QStringList{"run", packDir, "--format", "html", "--jobs", "4"} + files);
+        QCOMPARE(four.exit, 0);
+        QCOMPARE(four.out, one.out);
+        const QString jsonl = dir.filePath("r.jsonl");
+        QCOMPARE(testing::grade(QStringList{"run", packDir, "--jobs", "3", "--out", jsonl} + files).exit, 0);
+        // Each line reads back as it was written, the failing charts' sketches with it.
+        const QList<QByteArray> written = testing::readAll(jsonl).split('\n');
+        QCOMPARE(written.size(), 5);
+        for (const QByteArray &line : written.mid(0, 4)) {
+            SubmissionResult back;
+            QVERIFY(JsonlWriter::parse(line, back));
+            QCOMPARE(JsonlWriter::line(back), line + '\n');
+            QCOMPARE(back.sketch.known, !line.contains("\"submission\":\"right\""));
+            QVERIFY(back.solutionCoverage.known);
+        }
+        // A sketch read from a file is outside input: numbers out of a chart's range are
+        // brought into it, rows of another shape left out.
+        SubmissionResult hostile;
+        QVERIFY(JsonlWriter::parse("{\"submission\":\"h\",\"tests\":[],\"chart\":{\"blocks\":[[\"a\",2,1e300,-1e300,-5,70000,"
+                                   "99999999,0,0,\"\",\"x\",7],[\"short\"]],\"lines\":[[\"a\",\"a\"]]}}",
+                                   hostile));
+        QCOMPARE(int(hostile.sketch.blocks.size()), 1);
+        QCOMPARE(hostile.sketch.blocks[0].left, 32767);
+        QCOMPARE(hostile.sketch.blocks[0].top, -32768);
+        QCOMPARE(hostile.sketch.blocks[0].width, 0);
+        QCOMPARE(hostile.sketch.blocks[0].height, 32767);
+        QCOMPARE(hostile.sketch.blocks[0].fill, 0xFFFFFF);
+        QCOMPARE(int(hostile.sketch.blocks[0].mark), 2);
+        QVERIFY(hostile.sketch.lines.empty());
+        const testing::GradeResult merged = testing::grade({"merge", jsonl, "--format", "html"});
+        QCOMPARE(merged.exit, 0);
+        QCOMPARE(merged.out, one.out);
+
+        const QString html = QString::fromUtf8(one.out);
+        const QString table = html.mid(html.indexOf("<h2>Τα μπλοκ της λύσης"));
+        struct Row {
+            const char *tag;
+            const char *block;
+            const char *ran;
+            const char *yes;
+            const char *no;
+        };
+        const Row rows[] = {{"id1", "Αρχή", "4/4", "", ""},
+                            {"id2", "Διάβασε &quot;x?&quot;, x", "4/4", "", ""},
+                            {"id3", "x &gt; 0", "4/4", "3/4", "4/4"},
+                            {"id4", "Εμφάνισε &quot;θετικός&quot;", "3/4", "", ""},
+                            {"id5", "Εμφάνισε &quot;όχι θετικός&quot;", "4/4", "", ""}, {"id6", "Τέλος", "4/4", "", ""}};
+        for (const Row &r : rows) {
+            const QString cells = QStringLiteral("<td class=\"id\" title=\"%1\">%2</td><td>%3</td>").arg(r.tag, r.block, r.ran);
+            const int at = int(table.indexOf(cells));
+            QVERIFY2(at >= 0, qPrintable(cells + "\n" + table.mid(table.indexOf(r.tag) - 30, 900)));
+            const QString tail = QStringLiteral("<td>%1</td><td>%2</td></tr>").arg(r.yes, r.no);
+            QVERIFY2(table.mid(at, 400).contains(tail), qPrintable(table.mid(at, 400)));
+        }
+
+        // Three charts failed: drawn, in id order; the one that never says "Ναι" has it marked.
+        const QString drawn = html.mid(html.indexOf("<h2>Τα διαγράμματα που απέτυχαν"));
+        QCOMPARE(drawn.count("<figure>"), 3);
+        QVERIFY(drawn.indexOf("<figcaption>evil<") < drawn.indexOf("<figcaption>never<"));
+        QVERIFY(drawn.indexOf("<figcaption>never<") < drawn.indexOf("<figcaption>typo<"));
+        const QString never = drawn.mid(drawn.indexOf("<svg", drawn.indexOf("<figcaption>evil<")));
+        QVERIFY2(never.contains("<title>το &quot;Ναι&quot; του &quot;x &gt; 100&quot; δεν δοκιμάστηκε ποτέ</title>"),
+                 qPrintable(never.left(4000)));
+        QVERIFY(never.contains("<title>το &quot;Εμφάνισε &quot;θετικός&quot;&quot; δεν εκτελέστηκε ποτέ</title>"));
+        QVERIFY(never.contains("<g class=\"notrun\">"));
+        QVERIFY(never.contains("<g class=\"ran\">"));
+        QVERIFY(never.contains("stroke-dasharray"));
+        QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+        QVERIFY(html.contains("&lt;/svg&gt;&lt;script&gt;alert(1)&lt;/script&gt;"));
+        // Every svg opened is closed: a caption cannot end the picture early.
+        QCOMPARE(html.count("<svg xmlns"), 3);
+        QCOMPARE(html.count("</svg>"), html.count("<svg"));
+        // The pictures hold no ids, which several on one page would repeat.
+        QVERIFY(!html.contains(" id=\""));
     }
 };
 

@@ -208,7 +208,8 @@ private slots:
             const QRegularExpressionMatch m = it.next();
             auto fills = [](const QString &svg) {
                 QStringList out;
-                const QRegularExpression fill("<svg x=[^>]*><title>[^<]*</title><[a-z]+ [^>]*fill=\"(#[0-9a-f]{6})\"");
+                // Each block: its nested svg, then its outline with the fill.
+                const QRegularExpression fill("<svg x=[^>]*>\\s*<[a-z]+ [^>]*fill=\"(#[0-9a-f]{6})\"");
                 for (auto f = fill.globalMatch(svg); f.hasNext();)
                     out << f.next().captured(1);
                 out.sort();

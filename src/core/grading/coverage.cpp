@@ -7,6 +7,8 @@
 #include "model/actiontable.h"
 #include "model/block_collection.h"
 #include "model/cblock.h"
+#include "model/cline.h"
+#include "model/line_collection.h"
 #include "project/document.h"
 
 #include <QHash>
@@ -29,6 +31,12 @@ Coverage Coverage::ofChart(const Document &doc)
         block.tag = n.tag;
         block.symbol = b ? TraceRecorder::symbolOf(*b) : n.tag;
         block.decision = ActionTable::isDecision(n.kind);
+        block.kind = n.kind;
+        block.action = n.action.trimmed().toUpper();
+        QStringList params;
+        for (const QString *p : {&n.p1, &n.p2, &n.p3})
+            params << p->simplified().toCaseFolded();
+        block.params = params.join(QChar(0x1f));
         c.blocks.push_back(block);
     }
     return c;
@@ -75,13 +83,13 @@ QStringList Coverage::untried() const
     QStringList lines;
     for (const Block &b : blocks) {
         if (!b.ran) {
-            lines << QStringLiteral("το \"%1\" δεν εκτελέστηκε ποτέ").arg(b.symbol);
+            lines << notRunText(b.symbol);
             continue;
         }
         if (b.decision && !b.yes)
-            lines << QStringLiteral("το \"Ναι\" του \"%1\" δεν δοκιμάστηκε ποτέ").arg(b.symbol);
+            lines << untakenText(true, b.symbol);
         if (b.decision && !b.no)
-            lines << QStringLiteral("το \"Όχι\" του \"%1\" δεν δοκιμάστηκε ποτέ").arg(b.symbol);
+            lines << untakenText(false, b.symbol);
     }
     return lines;
 }
@@ -93,6 +101,70 @@ QStringList Coverage::missedTags() const
         if (!b.ran)
             tags << b.tag;
     return tags;
+}
+
+std::vector<Coverage::Branch> Coverage::untakenBranches() const
+{
+    // A decision never run is not counted here: it is missed itself.
+    std::vector<Branch> out;
+    for (const Block &b : blocks) {
+        if (!b.decision || !b.ran)
+            continue;
+        if (!b.yes)
+            out.push_back(Branch{&b, true});
+        if (!b.no)
+            out.push_back(Branch{&b, false});
+    }
+    return out;
+}
+
+QString Coverage::notRunText(const QString &symbol)
+{
+    return QStringLiteral("το \"%1\" δεν εκτελέστηκε ποτέ").arg(symbol);
+}
+
+QString Coverage::untakenText(bool yes, const QString &symbol)
+{
+    return QStringLiteral("το \"%1\" του \"%2\" δεν δοκιμάστηκε ποτέ")
+        .arg(yes ? QStringLiteral("Ναι") : QStringLiteral("Όχι"), symbol);
+}
+
+const cLine *Coverage::branchLine(const Line_Collection &lines, const QString &tag, bool yes)
+{
+    const QString caption = yes ? QStringLiteral("Ναι") : QStringLiteral("Όχι");
+    for (const cLine *line : lines.lines())
+        if (line->sFrom() == tag && line->sCaption().compare(caption, Qt::CaseInsensitive) == 0)
+            return line;
+    return nullptr;
+}
+
+Coverage Coverage::counterparts(const Coverage &solution) const
+{
+    Coverage c = solution;
+    for (Block &b : c.blocks)
+        b.ran = b.yes = b.no = false;
+    if (!known)
+        return c;
+    std::vector<bool> used(blocks.size(), false);
+    std::vector<bool> matched(c.blocks.size(), false);
+    auto pair = [&](auto same) {
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            if (matched[i])
+                continue;
+            for (size_t j = 0; j < blocks.size(); ++j) {
+                if (used[j] || !same(c.blocks[i], blocks[j]))
+                    continue;
+                used[j] = matched[i] = true;
+                c.blocks[i].ran = blocks[j].ran;
+                c.blocks[i].yes = c.blocks[i].decision && blocks[j].decision && blocks[j].yes;
+                c.blocks[i].no = c.blocks[i].decision && blocks[j].decision && blocks[j].no;
+                break;
+            }
+        }
+    };
+    pair([](const Block &a, const Block &b) { return a.action == b.action && a.params == b.params; });
+    pair([](const Block &a, const Block &b) { return a.kind == b.kind; });
+    return c;
 }
 
 } // namespace brenvo

@@ -57,18 +57,7 @@ int firstDifferentLine(const QString &a, const QString &b)
 const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
 {
     const std::vector<PackTest> &tests = m_pack.tests();
-    if (!m_compareSolution || tests.empty() || &test < &tests.front() || &test > &tests.back()
-        || !m_pack.files().contains(QStringLiteral("solution.brv")))
-        return nullptr;
-    std::call_once(m_solutionOnce, [this, &tests] {
-        m_solutionRuns = std::make_unique<SolutionRun[]>(tests.size());
-        auto dir = std::make_shared<QTemporaryDir>();
-        if (!dir->isValid() || !m_pack.extractTo(dir->path()))
-            return;
-        m_solutionDir = dir;
-        m_solutionGuard = std::make_unique<SubmissionGuard>(QDir(dir->path()).canonicalPath(), m_given);
-    });
-    if (!m_solutionGuard)
+    if (tests.empty() || &test < &tests.front() || &test > &tests.back() || !solutionReady())
         return nullptr;
     SolutionRun &run = m_solutionRuns[size_t(&test - &tests.front())];
     std::call_once(run.once, [this, &run, &test] {
@@ -85,6 +74,44 @@ const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
         }
     });
     return run.passed ? &run : nullptr;
+}
+
+bool Grader::solutionReady() const
+{
+    if (!m_compareSolution || !m_pack.files().contains(QStringLiteral("solution.brv")))
+        return false;
+    std::call_once(m_solutionOnce, [this] {
+        m_solutionRuns = std::make_unique<SolutionRun[]>(m_pack.tests().size());
+        auto dir = std::make_shared<QTemporaryDir>();
+        if (!dir->isValid() || !m_pack.extractTo(dir->path()))
+            return;
+        m_solutionDir = dir;
+        m_solutionGuard = std::make_unique<SubmissionGuard>(QDir(dir->path()).canonicalPath(), m_given);
+    });
+    return m_solutionGuard != nullptr;
+}
+
+const Coverage *Grader::solutionBlocks() const
+{
+    if (!solutionReady())
+        return nullptr;
+    std::call_once(m_solutionBlocksOnce, [this] {
+        const QString path = QDir(QDir(m_solutionDir->path()).canonicalPath()).filePath(QStringLiteral("solution.brv"));
+        Document doc;
+        doc.setLoadGUI(false);
+        if (doc.chartCache().load(path))
+            m_solutionBlocks = std::make_unique<Coverage>(Coverage::ofChart(doc));
+    });
+    return m_solutionBlocks.get();
+}
+
+ChartSketch Grader::sketchOf(const QString &mainChart, const SubmissionGuard &guard, const Coverage &coverage) const
+{
+    // Read again with the canvas geometry, which the runs do without.
+    QString path = mainChart;
+    if (mainChart.isEmpty() || !guard.allowsMain(mainChart, &path, nullptr))
+        return ChartSketch();
+    return ChartSketch::read(path, coverage);
 }
 
 SubmissionGuard Grader::guardFor(const QString &path) const
@@ -279,6 +306,15 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
             result.tests.push_back(traceTest(test, path));
         else
             result.tests.push_back(runTest(test, main, &guard, why, cancel, &doc, &result.coverage));
+    }
+    if (result.coverage.known) {
+        if (const Coverage *solution = solutionBlocks())
+            result.solutionCoverage = result.coverage.counterparts(*solution);
+        bool failed = false;
+        for (const TestResult &t : result.tests)
+            failed = failed || t.status != TestStatus::Pass;
+        if (failed)
+            result.sketch = sketchOf(main, guard, result.coverage);
     }
     bool read = false;
     result.checks = runChecks(main, &guard, &doc, &read);

@@ -83,11 +83,19 @@ private:
     };
     // The solution's run of the test (null when the pack has no solution or it did not pass).
     const SolutionRun *solutionRun(const PackTest &test) const;
+    // Whether the pack's solution is compared and was extracted (once) for its runs.
+    bool solutionReady() const;
+    // The blocks of the solution's main chart (null without a readable solution), read once.
+    const Coverage *solutionBlocks() const;
+    // The submission's main chart marked with its coverage; unknown when it cannot be read.
+    ChartSketch sketchOf(const QString &mainChart, const SubmissionGuard &guard, const Coverage &coverage) const;
     bool m_compareSolution = true;           // see setCompareSolution
     mutable std::once_flag m_solutionOnce;   // the pack extracted for its solution
     mutable std::shared_ptr<QTemporaryDir> m_solutionDir;
     mutable std::unique_ptr<SubmissionGuard> m_solutionGuard;
     mutable std::unique_ptr<SolutionRun[]> m_solutionRuns; // by test index
+    mutable std::once_flag m_solutionBlocksOnce;  // m_solutionBlocks read
+    mutable std::unique_ptr<Coverage> m_solutionBlocks; // see solutionBlocks
 };
 
 } // namespace brenvo

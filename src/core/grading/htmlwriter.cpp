@@ -37,6 +37,8 @@ void HtmlWriter::begin(const ResultHeader &header)
         "td.err{background:#f2cf7a}\n"
         "td.id{text-align:left}\n"
         ".bar{display:inline-block;background:#6a8fd8;height:1em}\n"
+        "figure{display:inline-block;margin:4px;vertical-align:top;border:1px solid #ccc;padding:4px}\n"
+        "figcaption{text-align:center}\n"
         "</style>\n</head>\n<body>\n<h1>%1</h1>\n<p>sha256: <code>%2</code></p>\n"
         "<table>\n<tr><th>Υποβολή</th><th>Βαθμός</th>")
                     .arg(escape(header.packId),
@@ -108,6 +110,32 @@ void HtmlWriter::write(const SubmissionResult &r)
         ++column;
     }
     put(s + QStringLiteral("</tr>\n"));
+
+    if (r.solutionCoverage.known) {
+        if (m_solutionCharts == 0) {
+            m_solution = r.solutionCoverage;
+            const size_t n = m_solution.blocks.size();
+            m_solutionRan.assign(n, 0);
+            m_solutionYes.assign(n, 0);
+            m_solutionNo.assign(n, 0);
+        }
+        // Every result of one pack names the same blocks; one that does not is not counted.
+        bool same = r.solutionCoverage.blocks.size() == m_solution.blocks.size();
+        for (size_t i = 0; same && i < m_solution.blocks.size(); ++i)
+            same = r.solutionCoverage.blocks[i].tag == m_solution.blocks[i].tag;
+        if (same) {
+            ++m_solutionCharts;
+            for (size_t i = 0; i < m_solution.blocks.size(); ++i) {
+                const Coverage::Block &b = r.solutionCoverage.blocks[i];
+                m_solutionRan[i] += b.ran ? 1 : 0;
+                m_solutionYes[i] += b.yes ? 1 : 0;
+                m_solutionNo[i] += b.no ? 1 : 0;
+            }
+        }
+    }
+    if (r.sketch.known && ++m_sketchCount <= kMaxSketches)
+        m_sketches += QStringLiteral("<figure>\n") + r.sketch.svg(260, 360, r.submission)
+            + QStringLiteral("<figcaption>") + escape(r.submission) + QStringLiteral("</figcaption>\n</figure>\n");
 }
 
 void HtmlWriter::end()
@@ -145,8 +173,33 @@ void HtmlWriter::end()
                  .arg(common.toHtmlEscaped(), times ? QString::number(times) : QString());
     }
     s += QStringLiteral("</table>\n");
+    if (m_solutionCharts > 0) {
+        s += QStringLiteral("<h2>Τα μπλοκ της λύσης στην τάξη</h2>\n<p>Πόσα διαγράμματα εκτέλεσαν το αντίστοιχο μπλοκ "
+                            "(ίδια εντολή, αλλιώς το ίδιο είδος εντολής, με τη σειρά της ροής) στα τεστ.</p>\n"
+                            "<table>\n<tr><th>Μπλοκ της λύσης</th><th>Εκτελέστηκε</th><th></th><th>Ναι</th><th>Όχι</th></tr>\n");
+        auto share = [this](int n) {
+            return QStringLiteral("%1/%2").arg(n).arg(m_solutionCharts);
+        };
+        for (size_t i = 0; i < m_solution.blocks.size(); ++i) {
+            const Coverage::Block &b = m_solution.blocks[i];
+            s += QStringLiteral("<tr><td class=\"id\" title=\"%1\">%2</td><td>%3</td><td style=\"text-align:left;width:10em\">"
+                                "<span class=\"bar\" style=\"width:%4%\"></span></td><td>%5</td><td>%6</td></tr>\n")
+                     .arg(escape(b.tag), escape(b.symbol), share(m_solutionRan[i]))
+                     .arg(m_solutionRan[i] * 100 / m_solutionCharts)
+                     .arg(b.decision ? share(m_solutionYes[i]) : QString(), b.decision ? share(m_solutionNo[i]) : QString());
+        }
+        s += QStringLiteral("</table>\n");
+    }
     if (m_hasClusters)
         s += QStringLiteral("<h2>Όμοιες υποβολές</h2>\n") + SimilarityReport::clusterTable(m_clusters);
+    if (m_sketchCount > 0) {
+        s += QStringLiteral("<h2>Τα διαγράμματα που απέτυχαν</h2>\n<p>Πράσινα τα μπλοκ που εκτέλεσαν τα τεστ, γκρίζα με "
+                            "κόκκινο περίγραμμα όσα δεν εκτέλεσαν ποτέ, κόκκινοι και διακεκομμένοι οι κλάδοι που δεν "
+                            "δοκίμασαν ποτέ.</p>\n");
+        s += m_sketches;
+        if (m_sketchCount > kMaxSketches)
+            s += QStringLiteral("<p>…και %1 ακόμη.</p>\n").arg(m_sketchCount - kMaxSketches);
+    }
     s += QStringLiteral("</body>\n</html>\n");
     put(s);
 }

@@ -3,7 +3,9 @@
 // status in Greek with its id, the message, the expected and actual output and the hint), then a
 // histogram of the scores and each test's share of passes. Checks head their columns with what
 // they ask in Greek, the rule in the title; then, per test, how many failed it and the wrong
-// output most of them printed; last, when given, the clusters of similar submissions.
+// output most of them printed; per block of the solution, how many charts ran its counterpart;
+// when given, the clusters of similar submissions; last, each chart that failed a test drawn
+// small, its blocks and branches marked as the tests ran them (inline SVG).
 #pragma once
 
 #include "grading/resultwriter.h"
@@ -38,6 +40,15 @@ private:
     std::vector<QHash<QString, int>> m_wrong;    // per test: wrong output -> submissions that printed it
     bool m_hasClusters = false;                  // similar's pairs were found beside the page
     std::vector<SimilarityClusters::Cluster> m_clusters; // their clusters, most similar first
+    // The most charts drawn: a page of a class's failures, not of a whole course's.
+    static constexpr int kMaxSketches = 200;
+    QString m_sketches;          // the charts drawn so far, as HTML
+    int m_sketchCount = 0;       // failing submissions with a chart (drawn or not)
+    Coverage m_solution;         // the solution's blocks, as the first result names them
+    int m_solutionCharts = 0;    // results that counted the solution's blocks
+    std::vector<int> m_solutionRan; // per block of the solution: charts that ran its counterpart
+    std::vector<int> m_solutionYes; // ... took its counterpart's "Ναι" branch
+    std::vector<int> m_solutionNo;  // ... its "Όχι" branch
 };
 
 } // namespace brenvo

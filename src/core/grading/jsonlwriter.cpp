@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace brenvo {
 
@@ -106,6 +107,99 @@ void JsonlWriter::parseCoverage(const QJsonObject &o, Coverage &c)
     }
 }
 
+QByteArray JsonlWriter::solutionCoverage(const Coverage &c)
+{
+    QByteArray s = "[";
+    for (size_t i = 0; i < c.blocks.size(); ++i) {
+        const Coverage::Block &b = c.blocks[i];
+        s += i ? "," : "";
+        s += "{\"tag\":" + JsonText::quote(b.tag) + ",\"block\":" + JsonText::quote(b.symbol);
+        s += QByteArray(",\"ran\":") + (b.ran ? "true" : "false");
+        if (b.decision)
+            s += QByteArray(",\"yes\":") + (b.yes ? "true" : "false") + ",\"no\":" + (b.no ? "true" : "false");
+        s += '}';
+    }
+    return s + ']';
+}
+
+void JsonlWriter::parseSolutionCoverage(const QJsonArray &a, Coverage &c)
+{
+    c = Coverage();
+    c.known = true;
+    for (const QJsonValue &v : a) {
+        const QJsonObject o = v.toObject();
+        Coverage::Block b;
+        b.tag = o.value(QStringLiteral("tag")).toString();
+        b.symbol = o.value(QStringLiteral("block")).toString();
+        b.ran = o.value(QStringLiteral("ran")).toBool();
+        b.decision = o.contains(QStringLiteral("yes"));
+        b.yes = o.value(QStringLiteral("yes")).toBool();
+        b.no = o.value(QStringLiteral("no")).toBool();
+        c.blocks.push_back(b);
+    }
+}
+
+QByteArray JsonlWriter::sketch(const ChartSketch &k)
+{
+    // Rows of values rather than objects: a chart's blocks are many, their keys the same.
+    QByteArray s = "{\"blocks\":[";
+    for (size_t i = 0; i < k.blocks.size(); ++i) {
+        const ChartSketch::Block &b = k.blocks[i];
+        s += i ? ",[" : "[";
+        s += JsonText::quote(b.tag);
+        for (const qint64 n : {qint64(b.shape), qint64(b.left), qint64(b.top), qint64(b.width), qint64(b.height),
+                               qint64(b.fill), qint64(b.border), qint64(b.ink)})
+            s += ',' + QByteArray::number(n);
+        s += ',' + JsonText::quote(b.upper) + ',' + JsonText::quote(b.caption) + ',' + QByteArray::number(int(b.mark)) + ']';
+    }
+    s += "],\"lines\":[";
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+        const ChartSketch::Line &l = k.lines[i];
+        s += i ? ",[" : "[";
+        s += JsonText::quote(l.from) + ',' + JsonText::quote(l.to) + ',' + JsonText::quote(l.caption);
+        s += QByteArray(",") + (l.untaken ? "true" : "false") + ']';
+    }
+    return s + "]}";
+}
+
+void JsonlWriter::parseSketch(const QJsonObject &o, ChartSketch &k)
+{
+    // Results files are read as outside input: rows of the wrong shape are left out, numbers
+    // kept in the ranges a chart holds, the counts within a sketch's.
+    k = ChartSketch();
+    k.known = true;
+    // Bounded as a double first: a huge number does not fit the integer it becomes.
+    auto number = [](const QJsonValue &v, qint64 low, qint64 high) {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? qint64(qBound(double(low), d, double(high))) : low;
+    };
+    for (const QJsonValue &v : o.value(QStringLiteral("blocks")).toArray()) {
+        const QJsonArray a = v.toArray();
+        if (a.size() != 12 || int(k.blocks.size()) >= ChartSketch::kMaxItems)
+            continue;
+        ChartSketch::Block b;
+        b.tag = a.at(0).toString();
+        b.shape = int(number(a.at(1), -32768, 32767));
+        b.left = int(number(a.at(2), -32768, 32767));
+        b.top = int(number(a.at(3), -32768, 32767));
+        b.width = int(number(a.at(4), 0, 32767));
+        b.height = int(number(a.at(5), 0, 32767));
+        b.fill = qint32(number(a.at(6), 0, 0xFFFFFF));
+        b.border = qint32(number(a.at(7), 0, 0xFFFFFF));
+        b.ink = qint32(number(a.at(8), 0, 0xFFFFFF));
+        b.upper = a.at(9).toString();
+        b.caption = a.at(10).toString();
+        b.mark = ChartSketch::Mark(number(a.at(11), 0, 2));
+        k.blocks.push_back(b);
+    }
+    for (const QJsonValue &v : o.value(QStringLiteral("lines")).toArray()) {
+        const QJsonArray a = v.toArray();
+        if (a.size() != 4 || int(k.lines.size()) >= ChartSketch::kMaxItems)
+            continue;
+        k.lines.push_back(ChartSketch::Line{a.at(0).toString(), a.at(1).toString(), a.at(2).toString(), a.at(3).toBool()});
+    }
+}
+
 QByteArray JsonlWriter::line(const SubmissionResult &r)
 {
     QByteArray s;
@@ -150,6 +244,10 @@ QByteArray JsonlWriter::line(const SubmissionResult &r)
     s += ']';
     if (r.coverage.known)
         s += ",\"coverage\":" + coverage(r.coverage);
+    if (r.solutionCoverage.known)
+        s += ",\"solution_coverage\":" + solutionCoverage(r.solutionCoverage);
+    if (r.sketch.known)
+        s += ",\"chart\":" + sketch(r.sketch);
     s += ",\"pack\":{\"id\":" + JsonText::quote(r.packId) + ",\"sha256\":" + JsonText::quote(r.packSha256) + '}';
     s += ",\"brenvo\":" + JsonText::quote(r.brenvo) + "}\n";
     return s;
@@ -219,6 +317,10 @@ bool JsonlWriter::parse(const QByteArray &line, SubmissionResult &r)
     }
     if (o.value(QStringLiteral("coverage")).isObject())
         parseCoverage(o.value(QStringLiteral("coverage")).toObject(), r.coverage);
+    if (o.value(QStringLiteral("solution_coverage")).isArray())
+        parseSolutionCoverage(o.value(QStringLiteral("solution_coverage")).toArray(), r.solutionCoverage);
+    if (o.value(QStringLiteral("chart")).isObject())
+        parseSketch(o.value(QStringLiteral("chart")).toObject(), r.sketch);
     const QJsonObject pack = o.value(QStringLiteral("pack")).toObject();
     r.packId = pack.value(QStringLiteral("id")).toString();
     r.packSha256 = pack.value(QStringLiteral("sha256")).toString();

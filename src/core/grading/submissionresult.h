@@ -2,6 +2,7 @@
 // graded it.
 #pragma once
 
+#include "grading/chartsketch.h"
 #include "grading/checkresult.h"
 #include "grading/coverage.h"
 #include "grading/testresult.h"
@@ -18,6 +19,10 @@ struct SubmissionResult {
     std::vector<TestResult> tests;
     std::vector<CheckResult> checks;
     Coverage coverage;      // what the tests ran of the main chart (known only when it was read)
+    // The solution's blocks, each marked as its counterpart in the main chart ran (known when
+    // the pack has a solution and the main chart was read); see Coverage::counterparts.
+    Coverage solutionCoverage;
+    ChartSketch sketch;     // the main chart marked with its coverage, when a test failed
     QString packId;
     QString packSha256;
     QString brenvo;         // the grading program's version

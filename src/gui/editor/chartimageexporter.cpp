@@ -4,6 +4,7 @@
 #include "editor/chartprinter.h"
 #include "editor/chartscene.h"
 #include "editor/errormarkeritem.h"
+#include "editor/overlaylayer.h"
 #include "editor/selectoritem.h"
 #include "editor/svgchartwriter.h"
 #include "project/safefile.h"
@@ -25,17 +26,21 @@ namespace {
 constexpr int kMargin = 20;
 
 // Hides what belongs to the editor and its run, not to the chart (the selection frame, the
-// error ring) while an image is made, and shows it again afterwards.
+// error ring, the layers of marks such as the coverage of the last check) while an image is
+// made, and shows it again afterwards.
 class RunStateHidden
 {
 public:
     explicit RunStateHidden(ChartScene &scene)
         : m_items{scene.selector(), scene.errorMarker()}
     {
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            m_shown[i] = m_items[i] && m_items[i]->isVisible();
-            if (m_items[i])
-                m_items[i]->setVisible(false);
+        for (QGraphicsItem *item : scene.items())
+            if (!item->parentItem() && qobject_cast<OverlayLayer *>(item->toGraphicsObject()))
+                m_items.push_back(item);
+        for (QGraphicsItem *item : m_items) {
+            m_shown.push_back(item && item->isVisible());
+            if (item)
+                item->setVisible(false);
         }
     }
     ~RunStateHidden()
@@ -48,8 +53,8 @@ public:
     RunStateHidden &operator=(const RunStateHidden &) = delete;
 
 private:
-    std::array<QGraphicsItem *, 2> m_items; // the items hidden
-    std::array<bool, 2> m_shown{};          // whether each was shown
+    std::vector<QGraphicsItem *> m_items; // the items hidden
+    std::vector<bool> m_shown;            // whether each was shown
 };
 
 // Renders the scene's area into the painter's device, without the selection frame.

@@ -31,6 +31,7 @@
 #include "editor/chartscene.h"
 #include "editor/filecommands.h"
 #include "editor/frmsize.h"
+#include "editor/coveragemarker.h"
 #include "editor/runerrormarker.h"
 #include "editor/scrollingcolumn.h"
 #include "editor/groupeditcommands.h"
@@ -165,6 +166,7 @@ frmMain::frmMain(QWidget *parent)
                                               [this] { return m_fileCommands->confirmSaveChanges(); });
     if (QWidget *panel = m_exerciseCommands->exerciseWindow())
         panel->addActions(m_mnuRun->actions());
+    new CoverageMarker(*m_scene, *m_run, m_doc, *m_exerciseCommands, this);
     // Window blocks are placed and edited in the window designer; its flow boxes offer the
     // recent function names.
     m_windowDesigner = std::make_unique<WindowDesigner>(this, m_doc);

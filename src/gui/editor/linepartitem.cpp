@@ -24,14 +24,14 @@ QRectF around(const QPointF &a, const QPointF &b)
     return QRectF(a, b).normalized().adjusted(-kStrokeMargin, -kStrokeMargin, kStrokeMargin + 1, kStrokeMargin + 1);
 }
 
-// The label sits on whole pixels.
-QRectF labelRect(const LineGeometry &g)
+} // namespace
+
+QRectF LinePartItem::labelRect(const LineGeometry &g)
 {
+    // The label sits on whole pixels.
     return QRectF(std::floor(g.labelTopLeft.x() + 0.5), std::floor(g.labelTopLeft.y() + 0.5),
                   std::ceil(g.labelSize.width()), std::ceil(g.labelSize.height()));
 }
-
-} // namespace
 
 LinePartItem::LinePartItem(cLine *line, LinePart part)
     : m_line(line)

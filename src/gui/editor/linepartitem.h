@@ -8,6 +8,7 @@
 namespace brenvo {
 
 class cLine;
+struct LineGeometry;
 
 enum class LinePart {
     Line,  // ln: black, 2 pixels wide
@@ -40,6 +41,9 @@ public:
 
     QRectF boundingRect() const override { return m_bounds; }
     void draw(ItemSink &sink) const override;
+
+    // Where the caption label of a line with geometry g is shown, in canvas pixels.
+    static QRectF labelRect(const LineGeometry &g);
 
 protected:
     bool mayClip() const override { return false; }

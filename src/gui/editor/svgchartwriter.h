@@ -4,10 +4,10 @@
 // at its edges by its own clip path. No raster image goes into the file.
 #pragma once
 
+#include "drawing/svgshapes.h"
 #include "editor/itemsink.h"
 
 #include <QPointF>
-#include <QXmlStreamWriter>
 
 class QGraphicsScene;
 class QIODevice;
@@ -39,17 +39,14 @@ private:
     // Closes what the item opened (its clip groups).
     void endItem();
     // x and y moved to the document's coordinates, by half a pixel more for strokes of odd width
-    // (see Stroke); as attribute values.
-    QString x(qreal value, const Stroke &stroke = Stroke::none()) const;
-    QString y(qreal value, const Stroke &stroke = Stroke::none()) const;
-    // Writes the fill and stroke attributes of a shape.
-    void paintAttributes(const Stroke &stroke, const QColor &fill);
+    // (see Stroke).
+    qreal x(qreal value, const Stroke &stroke = Stroke::none()) const;
+    qreal y(qreal value, const Stroke &stroke = Stroke::none()) const;
 
-    QXmlStreamWriter m_xml; // the document being written
+    SvgShapes m_svg;        // the document being written
     int m_dpi;              // resolution fonts are sized for
     QPointF m_offset;       // document position of the current item's origin
     int m_openGroups = 0;   // clip groups the current item opened
-    int m_clipCount = 0;    // clip paths written so far, for their ids
 };
 
 } // namespace brenvo

@@ -199,6 +199,7 @@ void ExerciseCommands::checkSolution()
     }
     m_frm->show();
     m_frm->checkStarted();
+    emit checkStarted();
     m_checker->start(m_pack, main, m_frm->traceTables());
 }
 

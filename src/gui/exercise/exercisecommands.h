@@ -54,6 +54,10 @@ public:
     QAction *openAction() const { return m_open; }
     QAction *checkAction() const { return m_checkAction; }
 
+signals:
+    // A check of the chart in the editor began (its result comes with the checker's finished).
+    void checkStarted();
+
 private:
     // Asks for a pack and opens it (keepChart as openPack takes it).
     void openPackCommand(bool keepChart = false);

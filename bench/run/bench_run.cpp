@@ -12,7 +12,8 @@
 //     (goal: recording costs at most 10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
 //     1 s), the history's bytes against its budget and the run's memory with and without it, and
 //     after 10,000,000 steps (the budget full) the memory the history holds against its budget;
-//  6. the trace table: the delay-0 rate with and without it (goal: it costs at most 10%).
+//  6. the trace table: the delay-0 rate with and without it, its window shown and closed (goal:
+//     it costs at most 10%).
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
@@ -370,14 +371,14 @@ int main(int argc, char *argv[])
     writeCounting(tenMillion, (10000000 - 2) / 3, false);
     benchHistory(window, counting, n, steps, million, tenMillion);
 
-    // The trace table's cost at delay 0, the step history recording in both runs.
-    // (The table is written while its window is shown.)
-    compareRates(window, counting, n, steps, "trace", "the trace table", [&](bool on) {
-        if (on)
-            run.trace().showCommand();
-        else
-            run.trace().window()->hide();
-    });
+    // The trace table's cost at delay 0, the step history recording in both runs: with its
+    // window shown (drawing the rows it shows once a frame), and with the window closed.
+    run.trace().showCommand();
+    compareRates(window, counting, n, steps, "trace", "the trace table",
+                 [&](bool on) { run.trace().setRecording(on); });
+    run.trace().window()->hide();
+    compareRates(window, counting, n, steps, "trace, window closed", "the trace table",
+                 [&](bool on) { run.trace().setRecording(on); });
 
     // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
     window.load_FILE(endless);

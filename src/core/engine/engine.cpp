@@ -258,7 +258,7 @@ void Engine::step()
     if (m_history)
         m_history->beginStep(m_current);
     if (m_trace)
-        m_trace->beginStep(*m_current, m_doc.sCurrentFile(), m_doc.theBlockCollection.revision());
+        m_trace->beginStep(*m_current, m_doc);
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).
     try {

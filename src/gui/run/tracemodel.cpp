@@ -25,9 +25,10 @@ int TraceModel::columnCount(const QModelIndex &parent) const
 
 QVariant TraceModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_table.count())
+    if (!index.isValid() || index.row() >= m_table.count()
+        || (role != Qt::DisplayRole && (role != Qt::ToolTipRole || index.column() != 1)))
         return QVariant();
-    const TraceRow &row = m_table.row(index.row());
+    const TraceRow row = m_table.row(index.row()); // made when asked for
     if (role == Qt::DisplayRole) {
         const int c = index.column();
         if (c == 0)

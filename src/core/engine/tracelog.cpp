@@ -31,29 +31,30 @@ TraceLog::TraceLog(int capacity)
     : m_capacity(capacity > 0 ? capacity : 1)
     // Folding a batch at a time keeps it out of most steps; a batch costs at most 1,024 rows.
     , m_foldBatch(quint64(std::min(m_capacity, 1024)))
+    , m_foldAt(quint64(m_capacity) + m_foldBatch)
 {
 }
 
 void TraceLog::clear()
 {
     m_rows.reset();
-    // The texts held go now, not when their slots are next used.
-    for (Change &c : m_changes.all())
-        c.value = TraceValue();
     m_changes.reset();
+    // The texts held go now, not when their slots are next used.
+    for (QString &text : m_texts.all())
+        text = QString();
+    m_texts.reset();
     m_base.clear();
-    m_visibleFirst = 0;
-    m_dropped = 0;
-    m_lastNumber = 0;
+    m_floor = 0;
+    m_droppedAtFloor = 0;
+    m_numberOffset = 1;
+    m_foldAt = quint64(m_capacity) + m_foldBatch;
     m_droppedSteps.clear();
-    m_lastFoldedStep = 0;
     m_columns.clear();
     m_columnByKey.clear();
     m_blocks.clear();
     m_blockByKey.clear();
     m_cursor.clear();
     m_made = TraceRow();
-    ++m_revision;
     ++m_layoutRevision;
     ++m_clears;
     ++m_epoch;
@@ -69,7 +70,6 @@ size_t TraceLog::columnOf(const QString &name, const QString &key, bool *added)
     m_columns.push_back(name);
     m_columnByKey.insert(key, column);
     m_base.emplace_back();
-    ++m_revision;
     ++m_layoutRevision;
     ++m_epoch;
     return column;
@@ -94,15 +94,19 @@ qint32 TraceLog::blockIndex(const Block &block)
 
 void TraceLog::fold()
 {
-    const quint64 upTo = m_visibleFirst;
+    m_foldAt = m_rows.begin() + quint64(m_capacity) + m_foldBatch;
+    const quint64 upTo = visibleFirst();
     if (upTo <= m_rows.begin())
         return;
-    // The changes before the first row kept (those between rows included) go into the base.
-    const quint64 changesTo = upTo < m_rows.end() ? m_rows[upTo].changesBegin : m_rows[upTo - 1].changesEnd;
+    // The changes of the rows folded (and those between them) go into the base.
+    const quint64 changesTo = m_rows[upTo - 1].changesEnd;
+    quint64 textsTo = m_texts.begin();
     for (quint64 s = m_changes.begin(); s < changesTo; ++s) {
         const Change &c = m_changes[s];
+        if (c.flags & Text)
+            textsTo = c.text + 1;
         if (c.column >= 0)
-            m_base[size_t(c.column)] = c.value;
+            apply(m_base[size_t(c.column)], c);
     }
     for (quint64 s = m_rows.begin(); s < upTo; ++s) {
         const qint64 step = m_rows[s].engineStep;
@@ -112,43 +116,49 @@ void TraceLog::fold()
                 m_droppedSteps.resize(word + 1, 0);
             m_droppedSteps[word] |= quint64(1) << ((step - 1) % 64);
         }
-        m_lastFoldedStep = step;
     }
     m_rows.dropFrontTo(upTo);
     m_changes.dropFrontTo(changesTo);
+    m_texts.dropFrontTo(textsTo);
+    m_foldAt = upTo + quint64(m_capacity) + m_foldBatch;
 }
 
 void TraceLog::undoAfter(qint64 engineSteps)
 {
-    bool removed = false;
+    const qint64 dropped = this->dropped();
+    const quint64 first = visibleFirst();
+    qint32 removed = 0;
     while (m_rows.size() > 0 && m_rows[m_rows.end() - 1].engineStep > engineSteps) {
         m_rows.dropBackTo(m_rows.end() - 1);
-        removed = true;
+        ++removed;
     }
     // Rows dropped before are not shown again.
-    if (m_visibleFirst > m_rows.end())
-        m_visibleFirst = m_rows.end();
-    m_changes.dropBackTo(m_rows.size() > 0 ? m_rows[m_rows.end() - 1].changesEnd : m_changes.begin());
-    if (m_rows.size() > 0) {
-        m_lastNumber = m_rows[m_rows.end() - 1].number;
-    } else if (m_keepSteps) {
+    m_floor = std::min(first, m_rows.end());
+    m_droppedAtFloor = dropped;
+    // The changes after the last row left go (those between rows too: settle() puts them right).
+    const quint64 changesTo = m_rows.size() > 0 ? m_rows[m_rows.end() - 1].changesEnd : m_changes.begin();
+    quint64 textsTo = m_texts.end();
+    for (quint64 s = changesTo; s < m_changes.end(); ++s)
+        if (m_changes[s].flags & Text)
+            textsTo = std::min(textsTo, m_changes[s].text);
+    m_changes.dropBackTo(changesTo);
+    m_texts.dropBackTo(textsTo);
+    // The rows held keep their numbers, and the next goes on from them.
+    if (m_rows.size() == 0 && m_keepSteps) {
         // Every row left was folded: count the steps that made one.
         const size_t steps = size_t(std::max<qint64>(engineSteps, 0));
-        if (m_droppedSteps.size() > (steps + 63) / 64)
-            m_droppedSteps.resize((steps + 63) / 64);
-        if (steps % 64 != 0 && !m_droppedSteps.empty() && m_droppedSteps.size() == (steps + 63) / 64)
+        const size_t words = (steps + 63) / 64;
+        if (m_droppedSteps.size() > words)
+            m_droppedSteps.resize(words);
+        if (steps % 64 != 0 && m_droppedSteps.size() == words)
             m_droppedSteps.back() &= (quint64(1) << (steps % 64)) - 1;
-        m_lastNumber = 0;
+        qint64 rows = 0;
         for (const quint64 w : m_droppedSteps)
-            m_lastNumber += qPopulationCount(w);
-        m_lastFoldedStep = std::min(m_lastFoldedStep, engineSteps);
-    } else if (m_lastFoldedStep == 0) {
-        m_lastNumber = 0;
+            rows += qPopulationCount(w);
+        m_numberOffset = rows + 1 - qint64(m_rows.end());
     }
-    if (removed) {
-        ++m_revision;
+    if (removed > 0)
         ++m_layoutRevision;
-    }
     ++m_epoch;
 }
 
@@ -158,14 +168,15 @@ void TraceLog::settle(const std::vector<TraceValue> &values)
     for (quint64 s = m_changes.begin(); s < m_changes.end(); ++s) {
         const Change &c = m_changes[s];
         if (c.column >= 0)
-            now[size_t(c.column)] = c.value;
+            apply(now[size_t(c.column)], c);
     }
     for (size_t c = 0; c < now.size() && c < values.size(); ++c) {
         if (now[c].sameAs(values[c]))
             continue;
-        Change &change = m_changes.push();
-        change.column = int(c);
-        change.value = values[c];
+        if (values[c].pending)
+            addInteger(int(c), values[c].integer, true);
+        else
+            addText(int(c), values[c].text, true);
     }
     ++m_epoch;
 }
@@ -181,20 +192,21 @@ const std::vector<TraceValue> &TraceLog::valuesBefore(quint64 end) const
     for (; m_cursorAt < end; ++m_cursorAt) {
         const Change &c = m_changes[m_cursorAt];
         if (c.column >= 0)
-            m_cursor[size_t(c.column)] = c.value;
+            apply(m_cursor[size_t(c.column)], c);
     }
     return m_cursor;
 }
 
 TraceRow TraceLog::row(int i) const
 {
-    const quint64 serial = m_visibleFirst + quint64(i);
+    const quint64 serial = visibleFirst() + quint64(i);
     if (serial == m_madeSerial && m_epoch == m_madeEpoch)
         return m_made;
     const Row &r = m_rows[serial];
-    const Block &b = m_blocks[size_t(r.block)];
+    static const Block none;
+    const Block &b = size_t(r.block) < m_blocks.size() ? m_blocks[size_t(r.block)] : none;
     TraceRow out;
-    out.number = r.number;
+    out.number = int(qint64(serial) + m_numberOffset);
     out.engineStep = r.engineStep;
     out.tag = b.tag;
     out.chart = b.chart;
@@ -206,14 +218,16 @@ TraceRow TraceLog::row(int i) const
     const size_t columns = m_columns.size();
     out.set.assign(columns, false);
     out.values.assign(columns, QString());
-    for (quint64 s = r.changesBegin; s < r.changesEnd; ++s) {
+    for (quint64 s = changesBegin(serial); s < r.changesEnd; ++s) {
         const Change &c = m_changes[s];
+        if (c.flags & BetweenRows)
+            continue;
         if (c.column == kOutput) {
             if (!out.output.isEmpty())
                 out.output += QLatin1Char(' ');
-            out.output += c.value.text;
+            out.output += m_texts[c.text];
         } else if (c.column == kInput) {
-            out.input = c.value.text;
+            out.input = m_texts[c.text];
         } else if (!r.called) {
             out.set[size_t(c.column)] = true;
         }

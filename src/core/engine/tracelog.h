@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace brenvo {
@@ -50,15 +51,15 @@ public:
         QString symbol;           // the Σύμβολο text
         bool calledChart = false; // the block belongs to a chart the run called
     };
-    // A row as recorded.
+    // A row as recorded: 24 bytes, since a fast run records millions of them. Its changes are
+    // those after the row before it (or from the oldest change kept) up to changesEnd, but the
+    // ones made between rows.
     struct Row {
-        qint64 engineStep = 0;    // the run's step that made it
-        quint64 changesBegin = 0; // its changes are those of serials changesBegin .. changesEnd - 1
-        quint64 changesEnd = 0;
-        qint32 block = 0;         // index of its Block
-        qint32 number = 0;        // Βήμα (given by addRow)
-        qint8 branch = 0;         // 1 "Ναι", -1 "Όχι", 0 not a decision
-        bool called = false;      // the step called a chart: the row holds no value
+        qint64 engineStep = 0;  // the run's step that made it
+        quint64 changesEnd = 0; // serial after its last change
+        qint32 block = 0;       // index of its Block
+        qint8 branch = 0;       // 1 "Ναι", -1 "Όχι", 0 not a decision
+        bool called = false;    // the step called a chart: the row holds no value
     };
     static constexpr int kOutput = -1; // the column of a change that is text an output block printed
     static constexpr int kInput = -2;  // that of a line an input block read
@@ -83,31 +84,34 @@ public:
     qint32 blockIndex(const Block &block);
     // The serial the next change gets.
     quint64 changeSerial() const { return m_changes.end(); }
-    void addText(int column, const QString &text)
+    // A change of the open step (or, betweenRows, of a step that makes no row): the column's
+    // new value is the text.
+    void addText(int column, const QString &text, bool betweenRows = false)
     {
         Change &c = m_changes.push();
         c.column = column;
-        c.value.setText(text);
+        c.flags = quint8(Text | (betweenRows ? BetweenRows : 0));
+        c.text = m_texts.end();
+        m_texts.push() = text;
     }
-    void addInteger(int column, double integer)
+    // The same for an integer, its text unwritten. Written field by field into its slot: a
+    // counting loop makes one every iteration.
+    void addInteger(int column, double integer, bool betweenRows = false)
     {
         Change &c = m_changes.push();
         c.column = column;
-        c.value.setInteger(integer);
+        c.flags = betweenRows ? BetweenRows : 0;
+        c.integer = integer;
     }
-    // Appends a row (numbered on from the last); the oldest goes when the capacity is passed.
-    void addRow(const Row &row)
+    // The slot of the row the open step makes, to be filled in place and kept by commitRow()
+    // (a step that makes no row leaves it). It stays where it is until then.
+    Row &openRow() { return m_rows.next(); }
+    // Keeps the open row (numbered on from the last); the oldest goes when the capacity is passed.
+    void commitRow()
     {
-        Row &r = m_rows.push();
-        r = row;
-        r.number = ++m_lastNumber;
-        ++m_revision;
-        if (m_rows.end() - m_visibleFirst > quint64(m_capacity)) {
-            ++m_visibleFirst;
-            ++m_dropped;
-            if (m_visibleFirst - m_rows.begin() >= m_foldBatch)
-                fold();
-        }
+        m_rows.commit();
+        if (m_rows.end() >= m_foldAt)
+            fold();
     }
     // The steps after `engineSteps` were taken back: their rows and changes go.
     void undoAfter(qint64 engineSteps);
@@ -117,13 +121,13 @@ public:
 
     // --- Reading ---
 
-    int count() const { return int(m_rows.end() - m_visibleFirst); }
+    int count() const { return int(m_rows.end() - visibleFirst()); }
     // Rows dropped from the front to stay within the capacity.
-    qint64 dropped() const { return m_dropped; }
+    qint64 dropped() const { return m_droppedAtFloor + qint64(visibleFirst() - m_floor); }
     // The variables, in order of first assignment.
     const std::vector<QString> &columns() const { return m_columns; }
     // Changes with every change of the rows shown.
-    quint64 revision() const { return m_revision; }
+    quint64 revision() const { return m_rows.end() + (m_layoutRevision << 40); }
     // Changes only when rows went other than from the front (a new run, a step back) or a
     // column was added.
     quint64 layoutRevision() const { return m_layoutRevision; }
@@ -131,10 +135,19 @@ public:
     TraceRow row(int i) const;
 
 private:
-    // A change: a variable's new value (column >= 0), or kOutput / kInput text.
+    // A change, 16 bytes: a variable's new value (column >= 0), or kOutput / kInput text. A
+    // text is kept aside in m_texts.
     struct Change {
         qint32 column = 0;
-        TraceValue value;
+        quint8 flags = 0; // Flag bits
+        union {
+            double integer = 0; // not Text: the integer, its text unwritten
+            quint64 text;       // Text: the serial of the text in m_texts
+        };
+    };
+    enum Flag : quint8 {
+        Text = 1,       // the value is a text
+        BetweenRows = 2 // made by no row's step (a junction's, or the values put right after a step back)
     };
     // Items by serial number in a ring that grows when full; serials only grow (until reset).
     template <typename T>
@@ -148,10 +161,18 @@ private:
         const T &operator[](quint64 serial) const { return m_items[size_t(serial) & m_mask]; }
         T &push()
         {
-            if (m_end - m_begin == m_items.size())
-                grow();
-            return m_items[size_t(m_end++) & m_mask];
+            T &slot = next();
+            ++m_end;
+            return slot;
         }
+        // The slot after the last item, made free; commit() makes it an item.
+        T &next()
+        {
+            if (m_end - m_begin == m_slots)
+                grow();
+            return m_items[size_t(m_end) & m_mask];
+        }
+        void commit() { ++m_end; }
         void dropFrontTo(quint64 serial) { m_begin = serial; }
         void dropBackTo(quint64 serial) { m_end = serial; }
         // Empty again; the slots are kept for reuse.
@@ -168,13 +189,31 @@ private:
                 items[size_t(s) & mask] = std::move(m_items[size_t(s) & m_mask]);
             m_items.swap(items);
             m_mask = mask;
+            m_slots = m_items.size();
         }
         std::vector<T> m_items; // a power of two of slots
+        size_t m_slots = 0;     // their number
         size_t m_mask = 0;      // slots - 1
         quint64 m_begin = 0;    // serial of the first item
         quint64 m_end = 0;      // serial after the last
     };
 
+    // The serial of the oldest row kept: the rows before it are dropped.
+    quint64 visibleFirst() const
+    {
+        const quint64 end = m_rows.end();
+        return std::max(m_floor, end > quint64(m_capacity) ? end - quint64(m_capacity) : 0);
+    }
+    // The serial of the first change of the row of serial `row`.
+    quint64 changesBegin(quint64 row) const { return row == m_rows.begin() ? m_changes.begin() : m_rows[row - 1].changesEnd; }
+    // Sets a value to what a change made it.
+    void apply(TraceValue &value, const Change &c) const
+    {
+        if (c.flags & Text)
+            value.setText(m_texts[c.text]);
+        else
+            value.setInteger(c.integer);
+    }
     // Folds the dropped rows and their changes into the values before the oldest change.
     void fold();
     // The values after the change before serial `end`, by column (m_cursor moves there).
@@ -184,18 +223,19 @@ private:
     quint64 m_foldBatch;             // dropped rows are folded this many at a time
     Ring<Row> m_rows;                // the rows kept, and the dropped ones not yet folded
     Ring<Change> m_changes;          // their changes, in order
+    Ring<QString> m_texts;           // the texts of the changes, in order
     std::vector<TraceValue> m_base;  // by column: the values before the oldest change
-    quint64 m_visibleFirst = 0;      // serial of the oldest row kept
-    qint64 m_dropped = 0;            // rows dropped from the front
-    qint32 m_lastNumber = 0;         // the number of the last row
+    // The rows kept are the last `capacity` rows from m_floor on (a step back moves it).
+    quint64 m_floor = 0;
+    qint64 m_droppedAtFloor = 0;     // rows dropped before m_floor was set
+    qint64 m_numberOffset = 1;       // a row's number is its serial + this
+    quint64 m_foldAt = 0;            // the rows serial at which the dropped rows are folded next
     bool m_keepSteps = false;        // see setKeepsDroppedSteps()
     std::vector<quint64> m_droppedSteps; // bit s - 1: step s made a row that was folded
-    qint64 m_lastFoldedStep = 0;     // the step of the last row folded
     std::vector<QString> m_columns;  // variables, in order of first assignment
     QHash<QString, size_t> m_columnByKey; // folded name -> column
     std::vector<Block> m_blocks;     // the blocks' row descriptions
     QHash<QString, qint32> m_blockByKey; // a description's key -> its index
-    quint64 m_revision = 0;          // see revision()
     quint64 m_layoutRevision = 0;    // see layoutRevision()
     quint64 m_clears = 0;            // see clears()
     quint64 m_epoch = 0;             // changes when rows already made may read otherwise

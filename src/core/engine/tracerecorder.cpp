@@ -42,6 +42,7 @@ void TraceRecorder::runStarted()
     m_mainFile.clear();
     m_chartRevision = ~quint64(0);
     m_open = false;
+    m_openRow = nullptr;
     m_engineSteps = 0;
 }
 
@@ -64,7 +65,6 @@ void TraceRecorder::chartChanged(const Document &doc, quint64 revision)
     // Blocks met before may be gone, or others at the same addresses.
     ++m_generation;
     m_chartRevision = revision;
-    m_logClears = m_log->clears();
     const QString file = doc.sCurrentFile();
     if (m_engineSteps == 1)
         m_mainFile = file;
@@ -92,13 +92,13 @@ qint32 TraceRecorder::resolve(const cBlock &block)
 
 void TraceRecorder::inputRead(const QString &line)
 {
-    if (m_open && m_row.block >= 0)
+    if (m_open && m_openRow)
         m_log->addText(TraceLog::kInput, line.isNull() ? QStringLiteral("") : line); // null stands for "no input"
 }
 
 void TraceRecorder::printed(const QString &text)
 {
-    if (m_open && m_row.block >= 0)
+    if (m_open && m_openRow)
         m_log->addText(TraceLog::kOutput, text);
 }
 
@@ -133,9 +133,9 @@ void TraceRecorder::recordChanges()
             column = int(lookUpColumn(storeRow));
         double integer = 0;
         if (m_store.pendingIntegerAt(storeRow, integer))
-            m_log->addInteger(column, integer);
+            m_log->addInteger(column, integer, !m_openRow);
         else
-            m_log->addText(column, m_store.value(storeRow));
+            m_log->addText(column, m_store.value(storeRow), !m_openRow);
     }
     m_touched.clear();
 }

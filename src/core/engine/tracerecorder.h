@@ -41,29 +41,38 @@ public:
         m_open = true;
         m_touched.clear();
         const quint64 revision = doc.theBlockCollection.revision();
-        if (revision != m_chartRevision || m_log->clears() != m_logClears)
+        if (revision != m_chartRevision)
             chartChanged(doc, revision);
         const BlockSlot &slot = m_blockSlots[slotOf(&block)];
-        m_row.block = slot.block == &block && slot.generation == m_generation ? slot.index : resolve(block);
-        if (m_row.block < 0)
-            return; // a junction: no row
-        m_row.engineStep = m_engineSteps;
-        m_row.changesBegin = m_log->changeSerial();
-        m_row.branch = 0;
-        m_row.called = false;
+        const qint32 index = slot.block == &block && slot.generation == m_generation ? slot.index : resolve(block);
+        if (index < 0) {
+            m_openRow = nullptr; // a junction: no row
+            return;
+        }
+        // Filled in where it is kept: a row copied right after being built stalls on its stores.
+        TraceLog::Row &row = m_log->openRow();
+        row.engineStep = m_engineSteps;
+        row.block = index;
+        row.branch = 0;
+        row.called = false;
+        m_openRow = &row;
     }
     // The decision of the step took its "Ναι" branch (yes) or its "Όχι" branch.
     void branchTaken(bool yes)
     {
-        if (m_open)
-            m_row.branch = yes ? 1 : -1;
+        if (m_open && m_openRow)
+            m_openRow->branch = yes ? 1 : -1;
     }
     // The input block of the step read the line.
     void inputRead(const QString &line);
     // The output block of the step printed the text.
     void printed(const QString &text);
     // The step called another chart: its row holds no value.
-    void chartCalled() { m_row.called = true; }
+    void chartCalled()
+    {
+        if (m_open && m_openRow)
+            m_openRow->called = true;
+    }
     // The step is over: its row (unless the block is a junction) is recorded.
     void endStep()
     {
@@ -72,10 +81,11 @@ public:
         m_open = false;
         if (!m_touched.empty())
             recordChanges();
-        if (m_row.block < 0)
+        if (!m_openRow)
             return;
-        m_row.changesEnd = m_log->changeSerial();
-        m_log->addRow(m_row);
+        m_openRow->changesEnd = m_log->changeSerial();
+        m_openRow = nullptr;
+        m_log->commitRow();
         if (m_ownLog)
             streamRow();
     }
@@ -135,11 +145,10 @@ private:
     QString m_mainFile;            // the file the run began in
     bool m_open = false;           // a step is being recorded
     qint64 m_engineSteps = 0;      // steps begun in this run
-    TraceLog::Row m_row;           // the open step's row (block -1: a junction)
+    TraceLog::Row *m_openRow = nullptr; // the open step's row in the log (nullptr: none, a junction's step)
     std::array<BlockSlot, kBlockSlots> m_blockSlots{}; // recent blocks, by slotOf()
     quint64 m_generation = 1;      // the chart state m_blockSlots entries must hold
     quint64 m_chartRevision = ~quint64(0); // the chart revision of m_generation
-    quint64 m_logClears = ~quint64(0); // the log's clears() of m_generation
     QString m_chartName;           // the chart's name without folder and extension
     bool m_calledChart = false;    // the chart is not the one the run began in
 };

@@ -184,7 +184,7 @@ bool Engine::stepBack()
     }
     frame(block);
     if (m_trace)
-        m_trace->stepTakenBack();
+        m_trace->stepTakenBack(*block);
     return true;
 }
 

@@ -3,8 +3,6 @@
 
 #include "engine/variablestore.h"
 
-#include <QtAlgorithms>
-
 #include <algorithm>
 
 namespace brenvo {
@@ -48,7 +46,6 @@ void TraceLog::clear()
     m_droppedAtFloor = 0;
     m_numberOffset = 1;
     m_foldAt = quint64(m_capacity) + m_foldBatch;
-    m_droppedSteps.clear();
     m_columns.clear();
     m_columnByKey.clear();
     m_blocks.clear();
@@ -108,30 +105,24 @@ void TraceLog::fold()
         if (c.column >= 0)
             apply(m_base[size_t(c.column)], c);
     }
-    for (quint64 s = m_rows.begin(); s < upTo; ++s) {
-        const qint64 step = m_rows[s].engineStep;
-        if (m_keepSteps && step > 0) {
-            const size_t word = size_t(step - 1) / 64;
-            if (m_droppedSteps.size() <= word)
-                m_droppedSteps.resize(word + 1, 0);
-            m_droppedSteps[word] |= quint64(1) << ((step - 1) % 64);
-        }
-    }
     m_rows.dropFrontTo(upTo);
     m_changes.dropFrontTo(changesTo);
     m_texts.dropFrontTo(textsTo);
     m_foldAt = upTo + quint64(m_capacity) + m_foldBatch;
 }
 
-void TraceLog::undoAfter(qint64 engineSteps)
+void TraceLog::undoAfter(qint64 engineSteps, bool madeRow)
 {
     const qint64 dropped = this->dropped();
     const quint64 first = visibleFirst();
-    qint32 removed = 0;
+    bool removed = false;
     while (m_rows.size() > 0 && m_rows[m_rows.end() - 1].engineStep > engineSteps) {
         m_rows.dropBackTo(m_rows.end() - 1);
-        ++removed;
+        removed = true;
     }
+    // A row folded away: the next row takes its number.
+    if (madeRow && !removed)
+        --m_numberOffset;
     // Rows dropped before are not shown again.
     m_floor = std::min(first, m_rows.end());
     m_droppedAtFloor = dropped;
@@ -143,21 +134,7 @@ void TraceLog::undoAfter(qint64 engineSteps)
             textsTo = std::min(textsTo, m_changes[s].text);
     m_changes.dropBackTo(changesTo);
     m_texts.dropBackTo(textsTo);
-    // The rows held keep their numbers, and the next goes on from them.
-    if (m_rows.size() == 0 && m_keepSteps) {
-        // Every row left was folded: count the steps that made one.
-        const size_t steps = size_t(std::max<qint64>(engineSteps, 0));
-        const size_t words = (steps + 63) / 64;
-        if (m_droppedSteps.size() > words)
-            m_droppedSteps.resize(words);
-        if (steps % 64 != 0 && m_droppedSteps.size() == words)
-            m_droppedSteps.back() &= (quint64(1) << (steps % 64)) - 1;
-        qint64 rows = 0;
-        for (const quint64 w : m_droppedSteps)
-            rows += qPopulationCount(w);
-        m_numberOffset = rows + 1 - qint64(m_rows.end());
-    }
-    if (removed > 0)
+    if (removed)
         ++m_layoutRevision;
     ++m_epoch;
 }

@@ -72,9 +72,6 @@ public:
     void clear();
     // Changes with every clear(): indices of columns and blocks handed out before are void.
     quint64 clears() const { return m_clears; }
-    // Whether the steps of dropped rows are remembered (a bit a step), so that a step back past
-    // them numbers the next rows on correctly; only a run that can step back needs it.
-    void setKeepsDroppedSteps(bool on) { m_keepSteps = on; }
 
     // --- Recording ---
 
@@ -113,8 +110,9 @@ public:
         if (m_rows.end() >= m_foldAt)
             fold();
     }
-    // The steps after `engineSteps` were taken back: their rows and changes go.
-    void undoAfter(qint64 engineSteps);
+    // The steps after `engineSteps` were taken back: their rows and changes go. madeRow: the
+    // step taken last made a row (which may have been folded away already).
+    void undoAfter(qint64 engineSteps, bool madeRow);
     // Makes the values after the last change those given, by column (after a step back: the
     // store's), with changes between the rows.
     void settle(const std::vector<TraceValue> &values);
@@ -230,8 +228,6 @@ private:
     qint64 m_droppedAtFloor = 0;     // rows dropped before m_floor was set
     qint64 m_numberOffset = 1;       // a row's number is its serial + this
     quint64 m_foldAt = 0;            // the rows serial at which the dropped rows are folded next
-    bool m_keepSteps = false;        // see setKeepsDroppedSteps()
-    std::vector<quint64> m_droppedSteps; // bit s - 1: step s made a row that was folded
     std::vector<QString> m_columns;  // variables, in order of first assignment
     QHash<QString, size_t> m_columnByKey; // folded name -> column
     std::vector<Block> m_blocks;     // the blocks' row descriptions

@@ -1,6 +1,7 @@
 // The trace recorder: the engine's steps and the store's changes into a trace log.
 #include "engine/tracerecorder.h"
 
+#include "engine/stephistory.h"
 #include "engine/tracesink.h"
 #include "engine/variablestore.h"
 #include "model/actiontable.h"
@@ -23,13 +24,6 @@ TraceRecorder::TraceRecorder(const VariableStore &store, TraceSink &sink)
 }
 
 TraceRecorder::~TraceRecorder() = default;
-
-void TraceRecorder::setNext(ChangeJournal *next)
-{
-    m_next = next;
-    // A run that can step back may go back past the rows dropped.
-    m_log->setKeepsDroppedSteps(next != nullptr);
-}
 
 void TraceRecorder::runStarted()
 {
@@ -60,6 +54,11 @@ QString TraceRecorder::symbolOf(const cBlock &block)
     return (up + (derived ? fromAction : block.sCaption())).simplified();
 }
 
+bool TraceRecorder::makesRow(const cBlock &block)
+{
+    return block.zAction != QLatin1String("INTERSECTION");
+}
+
 void TraceRecorder::chartChanged(const Document &doc, quint64 revision)
 {
     // Blocks met before may be gone, or others at the same addresses.
@@ -75,7 +74,7 @@ void TraceRecorder::chartChanged(const Document &doc, quint64 revision)
 qint32 TraceRecorder::resolve(const cBlock &block)
 {
     qint32 index = -1;
-    if (block.zAction != QLatin1String("INTERSECTION")) {
+    if (makesRow(block)) {
         TraceLog::Block b;
         b.tag = block.TagID();
         b.chart = m_chartName;
@@ -145,12 +144,12 @@ void TraceRecorder::streamRow()
     m_sink.traceRowAdded(m_log->row(m_log->count() - 1));
 }
 
-void TraceRecorder::stepTakenBack()
+void TraceRecorder::stepTakenBack(const cBlock &block)
 {
     if (m_engineSteps == 0)
         return;
     --m_engineSteps;
-    m_log->undoAfter(m_engineSteps);
+    m_log->undoAfter(m_engineSteps, makesRow(block));
     // The values now are the store's again; a variable the undone steps made has none.
     const std::vector<QString> &columns = m_log->columns();
     std::vector<TraceValue> now(columns.size());

@@ -18,6 +18,7 @@
 namespace brenvo {
 
 class cBlock;
+class StepHistory;
 class TraceSink;
 class VariableStore;
 
@@ -27,8 +28,8 @@ public:
     TraceRecorder(const VariableStore &store, TraceSink &sink);
     ~TraceRecorder() override;
 
-    // The journal every change is passed on to (the step history); nullptr: none.
-    void setNext(ChangeJournal *next);
+    // The step history every change is passed on to; nullptr: none.
+    void setNext(StepHistory *next) { m_next = next; }
 
     // --- Told by the engine ---
     // A run starts: columns and rows begin anew.
@@ -89,8 +90,8 @@ public:
         if (m_ownLog)
             streamRow();
     }
-    // The last step was taken back.
-    void stepTakenBack();
+    // The last step, of `block`, was taken back.
+    void stepTakenBack(const cBlock &block);
 
     // Steps of this run recorded (and not taken back).
     qint64 engineSteps() const { return m_engineSteps; }
@@ -121,6 +122,8 @@ private:
         const quintptr p = reinterpret_cast<quintptr>(block);
         return size_t((p >> 4) ^ (p >> 11)) & (kBlockSlots - 1);
     }
+    // Whether a step of the block makes a row (all but a junction's do).
+    static bool makesRow(const cBlock &block);
     // The chart is another (a call, a return) or was changed: the blocks met are looked up anew.
     void chartChanged(const Document &doc, quint64 revision);
     // The row description of a block not met since the chart changed (-1: a junction).
@@ -137,7 +140,7 @@ private:
     TraceSink &m_sink;             // receives the rows, or keeps the log
     std::unique_ptr<TraceLog> m_ownLog; // the log when the sink keeps none: only the last rows
     TraceLog *m_log;               // where the steps are recorded
-    ChangeJournal *m_next = nullptr; // the step history's journal
+    StepHistory *m_next = nullptr; // the step history (its journal calls are then direct)
     std::vector<int> m_touched;    // store rows the open step set (may repeat)
     std::vector<int> m_columnOfRow; // by store row: its column (-1: not looked up yet)
     quint64 m_columnsStoreRevision = ~quint64(0); // the store revision m_columnOfRow belongs to

@@ -71,8 +71,19 @@ void TraceRecorder::chartChanged(const Document &doc, quint64 revision)
     m_chartName = file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
 }
 
-qint32 TraceRecorder::resolve(const cBlock &block)
+qint32 TraceRecorder::lookUp(const cBlock &block)
 {
+    const size_t first = slotOf(&block);
+    size_t free = first; // where a block not found is kept (the first slot, when none is free)
+    for (size_t i = 0; i < kProbes; ++i) {
+        const BlockSlot &slot = m_blockSlots[(first + i) % kBlockSlots];
+        if (slot.generation != m_generation) {
+            free = (first + i) % kBlockSlots;
+            break;
+        }
+        if (slot.block == &block)
+            return slot.index;
+    }
     qint32 index = -1;
     if (makesRow(block)) {
         TraceLog::Block b;
@@ -82,7 +93,7 @@ qint32 TraceRecorder::resolve(const cBlock &block)
         b.calledChart = m_calledChart;
         index = m_log->blockIndex(b);
     }
-    BlockSlot &slot = m_blockSlots[slotOf(&block)];
+    BlockSlot &slot = m_blockSlots[free];
     slot.block = &block;
     slot.generation = m_generation;
     slot.index = index;

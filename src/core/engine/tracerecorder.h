@@ -45,7 +45,7 @@ public:
         if (revision != m_chartRevision)
             chartChanged(doc, revision);
         const BlockSlot &slot = m_blockSlots[slotOf(&block)];
-        const qint32 index = slot.block == &block && slot.generation == m_generation ? slot.index : resolve(block);
+        const qint32 index = slot.block == &block && slot.generation == m_generation ? slot.index : lookUp(block);
         if (index < 0) {
             m_openRow = nullptr; // a junction: no row
             return;
@@ -116,18 +116,19 @@ private:
         quint64 generation = 0; // valid while m_generation holds it
         qint32 index = -1;
     };
-    static constexpr size_t kBlockSlots = 64;
+    static constexpr size_t kBlockSlots = 256;
+    static constexpr size_t kProbes = 8; // slots a block may be found in, from slotOf() on
     static size_t slotOf(const cBlock *block)
     {
-        const quintptr p = reinterpret_cast<quintptr>(block);
-        return size_t((p >> 4) ^ (p >> 11)) & (kBlockSlots - 1);
+        return size_t((quint64(reinterpret_cast<quintptr>(block)) * 0x9E3779B97F4A7C15ull) >> 56);
     }
     // Whether a step of the block makes a row (all but a junction's do).
     static bool makesRow(const cBlock &block);
     // The chart is another (a call, a return) or was changed: the blocks met are looked up anew.
     void chartChanged(const Document &doc, quint64 revision);
-    // The row description of a block not met since the chart changed (-1: a junction).
-    qint32 resolve(const cBlock &block);
+    // The row description of a block not in its first slot (-1: a junction): found in the
+    // slots after it, or made and kept in the first free one.
+    qint32 lookUp(const cBlock &block);
     // The values the open step set, into the log.
     void recordChanges();
     // The column of a store row's variable, made when the variable has none yet; kept in

@@ -174,15 +174,11 @@ const std::vector<TraceValue> &TraceLog::valuesBefore(quint64 end) const
     return m_cursor;
 }
 
-TraceRow TraceLog::row(int i) const
+void TraceLog::makeHead(quint64 serial, TraceRow &out) const
 {
-    const quint64 serial = visibleFirst() + quint64(i);
-    if (serial == m_madeSerial && m_epoch == m_madeEpoch)
-        return m_made;
     const Row &r = m_rows[serial];
     static const Block none;
     const Block &b = size_t(r.block) < m_blocks.size() ? m_blocks[size_t(r.block)] : none;
-    TraceRow out;
     out.number = int(qint64(serial) + m_numberOffset);
     out.engineStep = r.engineStep;
     out.tag = b.tag;
@@ -192,9 +188,6 @@ TraceRow TraceLog::row(int i) const
     out.branch = r.branch;
     if (r.branch != 0)
         out.condition = b.symbol + (r.branch > 0 ? QStringLiteral(": Ναι") : QStringLiteral(": Όχι"));
-    const size_t columns = m_columns.size();
-    out.set.assign(columns, false);
-    out.values.assign(columns, QString());
     for (quint64 s = changesBegin(serial); s < r.changesEnd; ++s) {
         const Change &c = m_changes[s];
         if (c.flags & BetweenRows)
@@ -205,13 +198,39 @@ TraceRow TraceLog::row(int i) const
             out.output += m_texts[c.text];
         } else if (c.column == kInput) {
             out.input = m_texts[c.text];
-        } else if (!r.called) {
-            out.set[size_t(c.column)] = true;
         }
     }
-    // The call's row stands for the jump into the other chart; its values appear in the rows
-    // of the called chart.
+}
+
+TraceRow TraceLog::rowHead(int i) const
+{
+    const quint64 serial = visibleFirst() + quint64(i);
+    if (serial == m_madeSerial && m_epoch == m_madeEpoch)
+        return m_made;
+    TraceRow out;
+    makeHead(serial, out);
+    return out;
+}
+
+TraceRow TraceLog::row(int i) const
+{
+    const quint64 serial = visibleFirst() + quint64(i);
+    if (serial == m_madeSerial && m_epoch == m_madeEpoch)
+        return m_made;
+    const Row &r = m_rows[serial];
+    TraceRow out;
+    makeHead(serial, out);
+    const size_t columns = m_columns.size();
+    out.set.assign(columns, false);
+    out.values.assign(columns, QString());
     if (!r.called) {
+        for (quint64 s = changesBegin(serial); s < r.changesEnd; ++s) {
+            const Change &c = m_changes[s];
+            if (c.column >= 0 && !(c.flags & BetweenRows))
+                out.set[size_t(c.column)] = true;
+        }
+        // The call's row stands for the jump into the other chart; its values appear in the
+        // rows of the called chart.
         valuesBefore(r.changesEnd);
         for (size_t c = 0; c < columns; ++c)
             out.values[c] = m_cursor[c].written();

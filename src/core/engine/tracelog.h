@@ -131,6 +131,9 @@ public:
     quint64 layoutRevision() const { return m_layoutRevision; }
     // Row i (0 = the oldest kept) in full; made now. Reading rows in order is cheapest.
     TraceRow row(int i) const;
+    // Row i without its values (values and set empty): all a view needs for the other cells,
+    // made without reading the changes before it.
+    TraceRow rowHead(int i) const;
 
 private:
     // A change, 16 bytes: a variable's new value (column >= 0), or kOutput / kInput text. A
@@ -214,6 +217,8 @@ private:
     }
     // Folds the dropped rows and their changes into the values before the oldest change.
     void fold();
+    // Fills in what a row shows but its values.
+    void makeHead(quint64 serial, TraceRow &out) const;
     // The values after the change before serial `end`, by column (m_cursor moves there).
     const std::vector<TraceValue> &valuesBefore(quint64 end) const;
 

@@ -25,6 +25,8 @@ public:
     int count() const { return m_log.count(); }
     // Row i (0 = the oldest kept), made now: reading the rows in order is cheapest.
     TraceRow row(int i) const { return m_log.row(i); }
+    // Row i without its values (values and set empty), made without reading the rows before it.
+    TraceRow rowHead(int i) const { return m_log.rowHead(i); }
     // Rows dropped from the front to stay within the capacity.
     qint64 dropped() const { return m_log.dropped(); }
     const std::vector<QString> &columns() const { return m_log.columns(); }

@@ -4,7 +4,8 @@
 // of the grader for 1,000 and 10,000 submissions; 200 x 5 with and without the solution that
 // failed tests are set against; similar on 1,000 and 10,000 charts (200 distinct ones in
 // variations). Figures on standard output.
-//   bench_grade [course]   (course: only the 10,000-submission figures)
+//   bench_grade [course|similar [FOLDER]]   (course: only the 10,000-submission figures; similar: only
+//   similar's, its charts written into FOLDER and kept there when given, for profiling)
 #include "charttext.h"
 
 #include <QDir>
@@ -114,6 +115,18 @@ Measure similarOf(const QString &dir, int count)
     return runProgram(args);
 }
 
+// similar on 1,000 and 10,000 of the charts of 200 distinct ones in variations, written into dir.
+int similarFigures(const QString &sim)
+{
+    QDir().mkpath(sim);
+    for (int k = 0; k < 10000; ++k)
+        testing::writeFile(sim + QStringLiteral("/%1.brv").arg(k, 5, 10, QLatin1Char('0')), distinctChart(k % 200, k / 200));
+    const Measure s1 = similarOf(sim, 1000), s10 = similarOf(sim, 10000);
+    std::printf("similar: 1,000 charts %.2f s (%ld KB), 10,000 charts %.2f s (%ld KB), growth %.1fx\n", s1.seconds,
+                s1.maxRssKb, s10.seconds, s10.maxRssKb, s10.seconds / s1.seconds);
+    return s10.exit == 0 ? 0 : 1;
+}
+
 bool writePack(const QString &dir, int tests)
 {
     QDir().mkpath(dir + "/tests/sample");
@@ -161,9 +174,12 @@ void report(const char *what, double seconds, double runs, double perRun)
 int main(int argc, char **argv)
 {
     const bool courseOnly = argc > 1 && QByteArray(argv[1]) == "course";
+    const bool similarOnly = argc > 1 && QByteArray(argv[1]) == "similar";
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    if (similarOnly)
+        return similarFigures(argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath("similar"));
     const QString pack10 = dir.filePath("pack10"), pack5 = dir.filePath("pack5");
     if (!writePack(pack10, 10) || !writePack(pack5, 5)) {
         std::fprintf(stderr, "bench_grade: cannot write the packs\n");
@@ -194,15 +210,7 @@ int main(int argc, char **argv)
             std::printf("solution comparison costs %.2fx grading without it\n", mid.seconds / without.seconds);
         }
     }
-    {
-        const QString sim = dir.filePath("similar");
-        QDir().mkpath(sim);
-        for (int k = 0; k < 10000; ++k)
-            testing::writeFile(sim + QStringLiteral("/%1.brv").arg(k, 5, 10, QLatin1Char('0')), distinctChart(k % 200, k / 200));
-        const Measure s1 = similarOf(sim, 1000), s10 = similarOf(sim, 10000);
-        std::printf("similar: 1,000 charts %.2f s (%ld KB), 10,000 charts %.2f s (%ld KB), growth %.1fx\n", s1.seconds,
-                    s1.maxRssKb, s10.seconds, s10.maxRssKb, s10.seconds / s1.seconds);
-    }
+    similarFigures(dir.filePath("similar"));
     const Measure thousand = runProgram(QStringList{BRENVO_GRADE, "run", pack10, "--jobs", "2"} + all.mid(0, 1000));
     report("course: 1,000 x 10, --jobs 2", thousand.seconds, 10000, perRun);
     const Measure course = runProgram(QStringList{BRENVO_GRADE, "run", pack10, "--jobs", "2"} + all);

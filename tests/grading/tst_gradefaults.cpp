@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +75,19 @@ int openWhenRead(const QString &fifo, QProcess &process)
     return -1;
 }
 
+// A temporary folder for names that are not UTF-8: Qt cannot remove them, rm does.
+struct LegacyDir {
+    QTemporaryDir dir;
+    LegacyDir() { dir.setAutoRemove(false); }
+    ~LegacyDir() { QProcess::execute("rm", {"-rf", dir.path()}); }
+};
+
+// The chart every such submission holds: it doubles its input.
+QByteArray doublingChart()
+{
+    return testing::chartText("START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5");
+}
+
 } // namespace
 
 class TestGradeFaults : public QObject
@@ -90,6 +104,8 @@ private slots:
     void twoRunsIntoOneFile();
     void submissionNames_data();
     void submissionNames();
+    void legacyNamesInEveryCommand_data();
+    void legacyNamesInEveryCommand();
     void resultsCarryNoMachinePaths();
 
 private:
@@ -384,12 +400,10 @@ void TestGradeFaults::submissionNames()
     QFETCH(QList<QByteArray>, files);
     QFETCH(int, exit);
     QFETCH(QStringList, ids);
-    QTemporaryDir dir;
+    const LegacyDir legacy;
+    const QTemporaryDir &dir = legacy.dir;
     QVERIFY(dir.isValid());
-    // Qt cannot remove names that are not UTF-8: rm does.
-    dir.setAutoRemove(false);
-    const auto remove = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });
-    const QByteArray chart = testing::chartText("START;INPUT,n?,n;MULTIPLY,n,2,d;OUTPUT,d =,d;STOP", "1>2;2>3;3>4;4>5");
+    const QByteArray chart = doublingChart();
     const QByteArray root = QFile::encodeName(dir.path()) + '/';
     for (const QByteArray &f : files) {
         QByteArray name = f;
@@ -427,6 +441,96 @@ void TestGradeFaults::submissionNames()
         QCOMPARE(o["score"].toDouble(), 1.0); // opened by its bytes and graded
     }
     QVERIFY(!r.out.contains(QFile::encodeName(dir.path())));
+}
+
+void TestGradeFaults::legacyNamesInEveryCommand_data()
+{
+    // The name's bytes (read as Αλίκη from either code page); brenvo-grade command lines, run in
+    // turn in a folder holding pack/, sub.brv and the same under the name (N: the bytes, as
+    // NAMEpack/, NAME.brv); the last one's exit status, the file it must make under the exact
+    // bytes and a text its messages show, with G standing for the Greek name.
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("shown");
+    const QList<QPair<QByteArray, QString>> names{{"\xC1\xEB\xDF\xEA\xE7", "cp1253"}, {"\x80\xA2\xE5\xA1\x9E", "cp737"}};
+    for (const auto &n : names) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(n.second + QStringLiteral(": ") + what)); };
+        row("check CHART") << n.first << QStringList{"check pack N.brv"} << 0 << "" << "Βαθμός στα τεστ δείγματος: 1/1";
+        row("validate PACK") << n.first << QStringList{"validate Npack"} << 0 << "" << "το πακέτο είναι σωστό";
+        row("check PACK") << n.first << QStringList{"check Npack sub.brv"} << 0 << "" << "Βαθμός στα τεστ δείγματος: 1/1";
+        row("run PACK") << n.first << QStringList{"run Npack N.brv"} << 0 << "" << "\"submission\":\"G\"";
+        row("run --out") << n.first << QStringList{"run pack sub.brv --out N.jsonl"} << 0 << "N.jsonl" << "βαθμολογήθηκαν 1";
+        row("run --out=") << n.first << QStringList{"run pack sub.brv --out=N.html --format html"} << 0 << "N.html" << "";
+        row("run --resume") << n.first << QStringList{"run pack sub.brv --out N.jsonl", "run pack sub.brv N.brv --out N.jsonl --resume"}
+                            << 0 << "N.jsonl" << "(1 από προηγούμενη εκτέλεση)";
+        row("run --out inside the pack") << n.first << QStringList{"run Npack sub.brv --out Npack/r.jsonl"} << 2 << "" << "Gpack/r.jsonl";
+        row("merge") << n.first << QStringList{"run pack sub.brv --out N.jsonl", "merge N.jsonl --out mN.csv --format csv"} << 0
+                     << "mN.csv" << "";
+        row("merge twice") << n.first << QStringList{"run pack sub.brv --out N.jsonl", "merge N.jsonl N.jsonl"} << 2 << ""
+                           << "G.jsonl και G.jsonl";
+        row("student-pack") << n.first << QStringList{"student-pack Npack sN.bpack", "check sN.bpack N.brv"} << 0 << "sN.bpack"
+                            << "Βαθμός στα τεστ δείγματος: 1/1";
+        row("student-pack P P") << n.first << QStringList{"student-pack Npack Npack"} << 2 << "" << "Gpack";
+        row("similar's pairs beside --out") << n.first << QStringList{"similar N.brv sub.brv --min-score 0 --out Npack/s.html"} << 0
+                                             << "Npack/similar.jsonl" << "";
+        row("similar") << n.first << QStringList{"similar --pack Npack N.brv sub.brv --min-score 0 --out simN.jsonl"} << 0 << "simN.jsonl" << "";
+    }
+}
+
+void TestGradeFaults::legacyNamesInEveryCommand()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, commands);
+    QFETCH(int, exit);
+    QFETCH(QString, made);
+    QFETCH(QString, shown);
+    const LegacyDir legacy;
+    const QTemporaryDir &dir = legacy.dir;
+    QVERIFY(dir.isValid());
+    const QByteArray chart = doublingChart();
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    QVERIFY(writeFile(dir.filePath("sub.brv"), chart));
+    QVERIFY(QDir().mkpath(dir.filePath("pack/tests/sample")));
+    for (const QString f : {"pack.toml", "tests/sample/three.in", "tests/sample/three.out", "solution.brv"})
+        QVERIFY(QFile::copy(m_pack + "/" + f, dir.filePath("pack/" + f)));
+    // The copies under the name, made by its bytes.
+    QCOMPARE(QProcess::execute("cp", {"-r", dir.filePath("pack"), dir.filePath("legacypack")}), 0);
+    QCOMPARE(::rename((root + "legacypack").constData(), (root + name + "pack").constData()), 0);
+    QCOMPARE(::link((root + "sub.brv").constData(), (root + name + ".brv").constData()), 0);
+
+    // Each command through the shell, the name's bytes in $N, under the C locale of a bare CI
+    // machine.
+    QString octal;
+    for (const char c : name)
+        octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    env.insert("LANG", "C");
+    Result r;
+    for (const QString &command : commands) {
+        QString line = command;
+        line.replace(QRegularExpression("\\bN"), "\"$N\"").replace(QRegularExpression("([a-z])N\\b"), "\\1\"$N\"");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start("/bin/sh", {"-c", QStringLiteral("N=$(printf '%1'); exec \"$0\" %2").arg(octal, line), QStringLiteral(BRENVO_GRADE)});
+        r = testing::finishGrade(p);
+    }
+    QVERIFY2(r.exit == exit, r.err.constData());
+    if (!made.isEmpty()) {
+        QByteArray bytes = made.toUtf8();
+        bytes.replace('N', name);
+        struct stat st;
+        QVERIFY2(::stat((root + bytes).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0, bytes.constData());
+        // Not under the Greek name's UTF-8 spelling.
+        QVERIFY(!QFileInfo::exists(dir.filePath(made.replace('N', QStringLiteral("Αλίκη")))));
+    }
+    shown.replace('G', QStringLiteral("Αλίκη"));
+    const QString said = QString::fromUtf8(r.out + r.err);
+    QVERIFY2(said.contains(shown), qPrintable(said));
+    QVERIFY2(!said.contains(QChar::ReplacementCharacter), qPrintable(said));
 }
 
 void TestGradeFaults::resultsCarryNoMachinePaths()

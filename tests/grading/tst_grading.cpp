@@ -134,6 +134,25 @@ private:
     mutable qint64 m_now = 0;
 };
 
+// Clocks that stand still until the given reading of the wall clock, from which on a second
+// has passed, all of it the thread's; they count the readings.
+class JumpingClock : public RunClock
+{
+public:
+    explicit JumpingClock(int jumpAt)
+        : m_jumpAt(jumpAt)
+    {
+    }
+    qint64 wallNs() const override { return ++m_readings >= m_jumpAt ? kSecond : 0; }
+    qint64 threadCpuNs() const override { return m_readings >= m_jumpAt ? kSecond : 0; }
+    int readings() const { return m_readings; }
+
+private:
+    static constexpr qint64 kSecond = 1000000000;
+    int m_jumpAt;
+    mutable int m_readings = 0;
+};
+
 } // namespace
 
 class TestGrading : public QObject
@@ -168,6 +187,8 @@ private slots:
     void timeLimitLookedAtAfterEveryStep_data();
     void timeLimitLookedAtAfterEveryStep();
     void heavyStepsStopAtTheLimit();
+    void oneHeavyStepStopsAtTheLimit_data();
+    void oneHeavyStepStopsAtTheLimit();
     void runTextsAreCounted();
     void givenChartsInTheStudentPack();
     void scoreAndRequiredChecks();
@@ -726,6 +747,11 @@ void TestGrading::hostileSubmissions_data()
     const Doubling heavy = doubling(23, "JOIN,x,x,y;INTERSECTION", "7>8;8>7");
     QTest::newRow("heavy steps") << "alice.brv" << heavy.blocks << heavy.lines
                                  << QByteArray("[limits]\nsteps = 1000000000\ntime_ms = 1\n") << "time-limit" << "ms";
+    // No loop: one step joins two texts of 3 million characters, the next two of 6 million,
+    // then one compares them, each far longer than the limit.
+    const QString longText(3000000, QLatin1Char('a'));
+    QTest::newRow("one heavy step") << "alice.brv" << "START;DEFINITION,x," + longText + ";JOIN,x,x,y;JOIN,y,y,z;COMP,z,z,r;OUTPUT,r =,r;STOP"
+                                    << "1>2;2>3;3>4;4>5;5>6;6>7" << QByteArray("[limits]\ntime_ms = 1\n") << "time-limit" << "ms";
     QTest::newRow("window block") << "alice.brv" << "START;WINDOW;STOP" << "1>2;2>3" << none << "error" << "παράθυρο χρήστη";
     QTest::newRow("stack overflow") << "alice.brv" << calling("alice") << callLines << none << "error" << "Υπερχείλιση σωρού";
 }
@@ -832,6 +858,66 @@ void TestGrading::heavyStepsStopAtTheLimit()
     const TestOutcome out = TestRunner::run(chart, QString(), limits, nullptr);
     QCOMPARE(out.status, TestStatus::TimeLimit);
     QVERIFY2(out.steps < 255, qPrintable(QString::number(out.steps)));
+}
+
+void TestGrading::oneHeavyStepStopsAtTheLimit_data()
+{
+    // The blocks after START;INPUT,t?,x (the third is the heavy step on the million characters
+    // read), the test's input line, and what the chart prints when it has all the time it needs.
+    QTest::addColumn<QString>("blocks");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("printed");
+    const QString ones(1 << 20, QLatin1Char('1'));
+    const QString zeros(1 << 20, QLatin1Char('0'));
+    const QString blanks(1 << 20, QLatin1Char(' '));
+    QTest::newRow("compare") << "COMP,x,x,r;OUTPUT,r =,r" << ones << "r = 0";
+    QTest::newRow("join") << "JOIN,x,x,y;COMP,y,x,r;OUTPUT,r =,r" << ones << "r = 1";
+    QTest::newRow("join quoted") << "JOIN,x,x,y;COMP,y,x,r;OUTPUT,r =,r" << "\"" + ones + "\"" << "r = 1";
+    QTest::newRow("append to a shared text") << "JOIN,x,x,x;COMP,x,x,r;OUTPUT,r =,r" << ones << "r = 0";
+    QTest::newRow("strict number") << "ADD,x,1,s;OUTPUT,s =,s" << zeros + "41" << "s = 42";
+    QTest::newRow("strict number in blanks") << "ADD,x,1,s;OUTPUT,s =,s" << blanks + "41" + blanks << "s = 42";
+    QTest::newRow("lenient number") << "IF_LESS,x,42;OUTPUT,less;OUTPUT,more" << blanks + zeros + "41" << "less";
+    QTest::newRow("FIX") << "FUNCTION,FIX,x,r;OUTPUT,r =,r" << "\"" + zeros + "41.5\"" << "r = 41";
+    QTest::newRow("EXTRACTFILENAME") << "FUNCTION,EXTRACTFILENAME,x,r;OUTPUT,r =,r" << "a\\" + ones << "r = " + ones;
+    QTest::newRow("output") << "OUTPUT,x =,x" << ones << "x = " + ones;
+}
+
+void TestGrading::oneHeavyStepStopsAtTheLimit()
+{
+    QFETCH(QString, blocks);
+    QFETCH(QString, input);
+    QFETCH(QString, printed);
+    QTemporaryDir dir;
+    const QString chart = dir.filePath("heavy.brv");
+    const QStringList rest = blocks.split(QLatin1Char(';'));
+    QString lines = "1>2;2>3";
+    const int last = 3 + int(rest.size());
+    if (rest.at(0).startsWith("IF_"))
+        lines += ";3>4:Ναι;3>5:Όχι;4>6;5>6";
+    else
+        for (int b = 3; b < last; ++b)
+            lines += QStringLiteral(";%1>%2").arg(b).arg(b + 1);
+    QVERIFY(writeChart(chart, "START;INPUT,t?,x;" + blocks + ";STOP", lines));
+    PackLimits limits;
+    limits.timeMs = 5;
+    limits.outputKb = 4096;
+
+    // With the clock standing still the chart runs to its end, printing what it prints
+    // without limits, and the clock is read within a step too, not only after each.
+    const JumpingClock still(1 << 30);
+    const TestOutcome whole = TestRunner::run(chart, input + "\n", limits, nullptr, nullptr, &still);
+    QCOMPARE(TestStatusName::of(whole.status), QStringLiteral("pass"));
+    QVERIFY(whole.output.endsWith(printed + "\n"));
+    QVERIFY2(still.readings() > 1 + whole.steps, qPrintable(QString::number(still.readings())));
+
+    // The clock read first after START and INPUT (readings 2 and 3) jumps past the limit at the
+    // next reading, within the heavy step: that step is left undone.
+    const JumpingClock jumping(4);
+    const TestOutcome cut = TestRunner::run(chart, input + "\n", limits, nullptr, nullptr, &jumping);
+    QCOMPARE(TestStatusName::of(cut.status), QStringLiteral("time-limit"));
+    QCOMPARE(cut.steps, qint64(2));
+    QCOMPARE(jumping.readings(), 4);
+    QCOMPARE(cut.output, "t? >" + input + "\n");
 }
 
 void TestGrading::runTextsAreCounted()

@@ -55,14 +55,18 @@ QString Builtins::getField(const QString &text, int n, QChar separator)
 
 QString Builtins::getListItem(int n, const QString &text)
 {
-    QString item = getField(text, n, QLatin1Char(','));
-    int b = 0;
-    int e = int(item.size());
-    while (b < e && item.at(b) == u' ')
+    return trimBlanks(getField(text, n, QLatin1Char(','))).toString();
+}
+
+QStringView Builtins::trimBlanks(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text.at(b) == u' ')
         ++b;
-    while (e > b && item.at(e - 1) == u' ')
+    while (e > b && text.at(e - 1) == u' ')
         --e;
-    return item.mid(b, e - b);
+    return text.mid(b, e - b);
 }
 
 QString Builtins::buildFileFilter(const QString &list)

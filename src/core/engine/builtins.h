@@ -22,6 +22,8 @@ public:
     static QString getField(const QString &text, int n, QChar separator);
     // getField with the comma, blanks removed at both ends.
     static QString getListItem(int n, const QString &text);
+    // The text without the blanks (spaces) at both ends.
+    static QStringView trimBlanks(QStringView text);
     // Filter text of the open dialog for a comma-separated extension list ("gif, jpg files|
     // *.gif;*.jpg"); empty for an empty list.
     static QString buildFileFilter(const QString &list);

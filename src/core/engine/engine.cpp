@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace brenvo {
 
@@ -49,6 +50,7 @@ Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
     , m_host(host)
     , m_hostShowsSelector(host.showsSelector())
     , m_cache(doc)
+    , m_work(host)
     , m_decimal(NumberText::systemDecimalSeparator())
 {
     // A reload deletes the blocks; the current block must not outlive its chart.
@@ -126,6 +128,9 @@ FlowCache::Node *Engine::lookUpCurrentNode()
 
 void Engine::setTimerEnabled(bool enabled)
 {
+    // A run that proceeds waits on no window (an event flow, the pause box let go).
+    if (enabled)
+        m_waitingOnWindow = false;
     if (m_timerEnabled == enabled)
         return;
     m_timerEnabled = enabled;
@@ -158,7 +163,7 @@ void Engine::connectJournal()
 
 bool Engine::canStepBack() const
 {
-    return m_history && m_current && m_stepDepth == 0 && m_history->canStepBack();
+    return m_history && m_current && !stepInProgress() && m_history->canStepBack();
 }
 
 bool Engine::stepBack()
@@ -199,6 +204,10 @@ void Engine::recordConsole()
 
 void Engine::startRun()
 {
+    // A new run never continues a step of the old one.
+    if (m_waitingForInput)
+        TerminateExecution();
+    m_waitingOnWindow = false;
     if (m_history)
         m_history->clear();
     if (m_trace)
@@ -233,21 +242,44 @@ void Engine::TerminateExecution()
         m_doc.setPrevSelected(-1);
     }
     setCurrent(nullptr);
+    const bool inputStep = std::exchange(m_waitingForInput, false);
+    m_waitingOnWindow = false;
     if (m_history)
         m_history->clear();
     m_host.cancelInput();
     setTimerEnabled(false);
     m_host.closeUserWindow();
     m_host.runTerminated();
+    // The input step that waited is over, with nothing stored.
+    if (inputStep) {
+        if (m_history)
+            m_history->endStep();
+        if (m_trace)
+            m_trace->endStep();
+    }
 }
 
-void Engine::step()
+Engine::RunState Engine::runState() const
 {
+    if (!m_current)
+        return RunState::Idle;
+    if (m_waitingForInput)
+        return RunState::WaitingForInput;
+    if (m_waitingOnWindow)
+        return RunState::WaitingOnWindow;
+    return m_timerEnabled ? RunState::Running : RunState::Paused;
+}
+
+Engine::Outcome Engine::step()
+{
+    // The step that waits for a line is still in progress; no other begins.
+    if (m_waitingForInput)
+        return Outcome::WaitInput;
     ++m_stepDepth;
     if (!m_current) {
         TerminateExecution();
         --m_stepDepth;
-        return;
+        return Outcome::End;
     }
     frame(m_current);
     if (m_doc.bLoadGUI()) {
@@ -255,21 +287,98 @@ void Engine::step()
             m_doc.setSelected(m_current->elementIndex());
         m_doc.setPrevSelected(-1);
     }
+    m_work.clear();
     if (m_history)
         m_history->beginStep(m_current);
     if (m_trace)
         m_trace->beginStep(*m_current, m_doc);
+    Outcome outcome = Outcome::Error;
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).
     try {
-        execute();
+        Node *n = currentNode();
+        outcome = execute(n);
+        apply(outcome, n);
     } catch (const std::bad_alloc &) {
         m_error = RunError::make(RunError::kOutOfMemory);
+        outcome = Outcome::Error;
     }
+    // A step that waits stays open: resumeWithInput finishes it.
+    if (outcome != Outcome::WaitInput)
+        outcome = finishStep(outcome);
+    --m_stepDepth;
+    return outcome;
+}
+
+Engine::Outcome Engine::resumeWithInput(const QString &line)
+{
+    if (!m_waitingForInput)
+        return Outcome::Stopped;
+    m_waitingForInput = false;
+    ++m_stepDepth;
+    m_work.clear();
+    Outcome outcome = Outcome::Error;
+    try {
+        outcome = takeInput(line);
+        apply(outcome, nullptr);
+    } catch (const std::bad_alloc &) {
+        m_error = RunError::make(RunError::kOutOfMemory);
+        outcome = Outcome::Error;
+    }
+    outcome = finishStep(outcome);
+    --m_stepDepth;
+    return outcome;
+}
+
+void Engine::resumeFromWindow()
+{
+    m_waitingOnWindow = false;
+    setCurrent(getNextBlock(m_current, QString()));
+    StartExecution();
+}
+
+Q_ALWAYS_INLINE void Engine::apply(Outcome outcome, Node *n)
+{
+    switch (outcome) {
+    case Outcome::GoOn:
+        advanceFrom(n, FlowCache::Any);
+        return;
+    case Outcome::GoOnChecked:
+        advance(FlowCache::Any);
+        return;
+    case Outcome::Yes:
+        advanceFrom(n, FlowCache::Yes);
+        return;
+    case Outcome::No:
+        advanceFrom(n, FlowCache::No);
+        return;
+    case Outcome::OpenWindow:
+        openWindow();
+        return;
+    case Outcome::End:
+        TerminateExecution();
+        return;
+    case Outcome::Call:
+    case Outcome::Return:
+    case Outcome::WaitInput:
+    case Outcome::Stopped:
+    case Outcome::Error:
+    case Outcome::Interrupted:
+        return; // the action has placed the run itself, or the error trap follows, or nothing was done
+    }
+}
+
+Q_ALWAYS_INLINE Engine::Outcome Engine::finishStep(Outcome outcome)
+{
     if (m_history)
         m_history->endStep();
     if (m_trace)
         m_trace->endStep();
+    // An abandoned step did nothing, and raised nothing: the host that interrupted it ends the run.
+    if (m_work.interrupted()) {
+        m_error.clear();
+        outcome = Outcome::Interrupted;
+    }
     if (m_error.isSet()) {
         const RunError e = m_error;
         m_error.clear();
@@ -278,10 +387,25 @@ void Engine::step()
         if (m_current)
             m_host.runFailed(*m_current);
         TerminateExecution();
+        outcome = Outcome::Error;
     }
     if (m_current)
         frame(m_current);
-    --m_stepDepth;
+    return outcome;
+}
+
+void Engine::openWindow()
+{
+    setTimerEnabled(false);
+    // Nothing before a user window opens (or comes forward again) can be taken back: its events
+    // and the student's actions in it cannot be undone. Forgetting now drops this step too, and
+    // leaves the reason to an event flow the opening starts.
+    if (m_history)
+        m_history->clear(StepHistory::Barrier::UserWindow);
+    // Waiting from before the opening: an on-load flow the opening starts lets the run go on.
+    m_waitingOnWindow = true;
+    if (!m_host.openUserWindow(*m_current))
+        TerminateExecution();
 }
 
 cBlock *Engine::startBlock()
@@ -420,12 +544,14 @@ std::shared_ptr<const std::vector<QString>> Engine::localNames(const QString &li
         return it.value();
     if (m_localLists.size() >= 256)
         m_localLists.clear();
+    // The items as Builtins::getListItem gives them one by one, read in one pass: a list
+    // of a million names must not take a million passes.
     auto names = std::make_shared<std::vector<QString>>();
-    for (int k = 0;; ++k) {
-        QString name = Builtins::getListItem(k, list);
+    for (const QStringView field : QStringView(list).split(QLatin1Char(','))) {
+        const QStringView name = Builtins::trimBlanks(field);
         if (name.isEmpty())
             break;
-        names->push_back(std::move(name));
+        names->push_back(name.toString());
     }
     m_localLists.insert(list, names);
     return names;
@@ -477,9 +603,11 @@ bool Engine::setVarParam(Node *n, int i, const QString &value)
 
 bool Engine::readStrict(const QString &text, double &value)
 {
-    const int err = NumberText::readStrict(text, m_decimal, value);
+    const int err = NumberText::readStrict(text, m_decimal, value, &m_work);
     if (err == 0)
         return true;
+    if (m_work.interrupted())
+        return false;
     raise(err);
     return false;
 }
@@ -519,22 +647,31 @@ bool Engine::readParamText(Node *n, int i, int row, bool strict, double &value)
         const QString &text = m_store.value(row);
         if (strict)
             return readStrict(text, value);
-        value = NumberText::readLenient(text);
-        return true;
+        value = NumberText::readLenient(text, &m_work);
+        return !m_work.interrupted();
     }
-    // No variable has the parameter's name: its own text is the value, read once.
+    // No variable has the parameter's name: its own text is the value, read once (a reading
+    // that was interrupted is not kept).
     FlowCache::ParamRow &slot = n->params[i];
     const QString &text = paramText(*n->block, i);
     if (!strict) {
         if (!slot.lenientKnown) {
-            slot.lenient = NumberText::readLenient(text);
+            const double read = NumberText::readLenient(text, &m_work);
+            if (m_work.interrupted())
+                return false;
+            slot.lenient = read;
             slot.lenientKnown = true;
         }
         value = slot.lenient;
         return true;
     }
     if (slot.strictSeparator != m_decimal) {
-        slot.strictError = NumberText::readStrict(text, m_decimal, slot.strict);
+        double read = 0;
+        const int error = NumberText::readStrict(text, m_decimal, read, &m_work);
+        if (m_work.interrupted())
+            return false;
+        slot.strict = read;
+        slot.strictError = error;
         slot.strictSeparator = m_decimal;
         slot.strictWhole = slot.strictError == 0 && VariableStore::isExactInteger(slot.strict);
     }
@@ -560,107 +697,106 @@ Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 
 // ---- block semantics ------------------------------------------------------------------------
 
-Q_ALWAYS_INLINE void Engine::execute()
+Q_ALWAYS_INLINE Engine::Outcome Engine::execute(Node *n)
 {
-    Node *n = currentNode();
     switch (n->kind) {
     case ActionKind::Start:
-        doStart(n);
-        return;
+        return doStart(n);
     case ActionKind::Input:
-        doInput();
-        return;
+        return doInput();
     case ActionKind::Output:
-        doOutput(n);
-        return;
+        return doOutput(n);
     case ActionKind::Definition:
-        doDefinition(n);
-        return;
+        return doDefinition(n);
     case ActionKind::IfEqual:
     case ActionKind::IfLess:
     case ActionKind::IfGreater:
     case ActionKind::IfGreaterEqual:
     case ActionKind::IfLessEqual:
     case ActionKind::IfDifferent:
-        doDecision(n);
-        return;
+        return doDecision(n);
     case ActionKind::Add:
     case ActionKind::Subtract:
     case ActionKind::Multiply:
     case ActionKind::Divide:
-        doArithmetic(n);
-        return;
+        return doArithmetic(n);
     case ActionKind::Join:
-        doJoin(n, false);
-        return;
+        return doJoin(n, false);
     case ActionKind::Comp:
-        doJoin(n, true);
-        return;
+        return doJoin(n, true);
     case ActionKind::Sql:
         m_host.messageBox(QStringLiteral("SQL no longer supported! Sorry! e-mail: ") + kSupportAddress
                           + QStringLiteral(" if you have any questions!"));
-        advance(FlowCache::Any);
-        return;
+        return Outcome::GoOnChecked;
     case ActionKind::Intersection:
-        advanceFrom(n, FlowCache::Any);
-        return;
+        return Outcome::GoOn;
     case ActionKind::Function:
-        doFunction();
-        return;
+        return doFunction();
     case ActionKind::Window:
-        doWindow();
-        return;
+        return Outcome::OpenWindow;
     case ActionKind::Stop:
-        returnFromChart();
-        return;
+        return returnFromChart();
     case ActionKind::Unknown:
         break;
     }
     showMessage(QStringLiteral("timerRunner_Timer(). Αναπάντεχη ενέργεια!: ") + n->block->zAction);
-    TerminateExecution();
+    return Outcome::End;
 }
 
-void Engine::doStart(Node *n)
+Engine::Outcome Engine::doStart(Node *n)
 {
     const QString locals = n->block->zParam1;
     QString argument;
     if (m_stack.peekValue(3, argument)) {
         if (!setNamed(m_paramRow, QStringLiteral("PARAM"), argument))
-            return;
+            return Outcome::Error;
     } else {
         showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
     }
     if (!pushLocals(locals))
-        return;
-    advance(FlowCache::Any);
+        return Outcome::Error;
+    // A push that overflowed has ended the run: there is no block to go on from.
+    return m_current ? Outcome::GoOnChecked : Outcome::Stopped;
 }
 
-void Engine::doInput()
+Engine::Outcome Engine::doInput()
 {
-    // Copies: while the line is read the event loop runs and may replace the chart.
+    // Copies: while the line is read the event loop may run and replace the chart.
     const QString prompt = m_current->zParam1;
-    const QString name = m_current->zParam2;
+    m_inputName = m_current->zParam2;
     m_host.showScreen(true);
     recordConsole();
     QString line;
-    const bool read = m_host.inputLine(prompt, line);
-    // An abandoned reading (no more input) acts like the stop command.
-    if (!read && m_current)
-        TerminateExecution();
+    switch (m_host.requestInput(prompt, line)) {
+    case EngineHost::InputReply::Pending:
+        m_waitingForInput = true;
+        return Outcome::WaitInput;
+    case EngineHost::InputReply::Abandoned:
+        // An abandoned reading (no more input) acts like the stop command.
+        return m_current ? Outcome::End : Outcome::Stopped;
+    case EngineHost::InputReply::Ready:
+        break;
+    }
+    return takeInput(line);
+}
+
+Engine::Outcome Engine::takeInput(const QString &line)
+{
+    // A run stopped while the line was read stores nothing.
     if (!m_current)
-        return;
+        return Outcome::Stopped;
     if (!TextLimit::fits(line.size())) {
         raise(RunError::kOutOfStringSpace);
-        return;
+        return Outcome::Error;
     }
     if (m_trace)
         m_trace->inputRead(line);
-    if (!m_store.setVar(name, line, &m_error))
-        return;
-    advance(FlowCache::Any);
+    if (!m_store.setVar(m_inputName, line, &m_error))
+        return Outcome::Error;
+    return Outcome::GoOnChecked;
 }
 
-void Engine::doOutput(Node *n)
+Engine::Outcome Engine::doOutput(Node *n)
 {
     const cBlock &b = *n->block;
     QString text;
@@ -669,8 +805,11 @@ void Engine::doOutput(Node *n)
     } else {
         QString value;
         if (!getVarParam(n, 1, value))
-            return;
-        text = b.zParam1.isEmpty() ? value : b.zParam1 + QLatin1Char(' ') + value;
+            return Outcome::Error;
+        if (b.zParam1.isEmpty())
+            text = value;
+        else if (!m_work.join(b.zParam1 + QLatin1Char(' '), value, text))
+            return Outcome::Interrupted;
     }
 
     // The console comes forward at most about once a second.
@@ -687,49 +826,44 @@ void Engine::doOutput(Node *n)
     if (m_trace)
         m_trace->printed(text);
     m_host.printLine(text, false);
-    advance(FlowCache::Any);
+    return Outcome::GoOnChecked;
 }
 
-void Engine::doDefinition(Node *n)
+Engine::Outcome Engine::doDefinition(Node *n)
 {
     if (n->objectCommand) {
         if (!m_host.windowLoaded()) {
             showMessage(QStringLiteral("Αυτή η λειτουργία απαιτεί") + kCrLf + QStringLiteral("το άνοιγμα παραθύρου!"));
-            TerminateExecution();
-            return;
+            return Outcome::End;
         }
         const QString target = n->block->zParam1;
         const QString value = n->block->zParam2;
-        if (!m_host.processObjectDefinition(target, value))
-            TerminateExecution();
-        else
-            advance(FlowCache::Any);
-        return;
+        return m_host.processObjectDefinition(target, value) ? Outcome::GoOnChecked : Outcome::End;
     }
     QString value;
     if (!resolve(n, 1, value))
-        return;
+        return Outcome::Error;
     if (!setVarParam(n, 0, value))
-        return;
-    advanceFrom(n, FlowCache::Any);
+        return Outcome::Error;
+    return Outcome::GoOn;
 }
 
-Q_ALWAYS_INLINE void Engine::doDecision(Node *n)
+Q_ALWAYS_INLINE Engine::Outcome Engine::doDecision(Node *n)
 {
     // Both names are looked up before either is read, so a failing lookup wins over a
     // failing reading.
     const int rowX = paramRow(n, 0);
     if (rowX == VariableStore::kLookupFailed)
-        return;
+        return Outcome::Error;
     const int rowY = paramRow(n, 1);
     if (rowY == VariableStore::kLookupFailed)
-        return;
+        return Outcome::Error;
     const bool strict = n->kind == ActionKind::IfGreaterEqual || n->kind == ActionKind::IfLessEqual
         || n->kind == ActionKind::IfDifferent;
     double x = 0;
     double y = 0;
     if (!readParamAt(n, 0, rowX, strict, x) || !readParamAt(n, 1, rowY, strict, y))
-        return;
+        return Outcome::Error;
     bool yes = false;
     switch (n->kind) {
     case ActionKind::IfEqual:
@@ -753,10 +887,10 @@ Q_ALWAYS_INLINE void Engine::doDecision(Node *n)
     }
     if (m_trace)
         m_trace->branchTaken(yes);
-    advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
+    return yes ? Outcome::Yes : Outcome::No;
 }
 
-Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
+Q_ALWAYS_INLINE Engine::Outcome Engine::doArithmetic(Node *n)
 {
     double a = 0;
     double b = 0;
@@ -764,10 +898,10 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
     bool wholeB = false;
     const int rowA = paramRow(n, 0);
     if (rowA == VariableStore::kLookupFailed || !readParamAt(n, 0, rowA, true, a, wholeA))
-        return;
+        return Outcome::Error;
     const int rowB = paramRow(n, 1);
     if (rowB == VariableStore::kLookupFailed || !readParamAt(n, 1, rowB, true, b, wholeB))
-        return;
+        return Outcome::Error;
     if (wholeA && wholeB && n->kind != ActionKind::Divide) {
         // The sum, difference or product of whole numbers is whole: only its range decides
         // whether an integer row can hold it.
@@ -775,11 +909,10 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
         if (r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit) {
             const int row = paramRow(n, 2);
             if (row == VariableStore::kLookupFailed)
-                return;
+                return Outcome::Error;
             if (row > 0) {
                 m_store.setIntegerAt(row, r);
-                advanceFrom(n, FlowCache::Any);
-                return;
+                return Outcome::GoOn;
             }
         }
     }
@@ -797,47 +930,53 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
     default:
         if (b == 0) {
             raise(a == 0 ? RunError::kOverflow : RunError::kDivisionByZero);
-            return;
+            return Outcome::Error;
         }
         r = a / b;
         break;
     }
     if (!std::isfinite(r)) {
         raise(RunError::kOverflow);
-        return;
+        return Outcome::Error;
     }
     if (!setNumberParam(n, 2, r))
-        return;
-    advanceFrom(n, FlowCache::Any);
+        return Outcome::Error;
+    return Outcome::GoOn;
 }
 
-void Engine::doJoin(Node *n, bool compare)
+Engine::Outcome Engine::doJoin(Node *n, bool compare)
 {
-    if (!compare && appendInPlace(n))
-        return;
+    Outcome appended = Outcome::GoOn;
+    if (!compare && appendInPlace(n, &appended))
+        return appended;
     QString a;
     QString b;
     if (!resolve(n, 0, a) || !resolve(n, 1, b))
-        return;
-    a = Builtins::unquote(a);
-    b = Builtins::unquote(b);
+        return Outcome::Error;
+    if (!m_work.unquote(a, a) || !m_work.unquote(b, b))
+        return Outcome::Interrupted;
     QString result;
     if (compare) {
-        const int c = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+        QString foldedA;
+        QString foldedB;
+        int c = 0;
+        if (!m_work.caseFold(a, foldedA) || !m_work.caseFold(b, foldedB) || !m_work.localeAwareCompare(foldedA, foldedB, &c))
+            return Outcome::Interrupted;
         result = c < 0 ? QStringLiteral("-1") : (c > 0 ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
         if (!TextLimit::fits(a.size() + b.size())) {
             raise(RunError::kOutOfStringSpace);
-            return;
+            return Outcome::Error;
         }
-        result = a + b;
+        if (!m_work.join(a, b, result))
+            return Outcome::Interrupted;
     }
     if (!setVarParam(n, 2, result))
-        return;
-    advanceFrom(n, FlowCache::Any);
+        return Outcome::Error;
+    return Outcome::GoOn;
 }
 
-bool Engine::appendInPlace(Node *n)
+bool Engine::appendInPlace(Node *n, Outcome *outcome)
 {
     // s & x -> s: the result is the first operand's own variable, whose text grows in place
     // (the same text as a + b gives, without copying a at every step).
@@ -848,41 +987,44 @@ bool Engine::appendInPlace(Node *n)
     if (!a.isEmpty() && a.front() == u'"' && a.back() == u'"')
         return false; // unquoting changes the text: the general way
     QString b;
+    *outcome = Outcome::Error;
     if (!resolve(n, 1, b))
         return true;
-    b = Builtins::unquote(b);
-    if (!TextLimit::fits(a.size() + b.size())) {
+    *outcome = Outcome::Interrupted;
+    if (!m_work.unquote(b, b))
+        return true;
+    *outcome = Outcome::Error;
+    const qsizetype size = a.size() + b.size();
+    if (!TextLimit::fits(size)) {
         raise(RunError::kOutOfStringSpace);
         return true;
     }
-    m_store.appendAt(row, b);
-    advanceFrom(n, FlowCache::Any);
+    if (size > TextWork::kChunk && (!a.isDetached() || a.capacity() < size)) {
+        // Appending would copy the whole text at once (it is shared, or its room is used up):
+        // copy it in chunks instead, with room to grow as append gives.
+        QString joined;
+        *outcome = Outcome::Interrupted;
+        if (!m_work.join(a, b, joined, qMin(2 * size, TextLimit::kMaxLength)))
+            return true;
+        m_store.setValueAt(row, joined);
+    } else {
+        m_store.appendAt(row, b);
+    }
+    *outcome = Outcome::GoOn;
     return true;
 }
 
-void Engine::doFunction()
+Engine::Outcome Engine::doFunction()
 {
     const QString name = m_current->zParam1;
     const QString argument = m_current->zParam2;
     const QString resultVar = m_current->zParam3;
     if (callBuiltin(name, argument, resultVar, &m_error)) {
-        if (!m_error.isSet())
-            advance(FlowCache::Any);
-        return;
+        if (m_work.interrupted())
+            return Outcome::Interrupted;
+        return m_error.isSet() ? Outcome::Error : Outcome::GoOnChecked;
     }
-    callChart(name, argument, resultVar);
-}
-
-void Engine::doWindow()
-{
-    setTimerEnabled(false);
-    // Nothing before a user window opens (or comes forward again) can be taken back: its events
-    // and the student's actions in it cannot be undone. Forgetting now drops this step too, and
-    // leaves the reason to an event flow the opening starts.
-    if (m_history)
-        m_history->clear(StepHistory::Barrier::UserWindow);
-    if (!m_host.openUserWindow(*m_current))
-        TerminateExecution();
+    return callChart(name, argument, resultVar);
 }
 
 // ---- built-in functions ---------------------------------------------------------------------
@@ -902,11 +1044,14 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
         m_host.clearScreen();
         break;
     case Builtins::Name::Fix: {
-        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
-        if (err->isSet())
+        QString arg;
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet())
             return true;
         double v = 0;
-        if (!NumberText::truncate(arg, v)) {
+        const bool finite = NumberText::truncate(arg, v, &m_work);
+        if (m_work.interrupted())
+            return true;
+        if (!finite) {
             *err = RunError::make(RunError::kOverflow);
             return true;
         }
@@ -925,10 +1070,10 @@ bool Engine::callBuiltin(const QString &name, const QString &argument, const QSt
         break;
     }
     case Builtins::Name::ExtractFileName: {
-        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
-        if (err->isSet())
+        QString arg;
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet()
+            || !m_work.extractFileName(arg, result))
             return true;
-        result = Builtins::extractFileName(arg);
         break;
     }
     case Builtins::Name::Empty:
@@ -981,6 +1126,8 @@ bool Engine::pushLocals(const QString &list)
         if (m_error.isSet())
             return false;
         PUSH(value);
+        if (!m_current)
+            return false; // the stack overflowed and the run has ended: the rest cannot be pushed
     }
     return true;
 }
@@ -998,28 +1145,27 @@ bool Engine::popLocals(const QString &list)
     return true;
 }
 
-void Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
+Engine::Outcome Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
 {
     if (m_trace)
         m_trace->chartCalled();
     const QString paramName = QStringLiteral("PARAM");
     QString savedParam;
     if (!namedValue(m_paramRow, paramName, savedParam, paramName))
-        return;
+        return Outcome::Error;
     PUSH(savedParam);
     const QString value = m_store.ifVarGetValue(argument, &m_error);
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     PUSH(value);
     PUSH(resultVar);
     PUSH(currentFileName());
     if (!m_current)
-        return;
+        return Outcome::Stopped;
     cBlock *next = getNextBlock(m_current, QString());
     if (!next) {
         showMessage(QStringLiteral("Η συνάρτηση δεν είναι συνδεδεμένη!"));
-        TerminateExecution();
-        return;
+        return Outcome::End;
     }
     frame(nullptr);
     PUSH(next->TagID());
@@ -1029,11 +1175,11 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     if (openChart(fileName)) {
         setCurrent(startBlock());
         frame(m_current);
-    } else {
-        frame(m_current);
-        showMessage(QStringLiteral("Δεν είναι δυνατό το άνοιγμα της συνάρτησης: ") + name);
-        TerminateExecution();
+        return Outcome::Call;
     }
+    frame(m_current);
+    showMessage(QStringLiteral("Δεν είναι δυνατό το άνοιγμα της συνάρτησης: ") + name);
+    return Outcome::End;
 }
 
 void Engine::runEventFlow(const QString &flowName, const QString &parameter)
@@ -1081,33 +1227,35 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     }
 }
 
-void Engine::returnFromChart()
+Engine::Outcome Engine::returnFromChart()
 {
     const cBlock *start = startBlock();
     if (!popLocals(start ? start->zParam1 : QString()))
-        return;
+        return Outcome::Error;
     const QString returnEntry = POP();
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     const QString chartEntry = POP();
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     const QString resultVar = POP();
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     POP(); // the argument
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     if (!resultVar.isEmpty()) {
         QString result;
         if (!namedValue(m_returnRow, QStringLiteral("RETURN"), result, QStringLiteral("0"))
             || !m_store.setVar(resultVar, result, &m_error))
-            return;
+            return Outcome::Error;
     }
+    // The outermost end and a failed return end the run once the frame's PARAM is back.
+    Outcome outcome = Outcome::Return;
     if (chartEntry == QLatin1String("CS-OS")) {
         if (m_current)
             m_endedAtEnd = true;
-        TerminateExecution();
+        outcome = Outcome::End;
     } else {
         frame(nullptr);
         if (openChart(chartEntry)) {
@@ -1116,18 +1264,18 @@ void Engine::returnFromChart()
             } else {
                 showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης.") + kCrLf
                             + QStringLiteral("Η στοίβα περιέχει λανθασμένη διεύθυνση επιστροφής IP: ") + returnEntry);
-                TerminateExecution();
+                outcome = Outcome::End;
             }
         } else {
             showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης") + kCrLf
                         + QStringLiteral("Η στοίβα περιέχει λάθος δεδομένα για επιστροφή CS: ") + chartEntry);
-            TerminateExecution();
+            outcome = Outcome::End;
         }
     }
     const QString savedParam = POP();
-    if (m_error.isSet())
-        return;
-    setNamed(m_paramRow, QStringLiteral("PARAM"), savedParam);
+    if (m_error.isSet() || !setNamed(m_paramRow, QStringLiteral("PARAM"), savedParam))
+        return Outcome::Error;
+    return outcome;
 }
 
 } // namespace brenvo

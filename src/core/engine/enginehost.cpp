@@ -6,6 +6,10 @@ namespace brenvo {
 EngineHost::~EngineHost() = default;
 
 void EngineHost::printLine(const QString &, bool) {}
+EngineHost::InputReply EngineHost::requestInput(const QString &prompt, QString &line)
+{
+    return inputLine(prompt, line) ? InputReply::Ready : InputReply::Abandoned;
+}
 bool EngineHost::inputLine(const QString &, QString &) { return false; }
 void EngineHost::clearScreen() {}
 void EngineHost::showScreen(bool) {}
@@ -29,5 +33,6 @@ void EngineHost::runFailed(const cBlock &) {}
 bool EngineHost::mayOpenChart(const QString &, const QString &, QString *) { return true; }
 void EngineHost::runErrorRaised(int, const QString &) {}
 void EngineHost::runFaulted(const QString &) {}
+bool EngineHost::stepInterrupted() { return false; }
 
 } // namespace brenvo

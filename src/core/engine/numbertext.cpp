@@ -1,6 +1,8 @@
 // Number readings and writing.
 #include "engine/numbertext.h"
 
+#include "engine/textwork.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -69,13 +71,15 @@ inline void addExponentDigit(int &exponent, char16_t c)
 }
 
 // "&H" / "&O" integers: the value typed as the smallest of 16 and 32 bits that holds it.
-double radixValue(const QChar *p, int n, int i, int radix)
+double radixValue(const QChar *p, int n, int i, int radix, TextWork *work, bool watch)
 {
     std::uint64_t v = 0;
     double big = 0.0; // used once the value no longer fits 64 bits
     bool useBig = false;
     int count = 0;
     for (; i < n; ++i) {
+        if (work && work->pollAt(i, watch))
+            return 0.0;
         const char16_t c = p[i].unicode();
         if (isLenientBlank(c))
             continue;
@@ -111,27 +115,30 @@ double radixValue(const QChar *p, int n, int i, int radix)
 
 } // namespace
 
-double NumberText::readLenient(const QString &text)
+double NumberText::readLenient(const QString &text, TextWork *work)
 {
     const QChar *p = text.constData();
     const int n = int(text.size());
+    // Long texts are read in chunks, polling between them.
+    const bool watch = work && n > TextWork::kChunk;
+    const auto stop = [work, watch](int i) { return watch && work->pollAt(i, true); };
     int i = 0;
-    while (i < n && isLenientBlank(p[i].unicode()))
+    while (i < n && isLenientBlank(p[i].unicode()) && !stop(i))
         ++i;
     if (i >= n)
         return 0.0;
 
     if (p[i] == u'&') {
         ++i;
-        while (i < n && isLenientBlank(p[i].unicode()))
+        while (i < n && isLenientBlank(p[i].unicode()) && !stop(i))
             ++i;
         if (i >= n)
             return 0.0;
         const char16_t c = p[i].unicode();
         if (c == u'h' || c == u'H')
-            return radixValue(p, n, i + 1, 16);
+            return radixValue(p, n, i + 1, 16, work, watch);
         if (c == u'o' || c == u'O')
-            return radixValue(p, n, i + 1, 8);
+            return radixValue(p, n, i + 1, 8, work, watch);
         return 0.0;
     }
 
@@ -163,6 +170,8 @@ double NumberText::readLenient(const QString &text)
     int fractionDigits = 0;
     bool point = false;
     for (; i < n; ++i) {
+        if (stop(i))
+            return 0.0;
         const char16_t c = p[i].unicode();
         if (isLenientBlank(c))
             continue;
@@ -184,7 +193,7 @@ double NumberText::readLenient(const QString &text)
         const char16_t c = p[i].unicode();
         if (c == u'e' || c == u'E' || c == u'd' || c == u'D') {
             int j = i + 1;
-            while (j < n && isLenientBlank(p[j].unicode()))
+            while (j < n && isLenientBlank(p[j].unicode()) && !stop(j))
                 ++j;
             bool expNegative = false;
             if (j < n && (p[j] == u'+' || p[j] == u'-')) {
@@ -193,6 +202,8 @@ double NumberText::readLenient(const QString &text)
             }
             int value = 0;
             for (; j < n; ++j) {
+                if (stop(j))
+                    return 0.0;
                 const char16_t d = p[j].unicode();
                 if (isLenientBlank(d))
                     continue;
@@ -207,16 +218,20 @@ double NumberText::readLenient(const QString &text)
     return negative ? -v : v;
 }
 
-int NumberText::readStrict(const QString &text, QChar decimalSeparator, double &value)
+int NumberText::readStrict(const QString &text, QChar decimalSeparator, double &value, TextWork *work)
 {
     const QChar *p = text.constData();
     int begin = 0;
     int end = int(text.size());
+    const bool watch = work && end > TextWork::kChunk;
+    const auto stop = [work, watch](int i) { return watch && work->pollAt(i, true); };
     // Only blanks are trimmed: a tab is text like any other and makes the reading fail.
-    while (begin < end && p[begin] == u' ')
+    while (begin < end && p[begin] == u' ' && !stop(begin))
         ++begin;
-    while (end > begin && p[end - 1] == u' ')
+    while (end > begin && p[end - 1] == u' ' && !stop(end))
         --end;
+    if (watch && work->interrupted())
+        return 13;
     if (begin == end)
         return 13;
 
@@ -245,6 +260,8 @@ int NumberText::readStrict(const QString &text, QChar decimalSeparator, double &
     int fractionDigits = 0;
     bool point = false;
     for (; i < end; ++i) {
+        if (stop(i))
+            return 13;
         const QChar c = p[i];
         if (isAsciiDigit(c.unicode())) {
             digits += char(c.unicode());
@@ -267,12 +284,12 @@ int NumberText::readStrict(const QString &text, QChar decimalSeparator, double &
             ++i;
         }
         int count = 0;
-        while (i < end && isAsciiDigit(p[i].unicode())) {
+        while (i < end && isAsciiDigit(p[i].unicode()) && !stop(i)) {
             addExponentDigit(exponent, p[i].unicode());
             ++i;
             ++count;
         }
-        if (count == 0)
+        if (count == 0 || (watch && work->interrupted()))
             return 13;
         if (expNegative)
             exponent = -exponent;
@@ -309,9 +326,9 @@ QString NumberText::write(double value, QChar decimalSeparator)
     return out;
 }
 
-bool NumberText::truncate(const QString &text, double &value)
+bool NumberText::truncate(const QString &text, double &value, TextWork *work)
 {
-    const double v = std::trunc(readLenient(text));
+    const double v = std::trunc(readLenient(text, work));
     if (!std::isfinite(v))
         return false;
     value = v;

@@ -30,6 +30,12 @@ void CaptureHost::append(const QString &text)
 {
     if (m_outputExceeded)
         return;
+    // Every two characters give at least one byte (a CR LF becomes one LF): a text that long
+    // cannot fit, and is not converted at all.
+    if (text.size() / 2 > m_outputLimit - m_outputBytes) {
+        m_outputExceeded = true;
+        return;
+    }
     const QByteArray utf8 = StdioHost::toOutput(text);
     const qint64 bytes = utf8.size();
     if (m_outputBytes + bytes > m_outputLimit) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace brenvo {
 
 class CaptureHost : public EngineHost
@@ -28,6 +30,10 @@ public:
     bool mayOpenChart(const QString &folder, const QString &fileName, QString *path) override;
     void runErrorRaised(int number, const QString &description) override;
     void runFaulted(const QString &message) override;
+    bool stepInterrupted() override { return m_interrupt && m_interrupt(); }
+
+    // What stepInterrupted asks (none: never interrupted); the test runner's time limit.
+    void setInterruptCheck(std::function<bool()> check) { m_interrupt = std::move(check); }
 
     // The console output so far, LF line ends, as brenvo-run prints it.
     const QString &output() const { return m_output; }
@@ -59,6 +65,7 @@ private:
     QString m_fault;
     int m_errorNumber = 0;
     QString m_errorDescription;
+    std::function<bool()> m_interrupt; // whether a step on long texts must end now
 };
 
 } // namespace brenvo

@@ -58,6 +58,8 @@ QChar operandClass(const QString &raw)
 }
 
 struct Node {
+    QString tag;               // the block's TagID
+    bool main = false;         // a block of the main chart (not of a called one)
     QString token;             // kind and operand kinds
     bool pass = false;         // passed through (junction, a called chart's start and end)
     bool end = false;          // an end of a called chart: leads back to the call's next block
@@ -92,6 +94,8 @@ public:
         for (int i = 0; i < g.size(); ++i) {
             const FlowNode &f = g.node(i);
             Node &n = nodes[size_t(base + i)];
+            n.tag = f.tag;
+            n.main = depth == 0;
             for (int r = 0; r < 3; ++r)
                 n.next[r] = f.route[r].kind == FlowEdge::Kind::Node ? base + f.route[r].target : -1;
             const QString p1 = f.p1.toCaseFolded(), p2 = f.p2.toCaseFolded(), p3 = f.p3.toCaseFolded();
@@ -187,8 +191,11 @@ bool independent(const Node &a, const Node &b)
 
 } // namespace
 
-std::vector<quint64> ChartFingerprint::of(const QString &mainPath, const SubmissionGuard *guard)
+std::vector<quint64> ChartFingerprint::of(const QString &mainPath, const SubmissionGuard *guard,
+                                          std::vector<BlockPrint> *blocks)
 {
+    if (blocks)
+        blocks->clear();
     Builder b(guard);
     if (b.addChart(QFileInfo(mainPath).absoluteFilePath(), 0, -1) < 0)
         return {};
@@ -267,6 +274,21 @@ std::vector<quint64> ChartFingerprint::of(const QString &mainPath, const Submiss
             prints.push_back(h);
         }
         label.swap(nextLabel);
+        if (blocks) {
+            // Node k holds the block content[k] since the reordering; only the main chart's.
+            if (round == 1)
+                blocks->clear();
+            size_t at = 0;
+            for (int k = 0; k < n; ++k) {
+                const Node &block = all[size_t(content[size_t(k)])];
+                if (!block.main)
+                    continue;
+                if (round == 1)
+                    blocks->push_back(BlockPrint{block.tag, label[size_t(k)], 0});
+                else
+                    (*blocks)[at++].wide = label[size_t(k)];
+            }
+        }
     }
     std::sort(prints.begin(), prints.end());
     prints.erase(std::unique(prints.begin(), prints.end()), prints.end());

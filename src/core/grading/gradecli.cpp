@@ -6,11 +6,15 @@
 #include "grading/chartfingerprint.h"
 #include "grading/gradescopebundle.h"
 #include "grading/gradetexts.h"
+#include "grading/htmlwriter.h"
+#include "grading/similarityclusters.h"
 #include "grading/similarityfinder.h"
+#include "grading/similarityreport.h"
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
 #include "grading/parallelgrader.h"
+#include "grading/pathargument.h"
 #include "grading/resultwriter.h"
 #include "grading/studentpackwriter.h"
 #include "grading/submissionguard.h"
@@ -28,6 +32,10 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 
@@ -40,6 +48,7 @@ struct Options {
     QStringList positional;
     QList<int> positionalAt; // each positional argument's place in args
     QHash<QString, QString> values;
+    QHash<QString, int> valueAt; // each value's place in args (its option's, for --name=VALUE)
     QStringList flags;
     QString error;
 
@@ -57,8 +66,10 @@ struct Options {
             if (withValue.contains(name)) {
                 if (eq >= 0) {
                     values.insert(name, a.mid(eq + 1));
+                    valueAt.insert(name, i);
                 } else if (i + 1 < args.size()) {
                     values.insert(name, args.at(++i));
+                    valueAt.insert(name, i);
                 } else {
                     error = GradeTexts::source(GradeTexts::Message::NeedsValue).arg(name);
                     return;
@@ -81,11 +92,14 @@ QByteArray indent(const QString &text)
     return (QStringLiteral("    ") + s.replace(QLatin1Char('\n'), QStringLiteral("\n    ")) + QLatin1Char('\n')).toUtf8();
 }
 
-// Reads the complete lines of a jsonl file (a cut last line is left out).
-QList<QByteArray> jsonLines(const QString &path, bool *ok)
+// Reads the complete lines of a jsonl file named by its bytes (a cut last line is left out).
+QList<QByteArray> jsonLines(const QByteArray &path, bool *ok)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         *ok = false;
         return {};
     }
@@ -121,9 +135,32 @@ int tapVersionOf(const QHash<QString, QString> &values)
     return v == QLatin1String("13") ? 13 : v == QLatin1String("14") ? 14 : 0;
 }
 
+// The largest pairs file of similar the grading report reads.
+constexpr qint64 kMaxPairsFile = 256 * 1024 * 1024;
+
 bool idLess(const QString &a, const QString &b)
 {
     return a.toUtf8() < b.toUtf8();
+}
+
+// Whether anything is at the path.
+bool existsNative(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0;
+}
+
+// An output named by the argument: by its bytes, shown decoded.
+void nameOutput(SafeFile &file, const PathArgument &path)
+{
+    file.setFileName(path.shown());
+    file.setNativeName(path.bytes());
+}
+
+// How messages name an output.
+QString shownOutput(const PathArgument &path)
+{
+    return path.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + path.shown();
 }
 
 } // namespace
@@ -134,6 +171,8 @@ GradeCli::GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder
     , m_texts(languageFolder)
 {
 }
+
+GradeCli::~GradeCli() = default;
 
 QString GradeCli::usage()
 {
@@ -158,6 +197,34 @@ int GradeCli::usageError(const QString &what)
     say(QStringLiteral("brenvo-grade: ") + what);
     say(GradeTexts::usage().chopped(1));
     return kUsage;
+}
+
+PathArgument GradeCli::positionalPath(const QStringList &positional, const QList<int> &positionalAt, int i) const
+{
+    return PathArgument(m_raw.value(1 + positionalAt.at(i), positional.at(i).toUtf8()));
+}
+
+PathArgument GradeCli::valuePath(const QHash<QString, int> &valueAt, const QHash<QString, QString> &values,
+                                 const QString &name) const
+{
+    const QString value = values.value(name);
+    const int at = valueAt.value(name, -1);
+    if (at < 0)
+        return PathArgument(value.toUtf8());
+    const QByteArray raw = m_raw.value(1 + at, value.toUtf8());
+    // --name=VALUE: the option's name is ASCII, so its first '=' is the bytes' first.
+    return PathArgument(raw.startsWith("--") && raw.contains('=') ? raw.mid(raw.indexOf('=') + 1) : raw);
+}
+
+QString GradeCli::readable(const PathArgument &path, bool chartsBeside)
+{
+    if (path.isUtf8())
+        return path.shown();
+    if (!m_scratch)
+        m_scratch = std::make_unique<QTemporaryDir>();
+    const QString copy = path.readable(*m_scratch, chartsBeside);
+    // Nothing to copy: the shown name is reported as missing by whatever reads it.
+    return copy.isEmpty() ? path.shown() : copy;
 }
 
 bool GradeCli::loadPack(const QString &path, ExercisePack &pack, bool allowMissingExpected)
@@ -226,12 +293,12 @@ int GradeCli::check(const QStringList &args)
     if (o.positional.size() != 2)
         return usageError(GradeTexts::source(GradeTexts::Message::CheckArguments));
     ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
+    if (!loadPack(readable(positionalPath(o.positional, o.positionalAt, 0)), pack))
         return kBadPack;
     // The student's own check on the student's own files: a chart may call its neighbours.
     Grader grader(pack);
     grader.setFileCallsFolder(true);
-    const QString chart = o.positional.at(1);
+    const QString chart = readable(positionalPath(o.positional, o.positionalAt, 1), true);
     SubmissionResult r = grader.grade(chart, Grader::submissionId(chart), true);
     SubmissionList::relativize(r, chart);
     QByteArray report;
@@ -316,15 +383,17 @@ int GradeCli::grade(const QStringList &args)
     if (!tapVersion)
         return usageError(GradeTexts::source(GradeTexts::Message::TapVersion));
     const bool resume = o.flags.contains(QStringLiteral("--resume"));
-    const QString outPath = o.values.value(QStringLiteral("--out"));
+    const PathArgument outArg = valuePath(o.valueAt, o.values, QStringLiteral("--out"));
+    const QString outPath = outArg.shown();
     if (resume && (outPath.isEmpty() || format != QLatin1String("jsonl")))
         return usageError(GradeTexts::source(GradeTexts::Message::ResumeNeeds));
     // A journal is read back: a FIFO or device cannot be.
-    if (resume && SafeFile::kindOf(outPath) != SafeFile::Kind::Replaced)
+    if (resume && SafeFile::kindOfNative(outArg.bytes()) != SafeFile::Kind::Replaced)
         return usageError(GradeTexts::source(GradeTexts::Message::ResumeRegular));
 
+    const PathArgument packArg = positionalPath(o.positional, o.positionalAt, 0);
     ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
+    if (!loadPack(readable(packArg), pack))
         return kBadPack;
     // Every submission is checked before anything is graded: a mistyped path is refused, not
     // graded 0.
@@ -333,10 +402,10 @@ int GradeCli::grade(const QStringList &args)
         return kUsage;
     if (!outPath.isEmpty()) {
         InputFiles packInput;
-        packInput.add(o.positional.at(0));
-        QString over = packInput.overwrittenBy(outPath);
+        packInput.add(packArg.bytes(), packArg.shown());
+        QString over = packInput.overwrittenByNative(outArg.bytes());
         if (over.isEmpty())
-            over = submissions.inputs().overwrittenBy(outPath);
+            over = submissions.inputs().overwrittenByNative(outArg.bytes());
         if (!over.isEmpty())
             return refuseOverInput(outPath, over);
     }
@@ -350,8 +419,9 @@ int GradeCli::grade(const QStringList &args)
     // again loses nothing already graded, and sorts the whole file at the end; any other run
     // writes beside the target and replaces it only when complete. Either holds the target
     // locked, so that two runs never write into one file.
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    SafeFile out;
+    nameOutput(out, outArg);
+    const QString shownOut = shownOutput(outArg);
     if (!(outPath.isEmpty() ? out.openStandardOutput() : resume ? out.openJournal() : out.openReplacing(true)))
         return writeFailed(out, shownOut);
 
@@ -359,7 +429,7 @@ int GradeCli::grade(const QStringList &args)
     std::map<QByteArray, QByteArray> kept;
     if (resume) {
         bool ok = false;
-        for (const QByteArray &line : jsonLines(outPath, &ok)) {
+        for (const QByteArray &line : jsonLines(outArg.bytes(), &ok)) {
             SubmissionResult r;
             if (!JsonlWriter::parse(line, r))
                 continue;
@@ -371,7 +441,7 @@ int GradeCli::grade(const QStringList &args)
             }
             kept[r.submission.toUtf8()] = line;
         }
-        if (!ok && QFileInfo::exists(outPath)) {
+        if (!ok && existsNative(outArg.bytes())) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + outPath);
             return kUsage;
         }
@@ -385,6 +455,12 @@ int GradeCli::grade(const QStringList &args)
     // has been opened and closed by a writer, a point where it is known to be mid-run.
     const QByteArray pause = qgetenv("BRENVO_GRADE_PAUSE");
     std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out, tapVersion);
+    if (auto *html = dynamic_cast<HtmlWriter *>(writer.get()); html && !outPath.isEmpty()) {
+        // The clusters of similar run with the same --out folder.
+        QFile pairs(QFileInfo(outPath).absolutePath() + QLatin1Char('/') + SimilarityClusters::fileName());
+        if (QFileInfo(pairs.fileName()).isFile() && pairs.size() <= kMaxPairsFile && pairs.open(QIODevice::ReadOnly))
+            html->setClusters(SimilarityClusters::of(SimilarityClusters::parse(pairs.readAll())));
+    }
     if (!resume)
         writer->begin(ResultHeader::of(pack));
     size_t done = 0;
@@ -404,12 +480,13 @@ int GradeCli::grade(const QStringList &args)
     if (resume) {
         bool ok = false;
         std::map<QByteArray, QByteArray> all;
-        for (const QByteArray &line : jsonLines(outPath, &ok)) {
+        for (const QByteArray &line : jsonLines(outArg.bytes(), &ok)) {
             SubmissionResult r;
             if (JsonlWriter::parse(line, r))
                 all[r.submission.toUtf8()] = line;
         }
-        SafeFile sorted(outPath);
+        SafeFile sorted;
+        nameOutput(sorted, outArg);
         if (!ok || !sorted.openReplacing(false))
             return writeFailed(sorted, QStringLiteral("το ") + outPath);
         for (const auto &line : all)
@@ -428,7 +505,8 @@ int GradeCli::validate(const QStringList &args)
         return usageError(o.error);
     if (o.positional.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::ValidateArguments));
-    const QString packPath = o.positional.at(0);
+    const PathArgument packArg = positionalPath(o.positional, o.positionalAt, 0);
+    QString packPath = readable(packArg);
     const bool writeExpected = o.flags.contains(QStringLiteral("--write-expected"));
     if (writeExpected && !QFileInfo(packPath).isDir())
         return usageError(GradeTexts::source(GradeTexts::Message::WriteExpectedFolder));
@@ -468,13 +546,16 @@ int GradeCli::validate(const QStringList &args)
                 say(QStringLiteral("%1: η λύση δεν τελειώνει σωστά (%2): %3").arg(test.name, TestStatusName::of(r.status), r.message));
                 return kFailed;
             }
-            const QString expected = QDir(packPath).filePath(QStringLiteral("tests/") + test.name + QStringLiteral(".out"));
+            // Into the pack itself, by its bytes (packPath may be a copy).
+            const QString rel = QStringLiteral("/tests/") + test.name + QStringLiteral(".out");
+            const QString expected = packArg.shown() + rel;
             QString why;
-            if (!SafeFile::writeWhole(expected, r.output.toUtf8(), &why)) {
+            if (!SafeFile::writeWhole(expected, r.output.toUtf8(), &why, packArg.bytes() + rel.toUtf8())) {
                 say(QStringLiteral("brenvo-grade: δεν γράφτηκε το %1: %2").arg(expected, why));
                 return kFailed;
             }
         }
+        packPath = readable(packArg);
         if (!loadPack(packPath, pack))
             return kBadPack;
         QDir(scratch.path()).removeRecursively();
@@ -536,7 +617,7 @@ bool GradeCli::readSubmissions(const QStringList &positional, const QList<int> &
 {
     QList<QByteArray> given;
     for (int i = first; i < positional.size(); ++i)
-        given << m_raw.value(1 + positionalAt.at(i), positional.at(i).toUtf8());
+        given << positionalPath(positional, positionalAt, i).bytes();
     QString refusal;
     if (!submissions.load(given, &refusal)) {
         say(QStringLiteral("brenvo-grade: ") + refusal);
@@ -558,16 +639,18 @@ int GradeCli::writePackZip(const QStringList &args, GradeTexts::Message usage,
         return usageError(o.error);
     if (o.positional.size() != 2)
         return usageError(GradeTexts::source(usage));
+    const PathArgument packArg = positionalPath(o.positional, o.positionalAt, 0);
+    const PathArgument outArg = positionalPath(o.positional, o.positionalAt, 1);
     ExercisePack pack;
-    if (!loadPack(o.positional.at(0), pack))
+    if (!loadPack(readable(packArg), pack))
         return kBadPack;
     InputFiles input;
-    input.add(o.positional.at(0));
-    const QString over = input.overwrittenBy(o.positional.at(1));
+    input.add(packArg.bytes(), packArg.shown());
+    const QString over = input.overwrittenByNative(outArg.bytes());
     if (!over.isEmpty())
-        return refuseOverInput(o.positional.at(1), over);
+        return refuseOverInput(outArg.shown(), over);
     QString error;
-    if (!StudentPackWriter::writeZip(o.positional.at(1), filesOf(pack), &error)) {
+    if (!StudentPackWriter::writeZip(outArg.shown(), filesOf(pack), &error, outArg.bytes())) {
         say(QStringLiteral("brenvo-grade: ") + error);
         return kFailed;
     }
@@ -596,21 +679,31 @@ int GradeCli::similar(const QStringList &args)
         if (!ok || !(minScore >= 0 && minScore <= 1))
             return usageError(GradeTexts::source(GradeTexts::Message::MinScoreValue));
     }
-    const QString outPath = o.values.value(QStringLiteral("--out"));
+    const PathArgument outArg = valuePath(o.valueAt, o.values, QStringLiteral("--out"));
+    const QString outPath = outArg.shown();
     ExercisePack pack;
-    const QString packPath = o.values.value(QStringLiteral("--pack"));
-    if (!packPath.isEmpty() && !loadPack(packPath, pack))
+    const PathArgument packArg = valuePath(o.valueAt, o.values, QStringLiteral("--pack"));
+    const QString packPath = packArg.shown();
+    if (!packPath.isEmpty() && !loadPack(readable(packArg), pack))
         return kBadPack;
     SubmissionList submissions;
     if (!readSubmissions(o.positional, o.positionalAt, 0, submissions))
         return kUsage;
+    // With --out, the pairs also go into the pairs file of its folder, for the grading report.
+    const PathArgument pairsArg = outPath.isEmpty() ? PathArgument() : outArg.beside(SimilarityClusters::fileName().toUtf8());
+    const bool pairsApart = !pairsArg.isEmpty() && outArg.absolute() != pairsArg.bytes();
+    std::vector<PathArgument> targets{outArg};
+    if (pairsApart)
+        targets.push_back(pairsArg);
     if (!outPath.isEmpty()) {
         InputFiles inputs = submissions.inputs();
         if (!packPath.isEmpty())
-            inputs.add(packPath);
-        const QString over = inputs.overwrittenBy(outPath);
-        if (!over.isEmpty())
-            return refuseOverInput(outPath, over);
+            inputs.add(packArg.bytes(), packArg.shown());
+        for (const PathArgument &target : targets) {
+            const QString over = inputs.overwrittenByNative(target.bytes());
+            if (!over.isEmpty())
+                return refuseOverInput(target.shown(), over);
+        }
     }
     // The pack's own charts: what it gives everyone and what its solution holds.
     std::vector<quint64> start, solution;
@@ -624,47 +717,68 @@ int GradeCli::similar(const QStringList &args)
     const std::vector<ParallelGrader::Item> items = ParallelGrader::sorted(submissions.items());
     const Grader grader(pack);
     std::vector<SimilarityFinder::Submission> subs(items.size());
-    std::vector<std::thread> threads;
-    const int workers = std::max(1, std::min(jobs, int(items.size())));
-    for (int t = 0; t < workers; ++t)
-        threads.emplace_back([&, t] {
-            for (size_t i = size_t(t); i < items.size(); i += size_t(workers)) {
-                subs[i].id = items[i].id;
-                const QString main = grader.mainChartOf(items[i].path, nullptr);
-                if (main.isEmpty())
-                    continue;
-                const SubmissionGuard guard = grader.guardFor(items[i].path);
-                if (guard.allowsMain(main, nullptr, nullptr))
-                    subs[i].prints = ChartFingerprint::of(main, &guard);
-            }
-        });
-    for (std::thread &t : threads)
-        t.join();
+    std::vector<QString> mains(items.size()); // each submission's main chart, once allowed
+    auto parallel = [&](const std::vector<int> &which, auto body) {
+        std::vector<std::thread> threads;
+        const int workers = std::max(1, std::min(jobs, int(which.size())));
+        for (int t = 0; t < workers; ++t)
+            threads.emplace_back([&, t] {
+                for (size_t k = size_t(t); k < which.size(); k += size_t(workers))
+                    body(size_t(which[k]));
+            });
+        for (std::thread &t : threads)
+            t.join();
+    };
+    std::vector<int> everyone(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        everyone[i] = int(i);
+    parallel(everyone, [&](size_t i) {
+        subs[i].id = items[i].id;
+        const QString main = grader.mainChartOf(items[i].path, nullptr);
+        if (main.isEmpty())
+            return;
+        const SubmissionGuard guard = grader.guardFor(items[i].path);
+        if (guard.allowsMain(main, nullptr, nullptr)) {
+            mains[i] = main;
+            subs[i].prints = ChartFingerprint::of(main, &guard);
+        }
+    });
     const std::vector<SimilarityFinder::Pair> pairs = SimilarityFinder::find(subs, start, solution, minScore, jobs);
 
-    QByteArray bytes;
-    const bool html = outPath.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
-    if (html)
-        bytes = "<!DOCTYPE html>\n<html lang=\"el\"><head><meta charset=\"utf-8\"><title>Όμοιες υποβολές</title></head><body>\n"
-                "<h1>Όμοιες υποβολές</h1>\n<table>\n<tr><th>Υποβολή</th><th>Υποβολή</th><th>Ομοιότητα</th></tr>\n";
-    for (const SimilarityFinder::Pair &p : pairs) {
-        const QString a = subs[size_t(p.a)].id, b = subs[size_t(p.b)].id;
-        const QString score = QString::number(p.score, 'f', 4);
-        if (html)
-            bytes += "<tr><td>" + a.toHtmlEscaped().toUtf8() + "</td><td>" + b.toHtmlEscaped().toUtf8() + "</td><td>"
-                + score.toUtf8() + "</td></tr>\n";
-        else
-            bytes += "{\"a\":" + JsonText::quote(a) + ",\"b\":" + JsonText::quote(b) + ",\"score\":" + score.toUtf8() + "}\n";
+    // The jsonl, each id quoted once.
+    std::vector<QByteArray> quoted(subs.size());
+    for (size_t i = 0; i < subs.size(); ++i)
+        quoted[i] = JsonText::quote(subs[i].id);
+    QByteArray jsonl;
+    for (const SimilarityFinder::Pair &p : pairs)
+        jsonl += "{\"a\":" + quoted[size_t(p.a)] + ",\"b\":" + quoted[size_t(p.b)] + ",\"score\":"
+            + QByteArray::number(p.score, 'f', 4) + "}\n";
+    QByteArray bytes = jsonl;
+    if (outPath.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)) {
+        // The charts of the pairs drawn, with their blocks' labels for the colours.
+        std::vector<SimilarityReport::Chart> charts(subs.size());
+        for (size_t i = 0; i < subs.size(); ++i)
+            charts[i].id = subs[i].id;
+        const std::vector<int> drawn = SimilarityReport::drawn(pairs);
+        parallel(drawn, [&](size_t i) {
+            if (mains[i].isEmpty())
+                return;
+            const SubmissionGuard guard = grader.guardFor(items[i].path);
+            charts[i].path = mains[i];
+            ChartFingerprint::of(mains[i], &guard, &charts[i].blocks);
+        });
+        bytes = SimilarityReport::html(charts, pairs, start);
     }
-    if (html)
-        bytes += "</table>\n</body></html>\n";
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
-    if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
-        return writeFailed(out, shownOut);
-    out.write(bytes);
-    if (!out.commit())
-        return writeFailed(out, shownOut);
+    for (size_t t = 0; t < targets.size(); ++t) {
+        SafeFile out;
+        nameOutput(out, targets[t]);
+        const QString shownOut = shownOutput(targets[t]);
+        if (!(targets[t].isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
+            return writeFailed(out, shownOut);
+        out.write(t == 0 ? bytes : jsonl);
+        if (!out.commit())
+            return writeFailed(out, shownOut);
+    }
     return kOk;
 }
 
@@ -681,10 +795,15 @@ int GradeCli::merge(const QStringList &args)
     const int tapVersion = tapVersionOf(o.values);
     if (!tapVersion)
         return usageError(GradeTexts::source(GradeTexts::Message::TapVersion));
-    const QString outPath = o.values.value(QStringLiteral("--out"));
+    const PathArgument outArg = valuePath(o.valueAt, o.values, QStringLiteral("--out"));
+    const QString outPath = outArg.shown();
+    std::vector<PathArgument> files;
+    for (int i = 0; i < o.positional.size(); ++i)
+        files.push_back(positionalPath(o.positional, o.positionalAt, i));
     InputFiles inputs;
-    for (const QString &file : o.positional) {
-        if (!inputs.add(file)) {
+    for (const PathArgument &given : files) {
+        const QString file = given.shown();
+        if (!inputs.add(given.bytes(), file)) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + file);
             return kUsage;
         }
@@ -695,7 +814,7 @@ int GradeCli::merge(const QStringList &args)
         }
     }
     if (!outPath.isEmpty()) {
-        const QString over = inputs.overwrittenBy(outPath);
+        const QString over = inputs.overwrittenByNative(outArg.bytes());
         if (!over.isEmpty())
             return refuseOverInput(outPath, over);
     }
@@ -704,9 +823,10 @@ int GradeCli::merge(const QStringList &args)
     std::vector<std::pair<SubmissionResult, QByteArray>> results;
     std::map<QByteArray, QString> fileOf;
     QString firstFile;
-    for (const QString &file : o.positional) {
+    for (const PathArgument &given : files) {
+        const QString file = given.shown();
         bool ok = false;
-        const QList<QByteArray> lines = jsonLines(file, &ok);
+        const QList<QByteArray> lines = jsonLines(given.bytes(), &ok);
         if (!ok) {
             say(QStringLiteral("brenvo-grade: δεν μπορεί να διαβαστεί το ") + file);
             return kUsage;
@@ -740,8 +860,9 @@ int GradeCli::merge(const QStringList &args)
         return usageError(GradeTexts::source(GradeTexts::Message::GradescopeOne));
     if (format == QLatin1String("github-classroom") && results.size() != 1)
         return usageError(GradeTexts::source(GradeTexts::Message::GithubClassroomOne));
-    SafeFile out(outPath);
-    const QString shownOut = outPath.isEmpty() ? QStringLiteral("η τυπική έξοδος") : QStringLiteral("το ") + outPath;
+    SafeFile out;
+    nameOutput(out, outArg);
+    const QString shownOut = shownOutput(outArg);
     if (!(outPath.isEmpty() ? out.openStandardOutput() : out.openReplacing(true)))
         return writeFailed(out, shownOut);
     std::unique_ptr<ResultWriter> writer = ResultWriter::create(format, out, tapVersion);

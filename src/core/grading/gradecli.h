@@ -5,15 +5,20 @@
 #include "grading/gradetexts.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
 #include <cstdio>
 #include <map>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace brenvo {
 
 class ExercisePack;
+class PathArgument;
 class SafeFile;
 class SubmissionList;
 
@@ -29,6 +34,7 @@ public:
     // Messages are translated through the language files in languageFolder when it holds any
     // (the program's folder); empty: Greek.
     GradeCli(std::FILE *out, std::FILE *err, const QString &languageFolder = QString());
+    ~GradeCli();
 
     // Runs the command line (without the program name); the exit status.
     int run(const QStringList &args);
@@ -54,6 +60,14 @@ private:
                          SubmissionList &submissions);
     int merge(const QStringList &args);
 
+    // Positional argument i by its bytes as given.
+    PathArgument positionalPath(const QStringList &positional, const QList<int> &positionalAt, int i) const;
+    // The value of an option by its bytes as given (empty when not given).
+    PathArgument valuePath(const QHash<QString, int> &valueAt, const QHash<QString, QString> &values, const QString &name) const;
+    // A path Qt's readers open for the argument (PathArgument::readable, copies kept until the
+    // command ends).
+    QString readable(const PathArgument &path, bool chartsBeside = false);
+
     int usageError(const QString &what);
     // Loads a pack; false after its refusal was reported.
     bool loadPack(const QString &path, ExercisePack &pack, bool allowMissingExpected = false);
@@ -67,6 +81,7 @@ private:
     std::FILE *m_out;
     std::FILE *m_err;
     QList<QByteArray> m_raw; // the arguments as given, for paths that are not UTF-8
+    std::unique_ptr<QTemporaryDir> m_scratch; // copies of inputs whose names are not UTF-8
     GradeTexts m_texts; // the interface's language for usage, help and messages
 };
 

@@ -3,6 +3,7 @@
 
 #include "grading/failuretext.h"
 #include "grading/jsontext.h"
+#include "grading/similarityreport.h"
 #include "grading/structurerule.h"
 #include "grading/teststatusname.h"
 
@@ -11,6 +12,12 @@ namespace brenvo {
 QString HtmlWriter::escape(const QString &text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
+}
+
+void HtmlWriter::setClusters(std::vector<SimilarityClusters::Cluster> clusters)
+{
+    m_hasClusters = true;
+    m_clusters = std::move(clusters);
 }
 
 void HtmlWriter::begin(const ResultHeader &header)
@@ -137,7 +144,10 @@ void HtmlWriter::end()
                  .arg(m_failed[i])
                  .arg(common.toHtmlEscaped(), times ? QString::number(times) : QString());
     }
-    s += QStringLiteral("</table>\n</body>\n</html>\n");
+    s += QStringLiteral("</table>\n");
+    if (m_hasClusters)
+        s += QStringLiteral("<h2>Όμοιες υποβολές</h2>\n") + SimilarityReport::clusterTable(m_clusters);
+    s += QStringLiteral("</body>\n</html>\n");
     put(s);
 }
 

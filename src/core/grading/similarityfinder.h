@@ -3,8 +3,10 @@
 // sensitive hashing, and each candidate scored by the weighted Jaccard of their fingerprints, a
 // fingerprint weighing the rarer it is in the class (log of the class over the charts holding it),
 // nothing when the pack's starting chart holds it, and shared by a pair a quarter when the pack's
-// solution holds it too (two charts that are the solution have not copied each other). The same
-// pairs and scores for any number of threads.
+// solution holds it too (two charts that are the solution have not copied each other). Charts
+// with the same fingerprints are hashed and scored once, as a group, and each pair is proposed by
+// one band only, so the work grows with the class's distinct structures and the pairs found. The
+// same pairs and scores for any number of threads.
 #pragma once
 
 #include <QString>

@@ -75,7 +75,8 @@ std::map<QByteArray, QByteArray> StudentPackWriter::studentFiles(const ExerciseP
     return files;
 }
 
-bool StudentPackWriter::writeZip(const QString &path, const std::map<QByteArray, QByteArray> &files, QString *error)
+bool StudentPackWriter::writeZip(const QString &path, const std::map<QByteArray, QByteArray> &files, QString *error,
+                                 const QByteArray &native)
 {
     // The archive is made in memory and written as a whole: a failure leaves the old file, and a
     // target that is not a regular file is written in place or refused, never replaced.
@@ -136,7 +137,7 @@ bool StudentPackWriter::writeZip(const QString &path, const std::map<QByteArray,
     if (n < 0)
         return failed(QString());
     QString why;
-    if (!SafeFile::writeWhole(path, bytes, &why))
+    if (!SafeFile::writeWhole(path, bytes, &why, native))
         return failed(why);
     return true;
 }

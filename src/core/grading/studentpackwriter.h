@@ -17,7 +17,9 @@ public:
     static std::map<QByteArray, QByteArray> studentFiles(const ExercisePack &pack);
     // Writes files as a zip at path, entries in path order with a fixed date (the same pack
     // gives the same bytes). False, with *error, on failure.
-    static bool writeZip(const QString &path, const std::map<QByteArray, QByteArray> &files, QString *error);
+    // native: the target's bytes when its name is not UTF-8 (path then shown in messages).
+    static bool writeZip(const QString &path, const std::map<QByteArray, QByteArray> &files, QString *error,
+                         const QByteArray &native = QByteArray());
 };
 
 } // namespace brenvo

@@ -1,7 +1,7 @@
 // Submissions as given: existence, ids, legacy names, machine paths out of results.
 #include "grading/submissionlist.h"
 
-#include "grading/packfiles.h"
+#include "grading/pathargument.h"
 #include "grading/submissionresult.h"
 #include "text/codepage.h"
 
@@ -56,62 +56,6 @@ QString withoutExtension(const QString &name)
     return dot > 0 ? name.left(dot) : name;
 }
 
-// The copy of a submission whose name is not UTF-8 holds at most what a pack may.
-struct CopyBudget {
-    int entries = PackFiles::kMaxEntries;
-    qint64 bytes = PackFiles::kMaxBytes;
-};
-
-#ifdef Q_OS_UNIX
-bool copyFileBytes(const QByteArray &from, const QString &to, CopyBudget &budget)
-{
-    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    QByteArray bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && --budget.entries >= 0) {
-        char buffer[1 << 16];
-        ssize_t n;
-        while (budget.bytes > 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
-            bytes.append(buffer, int(std::min<qint64>(n, budget.bytes)));
-            budget.bytes -= n;
-        }
-    }
-    ::close(fd);
-    QFile out(to);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-}
-
-// Copies the regular files and folders under `from`, names decoded; links and other kinds of
-// file are left behind.
-void copyFolderBytes(const QByteArray &from, const QString &to, CopyBudget &budget, int depth)
-{
-    if (depth > 32 || !QDir().mkpath(to))
-        return;
-    DIR *dir = ::opendir(from.constData());
-    if (!dir)
-        return;
-    while (dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == ".." || budget.entries <= 0)
-            continue;
-        const QByteArray path = from + '/' + name;
-        const QString target = to + QLatin1Char('/') + CodePage::decodeFileName(name);
-        struct stat st;
-        if (::lstat(path.constData(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            --budget.entries;
-            copyFolderBytes(path, target, budget, depth + 1);
-        } else if (S_ISREG(st.st_mode)) {
-            copyFileBytes(path, target, budget);
-        }
-    }
-    ::closedir(dir);
-}
-#endif
-
 } // namespace
 
 SubmissionList::SubmissionList() = default;
@@ -123,16 +67,8 @@ QString SubmissionList::copyOut(const QByteArray &raw, const QString &name, bool
         m_scratch = std::make_unique<QTemporaryDir>();
     if (!m_scratch->isValid())
         return QString();
-    const QString place = m_scratch->filePath(QString::number(m_items.size()));
-    const QString copy = place + QLatin1Char('/') + name;
-    CopyBudget budget;
-#ifdef Q_OS_UNIX
-    if (folder)
-        copyFolderBytes(raw, copy, budget, 0);
-    else if (!QDir().mkpath(place) || !copyFileBytes(raw, copy, budget))
-        return QString();
-#endif
-    return copy;
+    const QString copy = m_scratch->filePath(QString::number(m_items.size())) + QLatin1Char('/') + name;
+    return PathArgument::copyOut(raw, copy, folder) || folder ? copy : QString();
 }
 
 bool SubmissionList::load(const QList<QByteArray> &paths, QString *error)

@@ -72,6 +72,21 @@ TestOutcome TestRunner::run(Document &doc, const QString &chartPath, const QStri
     // The thread cannot use more CPU time than passes on the wall clock: its CPU time is read
     // only once the wall clock reaches what is left of the limit.
     qint64 wallDeadline = clk.wallNs() + limitNs;
+    const auto timeUp = [&]() {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return true;
+        const qint64 now = clk.wallNs();
+        if (now < wallDeadline)
+            return false;
+        const qint64 used = clk.threadCpuNs() - cpuStart;
+        if (used >= limitNs)
+            return true;
+        wallDeadline = now + (limitNs - used);
+        return false;
+    };
+    // Looked at after every step, and between the chunks of a step's work on long texts, so
+    // that no single step runs on long past the limit.
+    host.setInterruptCheck(timeUp);
     engine.startRun();
     bool stepLimit = false, timeLimit = false, outputLimit = false, memoryLimit = false;
     while (engine.isTimerEnabled()) {
@@ -80,6 +95,10 @@ TestOutcome TestRunner::run(Document &doc, const QString &chartPath, const QStri
             break;
         }
         engine.step();
+        if (engine.stepInterrupted()) {
+            timeLimit = true;
+            break;
+        }
         ++out.steps;
         if (host.outputExceeded()) {
             outputLimit = true;
@@ -89,18 +108,9 @@ TestOutcome TestRunner::run(Document &doc, const QString &chartPath, const QStri
             memoryLimit = true;
             break;
         }
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
+        if (timeUp()) {
             timeLimit = true;
             break;
-        }
-        const qint64 now = clk.wallNs();
-        if (now >= wallDeadline) {
-            const qint64 used = clk.threadCpuNs() - cpuStart;
-            if (used >= limitNs) {
-                timeLimit = true;
-                break;
-            }
-            wallDeadline = now + (limitNs - used);
         }
     }
     if (engine.isRunActive() || engine.isTimerEnabled())

@@ -1,6 +1,7 @@
 // Runs a chart on a test's input in this thread, exactly as brenvo-run would, under a pack's
 // limits (steps, CPU time of the thread, output, memory of the run's texts) and a submission's
-// guard. Time and memory are looked at after every step.
+// guard. Time and memory are looked at after every step, and time also between the chunks of a
+// step's work on long texts.
 #pragma once
 
 #include "grading/packlimits.h"

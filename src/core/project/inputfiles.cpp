@@ -1,12 +1,13 @@
 // Inputs by identity.
 #include "project/inputfiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace brenvo {
@@ -34,12 +35,30 @@ bool InputFiles::add(const QString &path)
 
 QString InputFiles::overwrittenBy(const QString &out) const
 {
+    return overwrittenByNative(QFile::encodeName(out));
+}
+
+namespace {
+
+// The folder holding path ("/" for the top ones), trailing slashes aside.
+QByteArray parentOf(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const int slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+} // namespace
+
+QString InputFiles::overwrittenByNative(const QByteArray &out) const
+{
 #ifdef Q_OS_UNIX
     // The output itself (links followed), then every folder above it: the nearest existing one
     // with its links resolved, so that "a/link/../b" is taken as the file system takes it.
-    auto find = [&](const QString &path, bool onlyFolders) -> QString {
+    auto find = [&](const QByteArray &path, bool onlyFolders) -> QString {
         struct stat st;
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        if (::stat(path.constData(), &st) != 0)
             return QString();
         for (const Input &in : m_inputs)
             if ((!onlyFolders || in.folder) && in.device == static_cast<unsigned long long>(st.st_dev)
@@ -50,17 +69,28 @@ QString InputFiles::overwrittenBy(const QString &out) const
     const QString same = find(out, false);
     if (!same.isEmpty())
         return same;
-    QString folder = QFileInfo(out).absolutePath();
-    while (!QFileInfo::exists(folder) && folder != QDir::rootPath())
-        folder = QFileInfo(folder).absolutePath();
-    folder = QFileInfo(folder).canonicalFilePath();
-    while (!folder.isEmpty()) {
+    QByteArray absolute = out;
+    if (!absolute.startsWith('/')) {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd))
+            return QString();
+        absolute = QByteArray(cwd) + '/' + absolute;
+    }
+    QByteArray folder = parentOf(absolute);
+    struct stat st;
+    while (::stat(folder.constData(), &st) != 0 && folder != "/")
+        folder = parentOf(folder);
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.constData(), resolved))
+        return QString();
+    folder = resolved;
+    for (;;) {
         const QString holder = find(folder, true);
         if (!holder.isEmpty())
             return holder;
-        if (folder == QDir::rootPath())
+        if (folder == "/")
             break;
-        folder = QFileInfo(folder).absolutePath();
+        folder = parentOf(folder);
     }
 #else
     Q_UNUSED(out)

@@ -21,6 +21,8 @@ public:
     // The shown name of the input that writing `out` would change: the same file, or a folder
     // holding it. Empty when none.
     QString overwrittenBy(const QString &out) const;
+    // The same for an output named by the bytes the file system takes.
+    QString overwrittenByNative(const QByteArray &out) const;
     // The shown name of an input recorded earlier that is the same file as the one at index i
     // (given twice under two names, for instance); empty when none.
     QString earlierSame(int i) const;

@@ -41,9 +41,19 @@ SafeFile::~SafeFile()
 
 SafeFile::Kind SafeFile::kindOf(const QString &path)
 {
+    return kindOfNative(QFile::encodeName(path));
+}
+
+QByteArray SafeFile::nativeName() const
+{
+    return m_native.isEmpty() ? QFile::encodeName(m_path) : m_native;
+}
+
+SafeFile::Kind SafeFile::kindOfNative(const QByteArray &path)
+{
 #ifdef Q_OS_UNIX
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(path.constData(), &st) != 0)
         return Kind::Replaced;
     if (S_ISREG(st.st_mode))
         return Kind::Replaced;
@@ -74,7 +84,7 @@ QString SafeFile::errorText() const
 bool SafeFile::lockTarget()
 {
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(m_path);
+    const QByteArray name = nativeName();
     // A second run may create, lock or replace the target between these steps: the lock counts
     // only when it is held on the file the path names once it is held.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -122,7 +132,7 @@ void SafeFile::releaseLock()
     if (m_createdForLock) {
         struct stat held;
         struct stat named;
-        const QByteArray name = QFile::encodeName(m_path);
+        const QByteArray name = nativeName();
         if (::fstat(m_lockFd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino && named.st_size == 0)
             ::unlink(name.constData());
@@ -135,17 +145,21 @@ void SafeFile::releaseLock()
 bool SafeFile::openReplacing(bool exclusive)
 {
     m_failed = false;
-    const Kind kind = kindOf(m_path);
+    const QByteArray name = nativeName();
+    const Kind kind = kindOfNative(name);
     if (kind == Kind::Refused) {
         // A folder is named as such (the reason a chart's save has always given).
-        if (QFileInfo(m_path).isDir())
+#ifdef Q_OS_UNIX
+        struct stat st;
+        if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return fail(EISDIR);
+#endif
         m_reason = QCoreApplication::translate("FileErrorText", "δεν είναι κανονικό αρχείο· δεν αντικαθίσταται");
         return fail(0);
     }
 #ifdef Q_OS_UNIX
     if (kind == Kind::InPlace) {
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        m_fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0)
             return fail(errno);
         m_ownsFd = true;
@@ -154,6 +168,10 @@ bool SafeFile::openReplacing(bool exclusive)
 #endif
     if (exclusive && !lockTarget())
         return false;
+#ifdef Q_OS_UNIX
+    if (name != QFile::encodeName(m_path))
+        return openBeside();
+#endif
     m_save = std::make_unique<QSaveFile>(m_path);
     errno = 0;
     // Unbuffered: a buffered QSaveFile can lose the failure of its last write (a full disk)
@@ -171,13 +189,14 @@ bool SafeFile::openReplacing(bool exclusive)
 bool SafeFile::openJournal()
 {
     m_failed = false;
-    const Kind kind = kindOf(m_path);
+    const QByteArray name = nativeName();
+    const Kind kind = kindOfNative(name);
     if (kind != Kind::Replaced)
         return openReplacing(false);
 #ifdef Q_OS_UNIX
     if (!lockTarget())
         return false;
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (m_fd < 0) {
         const int reason = errno;
         releaseLock();
@@ -187,7 +206,7 @@ bool SafeFile::openJournal()
     // A line cut by a run that was killed is dropped; complete lines stay.
     struct stat st;
     if (::fstat(m_fd, &st) == 0 && st.st_size > 0) {
-        const int readFd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        const int readFd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         off_t keep = st.st_size;
         char c = 0;
         while (readFd >= 0 && keep > 0 && ::pread(readFd, &c, 1, keep - 1) == 1 && c != '\n')
@@ -200,6 +219,42 @@ bool SafeFile::openJournal()
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 #else
     return openReplacing(false);
+#endif
+}
+
+bool SafeFile::openBeside()
+{
+#ifdef Q_OS_UNIX
+    // A hidden file of the target's folder, given the target's permissions (or a new file's).
+    const QByteArray name = nativeName();
+    const int slash = name.lastIndexOf('/');
+    QByteArray beside = name.left(slash + 1) + '.' + name.mid(slash + 1) + ".XXXXXX";
+    m_fd = ::mkostemp(beside.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        const int reason = errno;
+        releaseLock();
+        return fail(reason);
+    }
+    m_ownsFd = true;
+    m_beside = beside;
+    struct stat st;
+    mode_t mode = 0;
+    if (::stat(name.constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(m_fd, mode) != 0) {
+        const int reason = errno;
+        cancel();
+        releaseLock();
+        return fail(reason);
+    }
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+#else
+    return fail(ENOSYS);
 #endif
 }
 
@@ -285,8 +340,17 @@ bool SafeFile::commit()
         m_save.reset();
     } else {
 #ifdef Q_OS_UNIX
+        if (!m_beside.isEmpty() && ok && ::fsync(m_fd) != 0)
+            ok = fail(errno);
         if (m_ownsFd && m_fd >= 0 && ::close(m_fd) != 0 && ok)
             ok = fail(errno);
+        if (!m_beside.isEmpty()) {
+            if (ok && ::rename(m_beside.constData(), nativeName().constData()) != 0)
+                ok = fail(errno);
+            if (!ok)
+                ::unlink(m_beside.constData());
+            m_beside.clear();
+        }
 #endif
         m_fd = -1;
     }
@@ -305,15 +369,19 @@ void SafeFile::cancel()
 #ifdef Q_OS_UNIX
     if (m_ownsFd && m_fd >= 0)
         ::close(m_fd);
+    if (!m_beside.isEmpty())
+        ::unlink(m_beside.constData());
+    m_beside.clear();
 #endif
     m_fd = -1;
     m_buffer.clear();
     QIODevice::close();
 }
 
-bool SafeFile::writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+bool SafeFile::writeWhole(const QString &path, const QByteArray &bytes, QString *error, const QByteArray &native)
 {
     SafeFile file(path);
+    file.setNativeName(native);
     if (file.openReplacing() && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)

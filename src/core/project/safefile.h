@@ -23,6 +23,10 @@ public:
 
     void setFileName(const QString &path) { m_path = path; }
     QString fileName() const { return m_path; }
+    // The target's name as the file system takes it, when it is not what fileName() encodes to
+    // (a name that is not UTF-8, fileName() then being its decoding for messages): every step
+    // names the target by these bytes.
+    void setNativeName(const QByteArray &bytes) { m_native = bytes; }
 
     // How a target is written.
     enum class Kind {
@@ -31,6 +35,7 @@ public:
         Refused,  // a folder, a block device, a socket
     };
     static Kind kindOf(const QString &path);
+    static Kind kindOfNative(const QByteArray &path);
 
     // Opens for writing the whole target anew. With exclusive, the target is first locked
     // against every other process doing the same (a missing target is created empty for it);
@@ -55,8 +60,10 @@ public:
     // The reason of the last failure (Greek), never empty after one.
     QString errorText() const;
 
-    // Writes bytes as the whole of path; false with the reason in *error (when given).
-    static bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // Writes bytes as the whole of path (named by native when given, as setNativeName); false
+    // with the reason in *error (when given).
+    static bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                           const QByteArray &native = QByteArray());
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -67,8 +74,15 @@ private:
     bool lockTarget();
     void releaseLock();
     bool flushBuffer();
+    // The target's name for the system's calls.
+    QByteArray nativeName() const;
+    // Opens a new file beside a target whose name is not UTF-8 (QSaveFile cannot name it),
+    // to be renamed over it by commit().
+    bool openBeside();
 
     QString m_path;
+    QByteArray m_native;               // the target's bytes when set (setNativeName)
+    QByteArray m_beside;               // the file beside the target opened by openBeside
     std::unique_ptr<QSaveFile> m_save; // the file beside a replaced target
     int m_fd = -1;                     // the target written in place, or standard output
     bool m_ownsFd = false;             // m_fd is closed at the end

@@ -1,0 +1,196 @@
+// The chunked work on long texts gives the very texts and numbers of the plain way, whatever
+// falls on a chunk's edge (surrogate pairs, letters that fold), and stops at the poll the host
+// refuses; short texts never ask the host.
+#include "engine/builtins.h"
+#include "engine/enginehost.h"
+#include "engine/numbertext.h"
+#include "engine/textwork.h"
+
+#include <QtTest>
+
+using namespace brenvo;
+
+namespace {
+
+// Interrupts from the given poll on (0: never); counts the polls.
+class PollingHost : public EngineHost
+{
+public:
+    explicit PollingHost(int stopAt)
+        : m_stopAt(stopAt)
+    {
+    }
+    bool stepInterrupted() override { return ++polls == m_stopAt; }
+    int polls = 0;
+
+private:
+    int m_stopAt;
+};
+
+// A text of `size` characters of the pattern repeated.
+QString repeated(const QString &pattern, qsizetype size)
+{
+    QString s;
+    while (s.size() < size)
+        s += pattern;
+    s.truncate(size);
+    return s;
+}
+
+} // namespace
+
+class tst_TextWork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameAsThePlainWay_data();
+    void sameAsThePlainWay();
+    void comparedAsQtDoes_data();
+    void comparedAsQtDoes();
+    void numbersSameAsThePlainWay_data();
+    void numbersSameAsThePlainWay();
+    void stopsWhenTheHostSaysSo();
+};
+
+void tst_TextWork::sameAsThePlainWay_data()
+{
+    QTest::addColumn<QString>("text");
+    const qsizetype chunk = TextWork::kChunk;
+    // U+10400 folds to U+10428, both pairs of surrogates; Σ, ς and ß fold as letters do.
+    const QString pair = QString::fromUcs4(U"\U00010400");
+    QTest::newRow("short") << QStringLiteral("ΆλΦα ΣΊΣ");
+    QTest::newRow("one chunk") << repeated(QStringLiteral("ΑβΓ"), chunk);
+    QTest::newRow("pair on the edge") << repeated(QStringLiteral("x"), chunk - 1) + pair + repeated(QStringLiteral("ΣςßA"), chunk);
+    QTest::newRow("pairs throughout") << repeated(pair + QStringLiteral("Ωa"), 3 * chunk + 7);
+    QTest::newRow("quoted") << QLatin1Char('"') + repeated(pair + QStringLiteral("Σ"), 2 * chunk) + QLatin1Char('"');
+    QTest::newRow("lone quote begins") << QLatin1Char('"') + repeated(QStringLiteral("ab"), 2 * chunk);
+}
+
+void tst_TextWork::sameAsThePlainWay()
+{
+    QFETCH(QString, text);
+    PollingHost host(0);
+    TextWork work(host);
+    QString out;
+    QVERIFY(work.caseFold(text, out));
+    QCOMPARE(out, text.toCaseFolded());
+    QVERIFY(work.unquote(text, out));
+    QCOMPARE(out, Builtins::unquote(text));
+    QCOMPARE(host.polls > 0, text.size() > TextWork::kChunk);
+    QVERIFY(work.join(text, text.left(TextWork::kChunk + 3), out));
+    QCOMPARE(out, text + text.left(TextWork::kChunk + 3));
+    for (const QString &path : {text, text + QStringLiteral("/x"), QStringLiteral("a\\") + text, QStringLiteral("/") + text + QStringLiteral("\\b/")}) {
+        QVERIFY(work.extractFileName(path, out));
+        QCOMPARE(out, Builtins::extractFileName(path));
+    }
+    QVERIFY(work.join(QString(), text, out, 3 * text.size()));
+    QCOMPARE(out, text);
+    QVERIFY(!work.interrupted());
+}
+
+void tst_TextWork::comparedAsQtDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    const qsizetype n = 2 * TextWork::kChunk + 5;
+    const QString as = repeated(QStringLiteral("a"), n);
+    const QString greek = repeated(QStringLiteral("αβγδ"), n);
+    const QString pair = QString::fromUcs4(U"\U00010400");
+    for (const QString locale : {"el_GR", "en_US", "C"}) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
+        row("equal") << locale << greek << QString(greek.constData(), greek.size());
+        row("accent first, letters equal") << locale << QStringLiteral("á") + as << QStringLiteral("a") + as;
+        row("differ at the end") << locale << as + QStringLiteral("b") << as + QStringLiteral("a");
+        row("case throughout") << locale << greek.toUpper() << greek;
+        row("prefix") << locale << greek << greek + QStringLiteral("α");
+        row("composed and decomposed") << locale << repeated(QStringLiteral("ά"), n) << repeated(QStringLiteral("α\u0301"), n);
+        row("long and short") << locale << QStringLiteral("b") << as;
+        row("surrogates") << locale << repeated(pair + QStringLiteral("x"), n) << repeated(pair + QStringLiteral("y"), n);
+    }
+}
+
+void tst_TextWork::comparedAsQtDoes()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    PollingHost host(0);
+    TextWork work(host);
+    for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        const int qt = QString::localeAwareCompare(x, y);
+        const int expected = qt < 0 ? -1 : (qt > 0 ? 1 : 0);
+        int c = 7;
+        QVERIFY(work.localeAwareCompare(x, y, &c));
+        QCOMPARE(c, expected);
+        // Stopped at its first poll, it gives no answer, or the right one when it needed none.
+        PollingHost stopping(1);
+        TextWork stopped(stopping);
+        c = 7;
+        if (stopped.localeAwareCompare(x, y, &c))
+            QCOMPARE(c, expected);
+        else
+            QCOMPARE(c, 7);
+    }
+}
+
+void tst_TextWork::numbersSameAsThePlainWay_data()
+{
+    QTest::addColumn<QString>("text");
+    const qsizetype chunk = TextWork::kChunk;
+    const QString blanks = repeated(QStringLiteral(" "), 2 * chunk);
+    const QString zeros = repeated(QStringLiteral("0"), 2 * chunk);
+    QTest::newRow("zeros") << zeros + QStringLiteral("41,5");
+    QTest::newRow("blanks around") << blanks + QStringLiteral("-7") + blanks;
+    QTest::newRow("lenient blanks inside") << repeated(QStringLiteral("1 \t\n"), 3 * chunk);
+    QTest::newRow("long exponent") << QStringLiteral("1E") + zeros + QStringLiteral("2");
+    QTest::newRow("hexadecimal") << QStringLiteral("&H") + repeated(QStringLiteral(" "), 2 * chunk) + QStringLiteral("FF");
+    QTest::newRow("huge") << repeated(QStringLiteral("9"), 2 * chunk);
+    QTest::newRow("not a number at the end") << zeros + QStringLiteral("x");
+}
+
+void tst_TextWork::numbersSameAsThePlainWay()
+{
+    QFETCH(QString, text);
+    PollingHost host(0);
+    TextWork work(host);
+    QCOMPARE(NumberText::readLenient(text, &work), NumberText::readLenient(text));
+    double chunked = 0;
+    double plain = 0;
+    QCOMPARE(NumberText::readStrict(text, QLatin1Char(','), chunked, &work), NumberText::readStrict(text, QLatin1Char(','), plain));
+    QCOMPARE(chunked, plain);
+    QVERIFY(!work.interrupted());
+    QVERIFY(host.polls > 0);
+}
+
+void tst_TextWork::stopsWhenTheHostSaysSo()
+{
+    const QString text = repeated(QStringLiteral("0"), 8 * TextWork::kChunk) + QStringLiteral("5");
+    for (int stopAt : {1, 3}) {
+        PollingHost host(stopAt);
+        TextWork work(host);
+        QString out = QStringLiteral("kept");
+        QVERIFY(!work.caseFold(text, out));
+        QCOMPARE(out, QStringLiteral("kept"));
+        QCOMPARE(host.polls, stopAt);
+        // Once interrupted, the step stays so without asking again, until cleared.
+        QVERIFY(!work.join(text, text, out));
+        QVERIFY(!work.unquote(QLatin1Char('"') + text + QLatin1Char('"'), out));
+        NumberText::readLenient(text, &work);
+        int c = 7;
+        QVERIFY(!work.localeAwareCompare(text, text + QStringLiteral("1"), &c));
+        QCOMPARE(c, 7);
+        QCOMPARE(host.polls, stopAt);
+        QCOMPARE(out, QStringLiteral("kept"));
+        work.clear();
+        QVERIFY(!work.interrupted());
+        QVERIFY(work.join(QStringLiteral("a"), QStringLiteral("b"), out));
+        QCOMPARE(out, QStringLiteral("ab"));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_TextWork)
+#include "tst_textwork.moc"

@@ -1,4 +1,5 @@
-// Editor run benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_run [iterations]
+// Editor run benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_run [iterations];
+// bench_run trace [iterations] runs only part 6
 //  1. the counting chart (i = 0; while i < n: i = i + 1; 1,000,000 iterations by default) run at
 //     delay 0 in the editor with the canvas, the variables and the stack windows open, against
 //     brenvo-run on the same file (goal: the editor at no less than 1/5 of brenvo-run's rate);
@@ -12,7 +13,8 @@
 //     (goal: recording costs at most 10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
 //     1 s), the history's bytes against its budget and the run's memory with and without it, and
 //     after 10,000,000 steps (the budget full) the memory the history holds against its budget;
-//  6. the trace table: the delay-0 rate with and without it (goal: it costs at most 10%).
+//  6. the trace table: the delay-0 rate with and without it, its window shown and closed (goal:
+//     it costs at most 10%).
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
@@ -314,6 +316,18 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
     run.stopCommand(RunController::Source::Menu);
 }
 
+// 6. The trace table's cost at delay 0, the step history recording in both runs: with its
+// window shown (drawing the rows it shows once a frame), and with the window closed.
+void benchTrace(frmMain &window, const QString &counting, int n, qint64 steps)
+{
+    RunTrace &trace = window.run()->trace();
+    trace.showCommand();
+    compareRates(window, counting, n, steps, "trace", "the trace table", [&](bool on) { trace.setRecording(on); });
+    trace.window()->hide();
+    compareRates(window, counting, n, steps, "trace, window closed", "the trace table",
+                 [&](bool on) { trace.setRecording(on); });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -324,13 +338,24 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("TMPDIR", dir.path().toLocal8Bit()); // keep the run logs out of the way
-    const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000000;
+    const bool traceOnly = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("trace");
+    const int nArg = traceOnly ? 2 : 1;
+    const int n = argc > nArg ? std::max(1, QString::fromLocal8Bit(argv[nArg]).toInt()) : 1000000;
     const qint64 steps = 3LL * n + 4; // junction, decision and addition per iteration
 
     const QString counting = dir.filePath(QStringLiteral("counting.brv"));
     const QString endless = dir.filePath(QStringLiteral("endless.brv"));
     writeCounting(counting, n, false);
     writeCounting(endless, n, true);
+
+    if (traceOnly) {
+        frmMain window;
+        window.show();
+        window.run()->setDelay(0);
+        QCoreApplication::processEvents();
+        benchTrace(window, counting, n, steps);
+        return 0;
+    }
 
     const double runner = timeRunner(counting, 3);
     std::printf("brenvo-run: %d iterations (%lld steps) in %.3f s: %.2f M steps/s\n", n, steps, runner,
@@ -370,14 +395,7 @@ int main(int argc, char *argv[])
     writeCounting(tenMillion, (10000000 - 2) / 3, false);
     benchHistory(window, counting, n, steps, million, tenMillion);
 
-    // The trace table's cost at delay 0, the step history recording in both runs.
-    // (The table is written while its window is shown.)
-    compareRates(window, counting, n, steps, "trace", "the trace table", [&](bool on) {
-        if (on)
-            run.trace().showCommand();
-        else
-            run.trace().window()->hide();
-    });
+    benchTrace(window, counting, n, steps);
 
     // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
     window.load_FILE(endless);

@@ -348,9 +348,10 @@ private slots:
         QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
     }
 
-    // The trace window (Ctrl+T) writes the run down while it is shown: a row per block but the
-    // junction, stepping back takes rows away, a click selects a row's block and a double click
-    // goes back to its step. A delay-0 run with the window closed writes nothing.
+    // The trace window (Ctrl+T) shows the run written down: a row per block but the junction,
+    // stepping back takes rows away, a click selects a row's block and a double click goes back
+    // to its step. A delay-0 run is written down with the window closed too, and the window
+    // opened afterwards shows it.
     void traceWindowFollowsTheRun()
     {
         Debugger d;
@@ -366,11 +367,14 @@ private slots:
         d.setDelay(0);
         d.key(Qt::Key_F5);
         QTRY_VERIFY(!d.run().isRunActive());
-        QCOMPARE(d.run().trace().table().count(), 0);
+        // Αρχή, i<-0, (i+1, test) three times, the output and Τέλος.
+        QCOMPARE(d.run().trace().table().count(), 10);
 
         d.key(Qt::Key_T, Qt::ControlModifier);
         frmTrace *w = d.run().trace().existingWindow();
         QVERIFY(w && w->isVisible());
+        QCOMPARE(w->model()->rowCount(), 10);
+        QCOMPARE(w->model()->index(8, 4).data().toString(), QStringLiteral("3")); // the output
         d.toggleBreakpoint(QStringLiteral("id6"));
         d.key(Qt::Key_F5);
         QTRY_VERIFY(d.paused());

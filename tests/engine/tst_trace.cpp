@@ -272,6 +272,47 @@ private slots:
         QVERIFY(run.table.toHtml(QStringLiteral("loop"), QString(), true).contains(QStringLiteral("Παραλείφθηκαν 18 ")));
     }
 
+    // Stepping back past the rows the table dropped (and the values it folded away) and
+    // running on gives the table a straight run gives, numbers and both views alike; rows read
+    // in any order read the same.
+    void stepBackPastDroppedRows_data()
+    {
+        QTest::addColumn<int>("back");
+        for (const int back : {1, 2, 5, 9, 16, 31, 39})
+            QTest::newRow(qPrintable(QStringLiteral("%1 steps back").arg(back))) << back;
+    }
+    void stepBackPastDroppedRows()
+    {
+        QFETCH(int, back);
+        const Charts loop{{QStringLiteral("loop"),
+                           {QStringLiteral("START;DEFINITION,s,0;DEFINITION,i,1;IF_GREATER,i,12;ADD,s,i,s;ADD,i,1,i;"
+                                           "INTERSECTION;OUTPUT,s =,s;STOP"),
+                            QStringLiteral("1>2;2>3;3>4;4>8:Ναι;4>5:Όχι;5>6;6>7;7>4;8>9")}}};
+        const auto table = [&](Run &run, int stepsBack) {
+            run.engine.setHistory(&run.history);
+            const QString path = run.write(loop);
+            if (!run.start(path, {}))
+                return QString();
+            for (int n = 0; n < 40; ++n)
+                run.engine.step();
+            for (int n = 0; n < stepsBack; ++n)
+                if (!run.engine.stepBack())
+                    return QStringLiteral("no step back");
+            run.runToEnd();
+            return csvText(run.table.toCsv(true)) + csvText(run.table.toCsv(false));
+        };
+        Run straight(4);
+        Run steppedBack(4);
+        const QString expected = table(straight, 0);
+        QCOMPARE(table(steppedBack, back), expected);
+        QCOMPARE(steppedBack.table.count(), 4);
+        QCOMPARE(steppedBack.table.row(3).number, straight.table.row(3).number);
+        // Backwards, each row made on its own, as a view scrolled up asks for them.
+        for (int r = steppedBack.table.count() - 1; r >= 0; --r)
+            QCOMPARE(TraceCsvWriter::rowFields(steppedBack.table.row(r), steppedBack.table.columns().size(), false),
+                     TraceCsvWriter::rowFields(straight.table.row(r), straight.table.columns().size(), false));
+    }
+
     void csvFields_data()
     {
         QTest::addColumn<QString>("text");

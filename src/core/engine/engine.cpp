@@ -189,7 +189,7 @@ bool Engine::stepBack()
     }
     frame(block);
     if (m_trace)
-        m_trace->stepTakenBack();
+        m_trace->stepTakenBack(*block);
     return true;
 }
 
@@ -291,7 +291,7 @@ Engine::Outcome Engine::step()
     if (m_history)
         m_history->beginStep(m_current);
     if (m_trace)
-        m_trace->beginStep(*m_current, m_doc.sCurrentFile(), m_doc.theBlockCollection.revision());
+        m_trace->beginStep(*m_current, m_doc);
     Outcome outcome = Outcome::Error;
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).

@@ -1,10 +1,11 @@
-// The trace recorder: rows from the engine's steps and the store's changes.
+// The trace recorder: the engine's steps and the store's changes into a trace log.
 #include "engine/tracerecorder.h"
 
+#include "engine/stephistory.h"
+#include "engine/tracesink.h"
 #include "engine/variablestore.h"
 #include "model/actiontable.h"
 #include "model/cblock.h"
-#include "engine/tracesink.h"
 
 #include <QFileInfo>
 
@@ -13,23 +14,30 @@ namespace brenvo {
 TraceRecorder::TraceRecorder(const VariableStore &store, TraceSink &sink)
     : m_store(store)
     , m_sink(sink)
+    , m_log(sink.traceLog())
 {
+    if (!m_log) {
+        // The sink takes each row as it comes: the log need keep only the last one.
+        m_ownLog = std::make_unique<TraceLog>(1);
+        m_log = m_ownLog.get();
+    }
 }
+
+TraceRecorder::~TraceRecorder() = default;
 
 void TraceRecorder::runStarted()
 {
-    m_columns.clear();
-    m_columnByKey.clear();
-    m_current.clear();
+    if (m_ownLog)
+        m_ownLog->clear();
+    m_sink.traceCleared(); // a sink keeping the log clears it
     m_touched.clear();
+    m_columnOfRow.clear();
+    m_columnsStoreRevision = ~quint64(0);
     m_mainFile.clear();
-    m_symbols.clear();
-    m_symbolsRevision = ~quint64(0);
+    m_chartRevision = ~quint64(0);
     m_open = false;
+    m_openRow = nullptr;
     m_engineSteps = 0;
-    m_rows = 0;
-    m_stepHadRow.clear();
-    m_sink.traceCleared();
 }
 
 QString TraceRecorder::symbolOf(const cBlock &block)
@@ -46,134 +54,127 @@ QString TraceRecorder::symbolOf(const cBlock &block)
     return (up + (derived ? fromAction : block.sCaption())).simplified();
 }
 
-void TraceRecorder::beginStep(const cBlock &block, const QString &chartFile, quint64 chartRevision)
+bool TraceRecorder::makesRow(const cBlock &block)
 {
-    if (m_engineSteps == 0)
-        m_mainFile = chartFile;
-    ++m_engineSteps;
-    m_open = true;
-    m_called = false;
-    m_touched.clear();
-    m_junction = block.zAction == QLatin1String("INTERSECTION");
-    if (m_junction)
-        return;
-    m_row.engineStep = m_engineSteps;
-    m_row.tag = block.TagID();
-    m_row.calledChart = chartFile != m_mainFile;
-    if (chartFile != m_chartFile) {
-        m_chartFile = chartFile;
-        m_chartName = chartFile.isEmpty() ? QString() : QFileInfo(chartFile).completeBaseName();
-    }
-    m_row.chart = m_chartName;
-    if (chartRevision != m_symbolsRevision) {
-        m_symbols.clear();
-        m_symbolsRevision = chartRevision;
-    }
-    auto symbol = m_symbols.find(&block);
-    if (symbol == m_symbols.end())
-        symbol = m_symbols.insert(&block, symbolOf(block));
-    m_row.symbol = *symbol;
-    m_row.condition.clear();
-    m_row.branch = 0;
-    m_row.input.clear();
-    m_row.output.clear();
+    return block.zAction != QLatin1String("INTERSECTION");
 }
 
-void TraceRecorder::branchTaken(bool yes)
+void TraceRecorder::chartChanged(const Document &doc, quint64 revision)
 {
-    if (m_open && !m_junction) {
-        m_row.condition = m_row.symbol + (yes ? QStringLiteral(": Ναι") : QStringLiteral(": Όχι"));
-        m_row.branch = yes ? 1 : -1;
+    // Blocks met before may be gone, or others at the same addresses.
+    ++m_generation;
+    m_chartRevision = revision;
+    const QString file = doc.sCurrentFile();
+    if (m_engineSteps == 1)
+        m_mainFile = file;
+    m_calledChart = file != m_mainFile;
+    m_chartName = file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
+}
+
+qint32 TraceRecorder::lookUp(const cBlock &block)
+{
+    const size_t first = slotOf(&block);
+    size_t free = first; // where a block not found is kept (the first slot, when none is free)
+    for (size_t i = 0; i < kProbes; ++i) {
+        const BlockSlot &slot = m_blockSlots[(first + i) % kBlockSlots];
+        if (slot.generation != m_generation) {
+            free = (first + i) % kBlockSlots;
+            break;
+        }
+        if (slot.block == &block)
+            return slot.index;
     }
+    qint32 index = -1;
+    if (makesRow(block)) {
+        TraceLog::Block b;
+        b.tag = block.TagID();
+        b.chart = m_chartName;
+        b.symbol = symbolOf(block);
+        b.calledChart = m_calledChart;
+        index = m_log->blockIndex(b);
+    }
+    BlockSlot &slot = m_blockSlots[free];
+    slot.block = &block;
+    slot.generation = m_generation;
+    slot.index = index;
+    return index;
 }
 
 void TraceRecorder::inputRead(const QString &line)
 {
-    if (m_open && !m_junction)
-        m_row.input = line.isNull() ? QStringLiteral("") : line; // null stands for "no input"
-
+    if (m_open && m_openRow)
+        m_log->addText(TraceLog::kInput, line.isNull() ? QStringLiteral("") : line); // null stands for "no input"
 }
 
 void TraceRecorder::printed(const QString &text)
 {
-    if (!m_open || m_junction)
-        return;
-    if (!m_row.output.isEmpty())
-        m_row.output += QLatin1Char(' ');
-    m_row.output += text;
+    if (m_open && m_openRow)
+        m_log->addText(TraceLog::kOutput, text);
 }
 
-void TraceRecorder::chartCalled()
-{
-    m_called = true;
-}
-
-size_t TraceRecorder::columnOf(int storeRow)
+size_t TraceRecorder::lookUpColumn(int storeRow)
 {
     const QString &name = m_store.name(storeRow);
-    const QString key = VariableStore::foldKey(name);
-    const auto found = m_columnByKey.constFind(key);
-    if (found != m_columnByKey.cend())
-        return *found;
-    const size_t column = m_columns.size();
-    m_columns.push_back(name);
-    m_columnByKey.insert(key, column);
-    m_current.emplace_back();
-    m_sink.traceColumnAdded(name);
+    bool added = false;
+    const size_t column = m_log->columnOf(name, VariableStore::foldKey(name), &added);
+    if (added)
+        m_sink.traceColumnAdded(name);
+    if (m_columnOfRow.size() <= size_t(storeRow))
+        m_columnOfRow.resize(size_t(storeRow) + 1, -1);
+    m_columnOfRow[size_t(storeRow)] = int(column);
     return column;
 }
 
-void TraceRecorder::endStep()
+void TraceRecorder::recordChanges()
 {
-    if (!m_open)
-        return;
-    m_open = false;
-    // The columns the step set, straight into the row (its storage is reused step after step).
-    std::vector<bool> &set = m_row.set;
-    set.assign(m_columns.size(), false);
+    if (m_columnsStoreRevision != m_store.revision() || m_columnsLogClears != m_log->clears()) {
+        // Rows were added or removed since the rows' columns were looked up: look them up again.
+        m_columnOfRow.clear();
+        m_columnsStoreRevision = m_store.revision();
+        m_columnsLogClears = m_log->clears();
+    }
+    // The values as the step left them, an integer's text unwritten.
+    const int rows = m_store.count();
     for (const int storeRow : m_touched) {
-        if (storeRow < 1 || storeRow > m_store.count())
+        if (storeRow < 1 || storeRow > rows)
             continue; // a row the step itself removed again
-        const size_t column = columnOf(storeRow);
-        m_current[column] = m_store.value(storeRow);
-        if (set.size() <= column)
-            set.resize(column + 1, false);
-        set[column] = true;
+        int column = size_t(storeRow) < m_columnOfRow.size() ? m_columnOfRow[size_t(storeRow)] : -1;
+        if (column < 0)
+            column = int(lookUpColumn(storeRow));
+        double integer = 0;
+        if (m_store.pendingIntegerAt(storeRow, integer))
+            m_log->addInteger(column, integer, !m_openRow);
+        else
+            m_log->addText(column, m_store.value(storeRow), !m_openRow);
     }
     m_touched.clear();
-    const bool row = !m_junction;
-    if (m_next)
-        m_stepHadRow.push_back(row);
-    if (!row)
-        return;
-    m_row.number = ++m_rows;
-    if (m_called) {
-        // The call's row stands for the jump into the other chart; its values appear in the
-        // rows of the called chart.
-        m_row.values.assign(m_columns.size(), QString());
-        m_row.set.assign(m_columns.size(), false);
-    } else {
-        m_row.values = m_current;
-        set.resize(m_columns.size(), false);
-    }
-    m_sink.traceRowAdded(m_row);
 }
 
-void TraceRecorder::stepTakenBack()
+void TraceRecorder::streamRow()
+{
+    m_sink.traceRowAdded(m_log->row(m_log->count() - 1));
+}
+
+void TraceRecorder::stepTakenBack(const cBlock &block)
 {
     if (m_engineSteps == 0)
         return;
     --m_engineSteps;
-    if (size_t(m_engineSteps) < m_stepHadRow.size()) {
-        if (m_stepHadRow[size_t(m_engineSteps)])
-            --m_rows;
-        m_stepHadRow.resize(size_t(m_engineSteps));
-    }
+    m_log->undoAfter(m_engineSteps, makesRow(block));
     // The values now are the store's again; a variable the undone steps made has none.
-    for (size_t c = 0; c < m_columns.size(); ++c) {
-        const int storeRow = m_store.findVarRow(m_columns[c]);
-        m_current[c] = storeRow > 0 ? m_store.value(storeRow) : QString();
+    const std::vector<QString> &columns = m_log->columns();
+    std::vector<TraceValue> now(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int storeRow = m_store.findVarRow(columns[c]);
+        if (storeRow <= 0)
+            continue;
+        double integer = 0;
+        if (m_store.pendingIntegerAt(storeRow, integer))
+            now[c].setInteger(integer);
+        else
+            now[c].setText(m_store.value(storeRow));
     }
+    m_log->settle(now);
     m_sink.traceStepsUndone(m_engineSteps);
 }
 

@@ -1,10 +1,12 @@
-// Where a trace recorder hands its rows: the editor's table, the streamed CSV of brenvo-run.
+// Where a trace recorder hands its rows: the editor's table (which keeps the log they are made
+// from), the streamed CSV of brenvo-run, the grader's run events.
 #pragma once
 
 #include <QString>
 
 namespace brenvo {
 
+class TraceLog;
 struct TraceRow;
 
 class TraceSink
@@ -19,6 +21,9 @@ public:
     virtual void traceRowAdded(const TraceRow &row) = 0;
     // A step was taken back: the rows of engine steps after `engineSteps` are undone.
     virtual void traceStepsUndone(qint64 engineSteps) = 0;
+    // The log the sink keeps the run in, when it keeps one (and makes its rows from it when
+    // they are read): the recorder then writes into it and hands the sink no row.
+    virtual TraceLog *traceLog() { return nullptr; }
 };
 
 } // namespace brenvo

@@ -203,7 +203,7 @@ void VariableStore::disconnectNotify(const QMetaMethod &signal)
 
 void VariableStore::writeInteger(const Row &r)
 {
-    r.value = QString::number(qint64(r.number));
+    r.value = integerText(r.number);
     r.textPending = false;
 }
 

@@ -54,6 +54,18 @@ public:
             writeInteger(r);
         return r.value;
     }
+    // The row's value without writing a pending integer's text: true, with the integer, while
+    // that text is still to be written (it is then integerText(integer)); false when value(row)
+    // holds it. Lets a recorder keep a counting loop's values without making their texts.
+    bool pendingIntegerAt(int row, double &integer) const
+    {
+        const Row &r = m_rows[size_t(row - 1)];
+        if (r.textPending)
+            integer = r.number;
+        return r.textPending;
+    }
+    // The text of an exact integer (isExactInteger), as the store writes it.
+    static QString integerText(double integer) { return QString::number(qint64(integer)); }
     // Replaces the value of an existing row (1 .. count()).
     void setValueAt(int row, const QString &value);
     // Appends the text to the value of an existing row, in place when nobody else holds the

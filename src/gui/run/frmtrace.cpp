@@ -74,18 +74,14 @@ frmTrace::frmTrace(const TraceTable &table, QWidget *owner)
 
     connect(m_cboView, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int i) { m_model->setChangesOnly(i == 0); });
-    const auto rowOf = [this](const QModelIndex &index) -> const TraceRow * {
-        return index.isValid() && index.row() < m_table.count() ? &m_table.row(index.row()) : nullptr;
-    };
-    connect(m_grid, &QTableView::clicked, this, [this, rowOf](const QModelIndex &index) {
-        if (const TraceRow *row = rowOf(index); row && onRowClicked)
-            onRowClicked(*row);
+    const auto hasRow = [this](const QModelIndex &index) { return index.isValid() && index.row() < m_table.count(); };
+    connect(m_grid, &QTableView::clicked, this, [this, hasRow](const QModelIndex &index) {
+        if (hasRow(index) && onRowClicked)
+            onRowClicked(m_table.row(index.row()));
     });
-    connect(m_grid, &QTableView::doubleClicked, this, [this, rowOf](const QModelIndex &index) {
-        if (const TraceRow *row = rowOf(index); row && onRowDoubleClicked) {
-            const TraceRow copy = *row; // going back changes the table
-            onRowDoubleClicked(copy);
-        }
+    connect(m_grid, &QTableView::doubleClicked, this, [this, hasRow](const QModelIndex &index) {
+        if (hasRow(index) && onRowDoubleClicked)
+            onRowDoubleClicked(m_table.row(index.row())); // a copy: going back changes the table
     });
     connect(m_cmdCsv, &QPushButton::clicked, this,
             [this] { exportCommand(QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")); });

@@ -136,7 +136,7 @@ void RunController::beginRun(Source source)
     m_debugger->runStarting();
     // The run shows its own charts; the editor gets its document back as it was when the run ends.
     m_doc.holdForRun();
-    m_trace->runStarting(m_delay);
+    m_trace->runStarting();
     m_engine->startRun();
     afterStart();
     // With delay 0 the line follows the whole run.

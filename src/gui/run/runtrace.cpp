@@ -42,9 +42,9 @@ void RunTrace::setRecording(bool on)
     }
 }
 
-void RunTrace::runStarting(int delay)
+void RunTrace::runStarting()
 {
-    const bool attach = m_recording && (delay != 0 || (m_window && m_window->isVisible()));
+    const bool attach = m_recording;
     if (attach == m_attached)
         return;
     m_attached = attach;

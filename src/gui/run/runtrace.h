@@ -29,10 +29,8 @@ public:
     // Whether runs may be written down (not in a stand-alone copy).
     void setRecording(bool on);
     bool isRecording() const { return m_recording; }
-    // A run is about to start at this delay: it is written down when the window is shown or the
-    // run goes at a delay. A delay-0 run with the window closed writes nothing, so that the
-    // fastest runs do not pay for a table nobody looks at.
-    void runStarting(int delay);
+    // A run is about to start: it is written down (window shown or not) unless recording is off.
+    void runStarting();
     // Whether the run in progress (or the last one) is written down.
     bool isAttached() const { return m_attached; }
 

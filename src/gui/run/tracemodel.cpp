@@ -25,11 +25,14 @@ int TraceModel::columnCount(const QModelIndex &parent) const
 
 QVariant TraceModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_table.count())
+    if (!index.isValid() || index.row() >= m_table.count()
+        || (role != Qt::DisplayRole && (role != Qt::ToolTipRole || index.column() != 1)))
         return QVariant();
-    const TraceRow &row = m_table.row(index.row());
+    const int c = index.column();
+    const bool value = c >= 2 && c < m_columns + 2;
+    // Made when asked for; only a value cell needs the values.
+    const TraceRow row = value ? m_table.row(index.row()) : m_table.rowHead(index.row());
     if (role == Qt::DisplayRole) {
-        const int c = index.column();
         if (c == 0)
             return row.number;
         if (c == 1)

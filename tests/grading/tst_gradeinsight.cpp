@@ -3,6 +3,7 @@
 #include "charttext.h"
 #include "gradeprocess.h"
 
+#include <grading/coverage.h>
 #include <grading/exercisepack.h>
 #include <grading/grader.h>
 #include <grading/failuretext.h>
@@ -378,6 +379,38 @@ private slots:
         const QString html = QString::fromUtf8(r.out);
         QVERIFY2(html.contains("<tr><td class=\"id\">sample/t0</td><td>3</td><td style=\"text-align:left\"><pre>n? &gt;3\ns = 7\n</pre></td><td>2</td></tr>"),
                  qPrintable(html.mid(html.indexOf("<h2>Τα τεστ"))));
+    }
+
+    // Counterparts: same action and parameters first, then the same kind, then the family, so
+    // a wrong comparison or operator still counts as the solution's block; other kinds never pair.
+    void counterpartsByFamily()
+    {
+        auto block = [](ActionKind kind, const char *action, const char *params, bool ran, bool yes, bool no) {
+            Coverage::Block b;
+            b.kind = kind;
+            b.action = QString::fromLatin1(action);
+            b.params = QString::fromLatin1(params);
+            b.decision = kind >= ActionKind::IfEqual && kind <= ActionKind::IfDifferent;
+            b.ran = ran;
+            b.yes = yes;
+            b.no = no;
+            return b;
+        };
+        Coverage solution;
+        solution.known = true;
+        solution.blocks = {block(ActionKind::IfGreater, "IF_GREATER", "a,b", true, true, true),
+                           block(ActionKind::Add, "ADD", "s,s,i", true, false, false),
+                           block(ActionKind::Output, "OUTPUT", "s", true, false, false)};
+        Coverage student;
+        student.known = true;
+        student.blocks = {block(ActionKind::Input, "INPUT", "a", true, false, false),
+                          block(ActionKind::Subtract, "SUBTRACT", "s,s,i", true, false, false),
+                          block(ActionKind::IfLess, "IF_LESS", "a,b", true, true, false)};
+        const Coverage c = student.counterparts(solution);
+        QCOMPARE(int(c.blocks.size()), 3);
+        QVERIFY(c.blocks[0].ran && c.blocks[0].yes && !c.blocks[0].no); // a < b for a > b
+        QVERIFY(c.blocks[1].ran);                                        // s - i for s + i
+        QVERIFY(!c.blocks[2].ran);                                       // no output: an input is no counterpart
     }
 
     // The class's coverage of the solution: per block of the solution, how many charts ran its

@@ -138,6 +138,26 @@ const cLine *Coverage::branchLine(const Line_Collection &lines, const QString &t
     return nullptr;
 }
 
+int Coverage::family(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::IfEqual:
+    case ActionKind::IfLess:
+    case ActionKind::IfGreater:
+    case ActionKind::IfGreaterEqual:
+    case ActionKind::IfLessEqual:
+    case ActionKind::IfDifferent:
+        return -1;
+    case ActionKind::Add:
+    case ActionKind::Subtract:
+    case ActionKind::Multiply:
+    case ActionKind::Divide:
+        return -2;
+    default:
+        return static_cast<int>(kind);
+    }
+}
+
 Coverage Coverage::counterparts(const Coverage &solution) const
 {
     Coverage c = solution;
@@ -164,6 +184,9 @@ Coverage Coverage::counterparts(const Coverage &solution) const
     };
     pair([](const Block &a, const Block &b) { return a.action == b.action && a.params == b.params; });
     pair([](const Block &a, const Block &b) { return a.kind == b.kind; });
+    // Last, a decision with another comparison (a < b for a > b) or an operation with another
+    // arithmetic: students' wrong charts differ from the solution exactly there.
+    pair([](const Block &a, const Block &b) { return family(a.kind) == family(b.kind); });
     return c;
 }
 

@@ -54,8 +54,12 @@ struct Coverage {
     // this chart ran: first blocks of the same action with the same parameters (blanks and
     // letter case aside) are paired, the k-th of such blocks in flow order with the k-th; the
     // blocks left over are paired the same way by their kind of action alone (an assignment
-    // with another formula). A block without a counterpart counts as not run.
+    // with another formula), then by their family (any comparison for a decision, any
+    // arithmetic for an operation). A block without a counterpart counts as not run.
     Coverage counterparts(const Coverage &solution) const;
+    // The family of an action kind: one for every decision, one for the four arithmetic
+    // operations, the kind itself otherwise.
+    static int family(ActionKind kind);
 
     // The sentences of a block no test ran and of a branch ("Ναι" when yes) no test took.
     static QString notRunText(const QString &symbol);

@@ -10,6 +10,9 @@
 #include "engine/engine.h"
 #include "run/rundebugger.h"
 #include "run/runcontroller.h"
+#include "services/announcer.h"
+
+#include <QApplication>
 
 #include <utility>
 
@@ -109,8 +112,10 @@ void CanvasAccessibility::runControlsChanged()
     if (at == m_pausedAt)
         return;
     m_pausedAt = at;
-    if (at)
+    if (at) {
         sendFocusTo(at);
+        announceAway(at);
+    }
 }
 
 void CanvasAccessibility::breakpointsChanged()
@@ -308,6 +313,20 @@ void CanvasAccessibility::runFramed(const cBlock *block)
         return;
     m_runFramed = block;
     sendFocusTo(block);
+    announceAway(block);
+}
+
+void CanvasAccessibility::announceAway(const cBlock *block)
+{
+    // Orca passes over a focus change in a window other than the active one (the console is
+    // active after an input block): there the block the run is at is announced as well.
+    const QWidget *active = QApplication::activeWindow();
+    if (!active || active == m_canvas->window() || !listening())
+        return;
+    BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(block));
+    Announcer *announcer = Announcer::of(m_canvas);
+    if (iface && announcer)
+        announcer->announce(iface->text(QAccessible::Name));
 }
 
 bool CanvasAccessibility::eventFilter(QObject *watched, QEvent *event)

@@ -107,9 +107,12 @@ void frmScreen::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
     if (m_lineCount < kLines)
         m_lineBuffer[size_t(m_lineCount)] += text;
     print(text, !b_NOT_TerminateWithNewLine);
+    const QString line = m_lineCount < kLines ? m_lineBuffer[size_t(m_lineCount)] : text;
     if (!b_NOT_TerminateWithNewLine)
         ++m_lineCount;
     emit contentChanged();
+    if (!b_NOT_TerminateWithNewLine)
+        emit lineShown(line, false);
 }
 
 QString frmScreen::screenText() const
@@ -136,6 +139,9 @@ QString frmScreen::inputLine(const QString &prompt)
     m_drawnInputLine.clear();
     m_timerInput.start();
     emit contentChanged();
+    emit lineShown((m_lineCount < kLines ? m_lineBuffer[size_t(m_lineCount)] : QString()) + prompt
+                   + QStringLiteral(" >"),
+                   true);
 
     QPointer<frmScreen> alive(this);
     QEventLoop loop;
@@ -188,8 +194,11 @@ void frmScreen::timerInput_Timer()
 void frmScreen::processKey(QChar key)
 {
     if (key.unicode() == kEnter) {
+        // The line read is told as kept when inputLine returns; until then it is in no buffer.
         endInput();
-    } else if (key.unicode() == kBackspace) {
+        return;
+    }
+    if (key.unicode() == kBackspace) {
         if (!m_inputText.isEmpty()) {
             // A character outside the basic plane goes as a whole.
             const int n = m_inputText.size();

@@ -78,6 +78,9 @@ signals:
     void closeRequested(bool byUser);
     // What screenText() returns changed (printing, clearing, typing).
     void contentChanged();
+    // A line appeared: output ended its line, or an input put its question (`question`; `line`
+    // reads as the screen shows it then, up to the question's " >").
+    void lineShown(const QString &line, bool question);
     // Up or Down moved the review to another line (reviewOffset).
     void reviewMoved();
 

@@ -16,6 +16,7 @@
 #include "services/frm_mbox.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -279,6 +280,9 @@ frmScreen *RunController::screen()
         connect(m_screen, &frmScreen::opened, this, [this] { m_flags.screenOpen = true; });
         connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
         m_screen->addActions(m_sharedKeys);
+        // A screen reader hears the console from its first line, before it is ever shown.
+        if (QAccessible::isActive())
+            QAccessible::queryAccessibleInterface(m_screen);
     }
     return m_screen;
 }

@@ -60,6 +60,9 @@ CanvasAccessibility::CanvasAccessibility(Document &doc, CanvasView *canvas, RunC
         };
         connect(m_keyboard, &CanvasKeyboard::connectModeChanged, this, describe);
         connect(m_keyboard, &CanvasKeyboard::noticeGiven, this, describe);
+        // Orca 43 reads no description change from Qt 6.4 (the event carries no text), and
+        // none of an object other than its focus: the notice is announced as well.
+        connect(m_keyboard, &CanvasKeyboard::noticeGiven, this, [this] { announce(m_keyboard->notice()); });
     }
     m_canvas->installEventFilter(this);
 }
@@ -111,9 +114,17 @@ void CanvasAccessibility::runControlsChanged()
     const cBlock *at = m_run->isRunActive() && m_run->pauseChecked() ? m_run->engine().currentBlock() : nullptr;
     if (at == m_pausedAt)
         return;
+    const bool pauseBegins = at && !m_pausedAt;
     m_pausedAt = at;
-    if (at) {
-        sendFocusTo(at);
+    if (!at)
+        return;
+    sendFocusTo(at);
+    if (pauseBegins) {
+        // The run stopping is news even where the reader's focus is on that block already
+        // (a breakpoint on the selected block), where the focus change says nothing.
+        if (BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(at)))
+            announce(QStringLiteral("Παύση: ") + iface->text(QAccessible::Name));
+    } else {
         announceAway(at);
     }
 }
@@ -122,9 +133,13 @@ void CanvasAccessibility::breakpointsChanged()
 {
     cBlock *block = m_doc.theBlockCollection.blockAtElement(m_doc.iSelected());
     send(block, QAccessible::DescriptionChanged);
-    // Spoken again with its description, which now says whether it holds a breakpoint.
-    if (block && block == focusedBlock())
+    if (block && block == focusedBlock()) {
+        // Spoken again with its description, which now says whether it holds a breakpoint, by
+        // readers that read a focus given again; Orca reads neither that nor the description
+        // change (see the constructor), so the change is announced as well.
         sendFocusTo(block);
+        announce(hasBreakpoint(block) ? QStringLiteral("Σημείο διακοπής") : QStringLiteral("Χωρίς σημείο διακοπής"));
+    }
 }
 
 CanvasAccessibility *CanvasAccessibility::of(const CanvasView *canvas)
@@ -323,10 +338,14 @@ void CanvasAccessibility::announceAway(const cBlock *block)
     const QWidget *active = QApplication::activeWindow();
     if (!active || active == m_canvas->window() || !listening())
         return;
-    BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(block));
-    Announcer *announcer = Announcer::of(m_canvas);
-    if (iface && announcer)
-        announcer->announce(iface->text(QAccessible::Name));
+    if (BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(block)))
+        announce(iface->text(QAccessible::Name));
+}
+
+void CanvasAccessibility::announce(const QString &text)
+{
+    if (Announcer *announcer = Announcer::of(m_canvas))
+        announcer->announce(text);
 }
 
 bool CanvasAccessibility::eventFilter(QObject *watched, QEvent *event)

@@ -191,11 +191,12 @@ def inner(args):
         key(f9)
         log.expect(r"^Σημείο διακοπής", "the breakpoint F9 sets")
 
-        # A run at a delay a listener can follow (a second a block).
+        # A run at a delay a listener can follow, and Orca on a slow machine too (two seconds a
+        # block; a step sends Orca some six events).
         def delay_bar():
             app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "brenvo"), None)
             return find(app, "scroll bar", "Καθυστέρηση εκτέλεσης")
-        delay_bar().queryValue().currentValue = 1000
+        delay_bar().queryValue().currentValue = 2000
         key(f5)
         log.expect(r"^Μέχρι πού να μετρήσω; >", "the input block's question")
         key(ord("2"))

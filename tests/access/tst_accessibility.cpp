@@ -577,6 +577,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!e.window.run()->isRunActive(), 10000);
         QTRY_VERIFY(said.contains(QStringLiteral("Τέλος")));
         QCOMPARE(said.mid(0, 2), QStringList({"Αρχή", "Ενέργεια: x ← 5"}));
+        // With the console active already, its question is announced.
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        said.clear();
+        QTimer::singleShot(0, screen, [screen] { QTest::keyClick(screen, Qt::Key_Return); });
+        screen->inputLine(QStringLiteral("Ξανά;"));
+        QTRY_COMPARE(said, QStringList({"Ξανά; >"}));
 
         // The latest announcements stay readable; older ones go, each told as destroyed.
         said.clear();

@@ -319,7 +319,10 @@ void CanvasAccessibility::selectionChanged()
         QAccessibleEvent event(interfaceOf(block), QAccessible::Selection);
         deliver(&event);
     }
-    sendFocus();
+    // During a run the focus follows the run's block, told as the run reaches it: a second
+    // focus event for every step would only double what a screen reader has to work through.
+    if (!(m_run && m_run->isRunActive()))
+        sendFocus();
 }
 
 void CanvasAccessibility::runFramed(const cBlock *block)

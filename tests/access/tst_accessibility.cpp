@@ -415,7 +415,18 @@ private slots:
         QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
         QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
         g_heard.clear();
+        // Announced too: Orca reads neither the description change nor a focus given again.
+        QStringList said;
+        Announcer::of(&e.window)->setObserver([&said](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::ObjectShow)
+                said << event->accessibleInterface()->text(QAccessible::Name);
+        });
         QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        QTRY_COMPARE(said, QStringList({"Σημείο διακοπής"}));
+        QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        QTRY_COMPARE(said, QStringList({"Σημείο διακοπής", "Χωρίς σημείο διακοπής"}));
+        QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        said.clear();
         QCOMPARE(action->text(QAccessible::Description), QStringLiteral("Επόμενο: Τέλος· Σημείο διακοπής"));
         QVERIFY(heard(QAccessible::DescriptionChanged).contains(QStringLiteral("Ενέργεια: x ← 5")));
         QVERIFY(heard(QAccessible::Focus).contains(QStringLiteral("Ενέργεια: x ← 5")));
@@ -427,7 +438,9 @@ private slots:
         QCOMPARE(canvas->focusChild(), action);
         QVERIFY(action->state().focused);
         QCOMPARE(heard(QAccessible::Focus).last(), QStringLiteral("Ενέργεια: x ← 5"));
+        QTRY_VERIFY(said.contains(QStringLiteral("Παύση: Ενέργεια: x ← 5")));
         e.window.run()->stopCommand(RunController::Source::Menu);
+        Announcer::of(&e.window)->setObserver(nullptr);
     }
 
     // The console's lines can be reviewed with Up and Down: the caret a screen reader reads at

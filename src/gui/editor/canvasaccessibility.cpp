@@ -119,9 +119,10 @@ void CanvasAccessibility::runControlsChanged()
     if (!at)
         return;
     sendFocusTo(at);
-    if (pauseBegins) {
-        // The run stopping is news even where the reader's focus is on that block already
-        // (a breakpoint on the selected block), where the focus change says nothing.
+    if (pauseBegins && hasBreakpoint(at)) {
+        // Stopping at a breakpoint is news even where the reader's focus is on that block
+        // already (a breakpoint on the selected block), where the focus change says nothing;
+        // a step's pause is the focus change itself.
         if (BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(at)))
             announce(QStringLiteral("Παύση: ") + iface->text(QAccessible::Name));
     } else {

@@ -51,6 +51,7 @@ Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
     , m_cache(doc)
     , m_decimal(NumberText::systemDecimalSeparator())
 {
+    updateQuiet();
     // A reload deletes the blocks; the current block must not outlive its chart.
     connect(&doc.theBlockCollection, &Block_Collection::blockAboutToBeRemoved, this, [this](cBlock *b) {
         if (b == m_current) {
@@ -137,12 +138,14 @@ void Engine::setHistory(StepHistory *history)
     m_history = history;
     m_stack.setJournal(history);
     connectJournal();
+    updateQuiet();
 }
 
 void Engine::setTrace(TraceRecorder *trace)
 {
     m_trace = trace;
     connectJournal();
+    updateQuiet();
 }
 
 void Engine::connectJournal()
@@ -242,6 +245,15 @@ void Engine::TerminateExecution()
 }
 
 void Engine::step()
+{
+    // Nothing but the quick step is inlined here, so that it costs no more than it needs.
+    if (m_quiet && !m_doc.bLoadGUI() && m_curNode && m_curNodeGeneration == m_cache.generation() && m_cache.isValid()
+        && quickStep(m_curNode))
+        return;
+    stepInFull();
+}
+
+Q_NEVER_INLINE void Engine::stepInFull()
 {
     ++m_stepDepth;
     if (!m_current) {
@@ -490,25 +502,31 @@ Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, d
     return readParamAt(n, i, row, strict, value, whole);
 }
 
-Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole)
+Q_ALWAYS_INLINE bool Engine::numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole,
+                                          bool examine)
 {
     if (row > 0) {
-        if (m_store.integerAt(row, value)) {
-            whole = true;
-            return true;
-        }
-    } else {
-        const FlowCache::ParamRow &slot = n->params[i];
-        if (!strict && slot.lenientKnown) {
-            value = slot.lenient;
-            return true;
-        }
-        if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
-            value = slot.strict;
-            whole = slot.strictWhole;
-            return true;
-        }
+        whole = examine ? m_store.integerAt(row, value) : m_store.knownInteger(row, value);
+        return whole;
     }
+    const FlowCache::ParamRow &slot = n->params[i];
+    if (!strict && slot.lenientKnown) {
+        value = slot.lenient;
+        whole = false;
+        return true;
+    }
+    if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
+        value = slot.strict;
+        whole = slot.strictWhole;
+        return true;
+    }
+    return false;
+}
+
+Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole)
+{
+    if (numberAtHand(n, i, row, strict, value, whole, true))
+        return true;
     whole = false;
     return readParamText(n, i, row, strict, value);
 }
@@ -559,6 +577,118 @@ Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 }
 
 // ---- block semantics ------------------------------------------------------------------------
+
+namespace {
+
+// Whether a decision reads its numbers strictly.
+Q_ALWAYS_INLINE bool strictDecision(ActionKind kind)
+{
+    return kind == ActionKind::IfGreaterEqual || kind == ActionKind::IfLessEqual || kind == ActionKind::IfDifferent;
+}
+
+// The answer of a decision about two numbers.
+Q_ALWAYS_INLINE bool decide(ActionKind kind, double x, double y)
+{
+    switch (kind) {
+    case ActionKind::IfEqual:
+        return x == y;
+    case ActionKind::IfLess:
+        return x < y;
+    case ActionKind::IfGreater:
+        return x > y;
+    case ActionKind::IfGreaterEqual:
+        return x >= y;
+    case ActionKind::IfLessEqual:
+        return x <= y;
+    default:
+        return x != y;
+    }
+}
+
+// Addition, subtraction or multiplication.
+Q_ALWAYS_INLINE double combine(ActionKind kind, double a, double b)
+{
+    return kind == ActionKind::Add ? a + b : (kind == ActionKind::Subtract ? a - b : a * b);
+}
+
+} // namespace
+
+Q_ALWAYS_INLINE bool Engine::quickFollow(Node *n, int route)
+{
+    if (n->state[route] != Node::Next::Found)
+        return false;
+    Node *next = n->next[route];
+    setCurrent(next ? next->block : nullptr, next);
+    return true;
+}
+
+Q_ALWAYS_INLINE bool Engine::quickStep(Node *n)
+{
+    switch (n->kind) {
+    case ActionKind::Intersection:
+        if (n->state[FlowCache::Any] != Node::Next::Found)
+            return false;
+        break;
+    case ActionKind::IfEqual:
+    case ActionKind::IfLess:
+    case ActionKind::IfGreater:
+    case ActionKind::IfGreaterEqual:
+    case ActionKind::IfLessEqual:
+    case ActionKind::IfDifferent: {
+        const quint64 revision = m_store.revision();
+        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision)
+            return false;
+        const bool strict = strictDecision(n->kind);
+        double x = 0;
+        double y = 0;
+        bool whole = false;
+        if (!numberAtHand(n, 0, n->params[0].row, strict, x, whole, false)
+            || !numberAtHand(n, 1, n->params[1].row, strict, y, whole, false))
+            return false;
+        // Two ways, not a route computed from the answer: the next block is then found without
+        // waiting for the numbers (the processor guesses the way as it guesses branches).
+        if (decide(n->kind, x, y))
+            return quickFollow(n, FlowCache::Yes);
+        return quickFollow(n, FlowCache::No);
+    }
+    case ActionKind::Add:
+    case ActionKind::Subtract:
+    case ActionKind::Multiply:
+    case ActionKind::Divide: {
+        const quint64 revision = m_store.revision();
+        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision
+            || n->params[2].storeRevision != revision || n->params[2].row <= 0
+            || n->state[FlowCache::Any] != Node::Next::Found)
+            return false;
+        double a = 0;
+        double b = 0;
+        bool wholeA = false;
+        bool wholeB = false;
+        if (!numberAtHand(n, 0, n->params[0].row, true, a, wholeA, false)
+            || !numberAtHand(n, 1, n->params[1].row, true, b, wholeB, false))
+            return false;
+        // The general way stores every exact integer result as one, whatever the operands were.
+        double r = 0;
+        if (n->kind != ActionKind::Divide) {
+            r = combine(n->kind, a, b);
+            // Whole operands give a whole result: only its range is in question.
+            if (wholeA && wholeB ? !(r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit)
+                                 : !VariableStore::isExactInteger(r))
+                return false;
+        } else if (b == 0 || !VariableStore::isExactInteger(r = a / b)) {
+            return false;
+        }
+        // Nobody may be told of the change: a listener could act on the run while no step is in
+        // progress.
+        if (!m_store.setIntegerUnheard(n->params[2].row, r))
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    return quickFollow(n, FlowCache::Any);
+}
 
 Q_ALWAYS_INLINE void Engine::execute()
 {
@@ -724,33 +854,12 @@ Q_ALWAYS_INLINE void Engine::doDecision(Node *n)
     const int rowY = paramRow(n, 1);
     if (rowY == VariableStore::kLookupFailed)
         return;
-    const bool strict = n->kind == ActionKind::IfGreaterEqual || n->kind == ActionKind::IfLessEqual
-        || n->kind == ActionKind::IfDifferent;
+    const bool strict = strictDecision(n->kind);
     double x = 0;
     double y = 0;
     if (!readParamAt(n, 0, rowX, strict, x) || !readParamAt(n, 1, rowY, strict, y))
         return;
-    bool yes = false;
-    switch (n->kind) {
-    case ActionKind::IfEqual:
-        yes = x == y;
-        break;
-    case ActionKind::IfLess:
-        yes = x < y;
-        break;
-    case ActionKind::IfGreater:
-        yes = x > y;
-        break;
-    case ActionKind::IfGreaterEqual:
-        yes = x >= y;
-        break;
-    case ActionKind::IfLessEqual:
-        yes = x <= y;
-        break;
-    default:
-        yes = x != y;
-        break;
-    }
+    const bool yes = decide(n->kind, x, y);
     if (m_trace)
         m_trace->branchTaken(yes);
     advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
@@ -771,7 +880,7 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
     if (wholeA && wholeB && n->kind != ActionKind::Divide) {
         // The sum, difference or product of whole numbers is whole: only its range decides
         // whether an integer row can hold it.
-        const double r = n->kind == ActionKind::Add ? a + b : (n->kind == ActionKind::Subtract ? a - b : a * b);
+        const double r = combine(n->kind, a, b);
         if (r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit) {
             const int row = paramRow(n, 2);
             if (row == VariableStore::kLookupFailed)

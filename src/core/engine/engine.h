@@ -146,6 +146,16 @@ private:
             m_host.setSelector(block);
     }
     void execute();
+    // step() of a block quickStep does not take.
+    void stepInFull();
+    // A step nobody watches (no history, trace, framing or editor selection) of a block that
+    // only computes with numbers at hand: the effect execute() would have, without its
+    // bookkeeping. False, with nothing changed, when the block needs the general way.
+    bool quickStep(Node *n);
+    // The quick step's move along a route already followed once; false when there is none.
+    bool quickFollow(Node *n, int route);
+    // Whether steps may be quick (m_quiet): set whenever what watches the steps changes.
+    void updateQuiet() { m_quiet = !m_history && !m_trace && !m_hostShowsSelector; }
     void raise(int number);
     void showMessage(const QString &text) { m_host.showMessage(text); }
 
@@ -190,6 +200,10 @@ private:
     // The same, telling whether the value is known to be a whole number that integer rows hold
     // (VariableStore::isExactInteger); false when that was not checked.
     bool readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole);
+    // The number of parameter i when it needs no reading: an integer row's number or a reading
+    // of the parameter's own text made before; false (nothing raised) otherwise. Without examine
+    // a row's text not yet examined (VariableStore::integerAt) counts as not at hand.
+    bool numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole, bool examine);
     // readParamAt when the number is not at hand: read from the text (and kept, for a
     // parameter's own text).
     bool readParamText(Node *n, int i, int row, bool strict, double &value);
@@ -240,6 +254,7 @@ private:
     StepHistory *m_history = nullptr; // records the steps for stepping back, when set
     TraceRecorder *m_trace = nullptr; // writes the run down as a trace table, when set
     bool m_ownLoad = false;       // the engine itself is replacing the chart
+    bool m_quiet = false;         // nobody watches the steps (updateQuiet)
     NamedRow m_paramRow;          // row of PARAM
     NamedRow m_returnRow;         // row of RETURN
     QHash<QString, std::shared_ptr<const std::vector<QString>>> m_localLists; // list text -> its names

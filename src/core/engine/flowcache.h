@@ -66,10 +66,15 @@ public:
     // Node pointer handed out before is then invalid). Called on every step: the check is inline.
     bool validate()
     {
-        if (m_filled && m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision())
+        if (isValid())
             return false;
         chartReplaced();
         return true;
+    }
+    // Whether the cache describes the chart as it is (validate() would keep it).
+    bool isValid() const
+    {
+        return m_filled && m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision();
     }
     // Empties the cache unconditionally (blocks may have been edited in place).
     void invalidate();

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -161,8 +162,10 @@ int main(int argc, char *argv[])
     }
     engine.startRun();
     qint64 steps = 0;
+    // Without --max-steps the limit is one no run reaches.
+    const qint64 limit = maxSteps > 0 ? maxSteps : std::numeric_limits<qint64>::max();
     while (engine.isTimerEnabled()) {
-        if (maxSteps > 0 && steps >= maxSteps) {
+        if (steps >= limit) {
             host.notice(QStringLiteral("brenvo-run: η εκτέλεση σταμάτησε μετά από ") + QString::number(maxSteps)
                         + QStringLiteral(" βήματα (--max-steps)."));
             engine.TerminateExecution();

@@ -46,6 +46,7 @@ const QString &paramText(const cBlock &b, int i)
 Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
     : QObject(parent)
     , m_doc(doc)
+    , m_chart(doc.chart())
     , m_host(host)
     , m_hostShowsSelector(host.showsSelector())
     , m_cache(doc)
@@ -244,16 +245,7 @@ void Engine::TerminateExecution()
     m_host.runTerminated();
 }
 
-void Engine::step()
-{
-    // Nothing but the quick step is inlined here, so that it costs no more than it needs.
-    if (m_quiet && !m_doc.bLoadGUI() && m_curNode && m_curNodeGeneration == m_cache.generation() && m_cache.isValid()
-        && quickStep(m_curNode))
-        return;
-    stepInFull();
-}
-
-Q_NEVER_INLINE void Engine::stepInFull()
+void Engine::stepInFull()
 {
     ++m_stepDepth;
     if (!m_current) {
@@ -502,27 +494,6 @@ Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, d
     return readParamAt(n, i, row, strict, value, whole);
 }
 
-Q_ALWAYS_INLINE bool Engine::numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole,
-                                          bool examine)
-{
-    if (row > 0) {
-        whole = examine ? m_store.integerAt(row, value) : m_store.knownInteger(row, value);
-        return whole;
-    }
-    const FlowCache::ParamRow &slot = n->params[i];
-    if (!strict && slot.lenientKnown) {
-        value = slot.lenient;
-        whole = false;
-        return true;
-    }
-    if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
-        value = slot.strict;
-        whole = slot.strictWhole;
-        return true;
-    }
-    return false;
-}
-
 Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole)
 {
     if (numberAtHand(n, i, row, strict, value, whole, true))
@@ -577,118 +548,6 @@ Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 }
 
 // ---- block semantics ------------------------------------------------------------------------
-
-namespace {
-
-// Whether a decision reads its numbers strictly.
-Q_ALWAYS_INLINE bool strictDecision(ActionKind kind)
-{
-    return kind == ActionKind::IfGreaterEqual || kind == ActionKind::IfLessEqual || kind == ActionKind::IfDifferent;
-}
-
-// The answer of a decision about two numbers.
-Q_ALWAYS_INLINE bool decide(ActionKind kind, double x, double y)
-{
-    switch (kind) {
-    case ActionKind::IfEqual:
-        return x == y;
-    case ActionKind::IfLess:
-        return x < y;
-    case ActionKind::IfGreater:
-        return x > y;
-    case ActionKind::IfGreaterEqual:
-        return x >= y;
-    case ActionKind::IfLessEqual:
-        return x <= y;
-    default:
-        return x != y;
-    }
-}
-
-// Addition, subtraction or multiplication.
-Q_ALWAYS_INLINE double combine(ActionKind kind, double a, double b)
-{
-    return kind == ActionKind::Add ? a + b : (kind == ActionKind::Subtract ? a - b : a * b);
-}
-
-} // namespace
-
-Q_ALWAYS_INLINE bool Engine::quickFollow(Node *n, int route)
-{
-    if (n->state[route] != Node::Next::Found)
-        return false;
-    Node *next = n->next[route];
-    setCurrent(next ? next->block : nullptr, next);
-    return true;
-}
-
-Q_ALWAYS_INLINE bool Engine::quickStep(Node *n)
-{
-    switch (n->kind) {
-    case ActionKind::Intersection:
-        if (n->state[FlowCache::Any] != Node::Next::Found)
-            return false;
-        break;
-    case ActionKind::IfEqual:
-    case ActionKind::IfLess:
-    case ActionKind::IfGreater:
-    case ActionKind::IfGreaterEqual:
-    case ActionKind::IfLessEqual:
-    case ActionKind::IfDifferent: {
-        const quint64 revision = m_store.revision();
-        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision)
-            return false;
-        const bool strict = strictDecision(n->kind);
-        double x = 0;
-        double y = 0;
-        bool whole = false;
-        if (!numberAtHand(n, 0, n->params[0].row, strict, x, whole, false)
-            || !numberAtHand(n, 1, n->params[1].row, strict, y, whole, false))
-            return false;
-        // Two ways, not a route computed from the answer: the next block is then found without
-        // waiting for the numbers (the processor guesses the way as it guesses branches).
-        if (decide(n->kind, x, y))
-            return quickFollow(n, FlowCache::Yes);
-        return quickFollow(n, FlowCache::No);
-    }
-    case ActionKind::Add:
-    case ActionKind::Subtract:
-    case ActionKind::Multiply:
-    case ActionKind::Divide: {
-        const quint64 revision = m_store.revision();
-        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision
-            || n->params[2].storeRevision != revision || n->params[2].row <= 0
-            || n->state[FlowCache::Any] != Node::Next::Found)
-            return false;
-        double a = 0;
-        double b = 0;
-        bool wholeA = false;
-        bool wholeB = false;
-        if (!numberAtHand(n, 0, n->params[0].row, true, a, wholeA, false)
-            || !numberAtHand(n, 1, n->params[1].row, true, b, wholeB, false))
-            return false;
-        // The general way stores every exact integer result as one, whatever the operands were.
-        double r = 0;
-        if (n->kind != ActionKind::Divide) {
-            r = combine(n->kind, a, b);
-            // Whole operands give a whole result: only its range is in question.
-            if (wholeA && wholeB ? !(r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit)
-                                 : !VariableStore::isExactInteger(r))
-                return false;
-        } else if (b == 0 || !VariableStore::isExactInteger(r = a / b)) {
-            return false;
-        }
-        // Nobody may be told of the change: a listener could act on the run while no step is in
-        // progress.
-        if (!m_store.setIntegerUnheard(n->params[2].row, r))
-            return false;
-        break;
-    }
-    default:
-        return false;
-    }
-    return quickFollow(n, FlowCache::Any);
-}
 
 Q_ALWAYS_INLINE void Engine::execute()
 {

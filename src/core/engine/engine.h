@@ -9,6 +9,7 @@
 #include "engine/runerror.h"
 #include "engine/valuestack.h"
 #include "engine/variablestore.h"
+#include "model/chart.h"
 
 #include <QChar>
 #include <QHash>
@@ -49,7 +50,7 @@ public:
     void TerminateExecution();
     // Executes the current block (or, with none, stops the run). A timer-driven caller must not
     // call it while stepInProgress(); the delay-0 loop of a window event flow may.
-    void step();
+    void step(); // (defined below: its quick part is inlined into the drivers' loops)
     bool stepInProgress() const { return m_stepDepth > 0; }
 
     // The block the next step executes; a run is active exactly while there is one.
@@ -154,6 +155,12 @@ private:
     bool quickStep(Node *n);
     // The quick step's move along a route already followed once; false when there is none.
     bool quickFollow(Node *n, int route);
+    // Whether a decision reads its numbers strictly.
+    static bool strictDecision(ActionKind kind);
+    // The answer of a decision about two numbers.
+    static bool decide(ActionKind kind, double x, double y);
+    // Addition, subtraction or multiplication.
+    static double combine(ActionKind kind, double a, double b);
     // Whether steps may be quick (m_quiet): set whenever what watches the steps changes.
     void updateQuiet() { m_quiet = !m_history && !m_trace && !m_hostShowsSelector; }
     void raise(int number);
@@ -237,6 +244,7 @@ private:
     bool openChart(const QString &fileName);
 
     Document &m_doc;              // the loaded chart and editor state
+    const Chart &m_chart;         // the document's chart
     EngineHost &m_host;           // windows or their stand-ins
     bool m_hostShowsSelector;     // the host frames the running block (asked once)
     VariableStore m_store;        // the variables
@@ -261,5 +269,144 @@ private:
     QString m_fileNameOf;         // the current file whose name part m_fileName holds
     QString m_fileName;           // its name part
 };
+
+// ---- the quick step, inline ----------------------------------------------------------------
+
+inline void Engine::step()
+{
+    // Nothing but the quick step is inlined here, so that it costs no more than it needs.
+    if (m_quiet && !m_chart.bLoadGUI() && m_curNode && m_curNodeGeneration == m_cache.generation() && m_cache.isValid()
+        && quickStep(m_curNode))
+        return;
+    stepInFull();
+}
+
+Q_ALWAYS_INLINE bool Engine::numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole,
+                                   bool examine)
+{
+    if (row > 0) {
+        whole = examine ? m_store.integerAt(row, value) : m_store.knownInteger(row, value);
+        return whole;
+    }
+    const FlowCache::ParamRow &slot = n->params[i];
+    if (!strict && slot.lenientKnown) {
+        value = slot.lenient;
+        whole = false;
+        return true;
+    }
+    if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
+        value = slot.strict;
+        whole = slot.strictWhole;
+        return true;
+    }
+    return false;
+}
+
+Q_ALWAYS_INLINE bool Engine::strictDecision(ActionKind kind)
+{
+    return kind == ActionKind::IfGreaterEqual || kind == ActionKind::IfLessEqual || kind == ActionKind::IfDifferent;
+}
+
+Q_ALWAYS_INLINE bool Engine::decide(ActionKind kind, double x, double y)
+{
+    switch (kind) {
+    case ActionKind::IfEqual:
+        return x == y;
+    case ActionKind::IfLess:
+        return x < y;
+    case ActionKind::IfGreater:
+        return x > y;
+    case ActionKind::IfGreaterEqual:
+        return x >= y;
+    case ActionKind::IfLessEqual:
+        return x <= y;
+    default:
+        return x != y;
+    }
+}
+
+Q_ALWAYS_INLINE double Engine::combine(ActionKind kind, double a, double b)
+{
+    return kind == ActionKind::Add ? a + b : (kind == ActionKind::Subtract ? a - b : a * b);
+}
+
+Q_ALWAYS_INLINE bool Engine::quickFollow(Node *n, int route)
+{
+    if (n->state[route] != Node::Next::Found)
+        return false;
+    // The generation is the one the step began with (quickStep changes no chart).
+    Node *next = n->next[route];
+    m_current = next ? next->block : nullptr;
+    m_curNode = next;
+    return true;
+}
+
+Q_ALWAYS_INLINE bool Engine::quickStep(Node *n)
+{
+    switch (n->kind) {
+    case ActionKind::Intersection:
+        if (n->state[FlowCache::Any] != Node::Next::Found)
+            return false;
+        break;
+    case ActionKind::IfEqual:
+    case ActionKind::IfLess:
+    case ActionKind::IfGreater:
+    case ActionKind::IfGreaterEqual:
+    case ActionKind::IfLessEqual:
+    case ActionKind::IfDifferent: {
+        const quint64 revision = m_store.revision();
+        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision)
+            return false;
+        const bool strict = strictDecision(n->kind);
+        double x = 0;
+        double y = 0;
+        bool whole = false;
+        if (!numberAtHand(n, 0, n->params[0].row, strict, x, whole, false)
+            || !numberAtHand(n, 1, n->params[1].row, strict, y, whole, false))
+            return false;
+        // Two ways, not a route computed from the answer: the next block is then found without
+        // waiting for the numbers (the processor guesses the way as it guesses branches).
+        if (decide(n->kind, x, y))
+            return quickFollow(n, FlowCache::Yes);
+        return quickFollow(n, FlowCache::No);
+    }
+    case ActionKind::Add:
+    case ActionKind::Subtract:
+    case ActionKind::Multiply:
+    case ActionKind::Divide: {
+        const quint64 revision = m_store.revision();
+        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision
+            || n->params[2].storeRevision != revision || n->params[2].row <= 0
+            || n->state[FlowCache::Any] != Node::Next::Found)
+            return false;
+        double a = 0;
+        double b = 0;
+        bool wholeA = false;
+        bool wholeB = false;
+        if (!numberAtHand(n, 0, n->params[0].row, true, a, wholeA, false)
+            || !numberAtHand(n, 1, n->params[1].row, true, b, wholeB, false))
+            return false;
+        // The general way stores every exact integer result as one, whatever the operands were.
+        double r = 0;
+        if (n->kind != ActionKind::Divide) {
+            r = combine(n->kind, a, b);
+            // Whole operands give a whole result: only its range is in question.
+            if (wholeA && wholeB ? !(r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit)
+                                 : !VariableStore::isExactInteger(r))
+                return false;
+        } else if (b == 0 || !VariableStore::isExactInteger(r = a / b)) {
+            return false;
+        }
+        // Nobody may be told of the change: a listener could act on the run while no step is in
+        // progress.
+        if (!m_store.setIntegerUnheard(n->params[2].row, r))
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    return quickFollow(n, FlowCache::Any);
+}
 
 } // namespace brenvo

@@ -74,7 +74,7 @@ public:
     // Whether the cache describes the chart as it is (validate() would keep it).
     bool isValid() const
     {
-        return m_filled && m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision();
+        return m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision();
     }
     // Empties the cache unconditionally (blocks may have been edited in place).
     void invalidate();
@@ -122,7 +122,8 @@ private:
 
     const Block_Collection &m_blocks;            // the chart's blocks
     const Line_Collection &m_lines;              // the chart's lines
-    quint64 m_blockRevision = 0;                 // block collection revision of the contents
+    quint64 m_blockRevision = ~quint64(0);       // block collection revision of the contents (never a real
+                                                 // one before the first filling)
     quint64 m_lineRevision = 0;                  // line collection revision of the contents
     bool m_filled = false;                       // whether the revisions above mean anything
     quint64 m_generation = 0;                    // number of emptyings

@@ -74,7 +74,7 @@ public:
         Row &r = m_rows[size_t(row - 1)];
         if (!r.textPending)
             dropText(r);
-        r.number = integer == 0 ? 0.0 : integer; // -0 is written as 0
+        r.number = integer + 0.0; // -0 is written as 0 (and -0 + 0 is 0)
         r.numberKnown = true;
         r.numberChecked = true;
         r.textPending = true;
@@ -87,7 +87,7 @@ public:
         Row &r = m_rows[size_t(row - 1)];
         if (m_journal || m_valueChangedListeners > 0 || !r.textPending)
             return false;
-        r.number = integer == 0 ? 0.0 : integer; // -0 is written as 0
+        r.number = integer + 0.0; // -0 is written as 0 (and -0 + 0 is 0)
         ++m_changes;
         return true;
     }

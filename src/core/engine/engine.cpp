@@ -594,7 +594,7 @@ Q_ALWAYS_INLINE void Engine::execute()
         advanceFrom(n, FlowCache::Any);
         return;
     case ActionKind::Function:
-        doFunction();
+        doFunction(n);
         return;
     case ActionKind::Window:
         doWindow();
@@ -611,7 +611,6 @@ Q_ALWAYS_INLINE void Engine::execute()
 
 void Engine::doStart(Node *n)
 {
-    const QString locals = n->block->zParam1;
     QString argument;
     if (m_stack.peekValue(3, argument)) {
         if (!setNamed(m_paramRow, QStringLiteral("PARAM"), argument))
@@ -619,7 +618,7 @@ void Engine::doStart(Node *n)
     } else {
         showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
     }
-    if (!pushLocals(locals))
+    if (!pushLocals(n))
         return;
     advance(FlowCache::Any);
 }
@@ -828,12 +827,16 @@ bool Engine::appendInPlace(Node *n)
     return true;
 }
 
-void Engine::doFunction()
+void Engine::doFunction(Node *n)
 {
     const QString name = m_current->zParam1;
     const QString argument = m_current->zParam2;
     const QString resultVar = m_current->zParam3;
-    if (callBuiltin(name, argument, resultVar, &m_error)) {
+    if (!n->builtinKnown) {
+        n->builtin = Builtins::builtinName(name);
+        n->builtinKnown = true;
+    }
+    if (runBuiltin(n->builtin, argument, resultVar, &m_error)) {
         if (!m_error.isSet())
             advance(FlowCache::Any);
         return;
@@ -857,7 +860,11 @@ void Engine::doWindow()
 
 bool Engine::callBuiltin(const QString &name, const QString &argument, const QString &resultVar, RunError *error)
 {
-    const Builtins::Name which = Builtins::builtinName(name);
+    return runBuiltin(Builtins::builtinName(name), argument, resultVar, error);
+}
+
+bool Engine::runBuiltin(Builtins::Name which, const QString &argument, const QString &resultVar, RunError *error)
+{
     if (which == Builtins::Name::None)
         return false;
     RunError local;
@@ -940,28 +947,54 @@ bool Engine::openChart(const QString &fileName)
     return m_host.mayOpenChart(folder, fileName, &path) && loadChart(folder, fileName, path);
 }
 
-bool Engine::pushLocals(const QString &list)
+std::shared_ptr<const std::vector<QString>> Engine::nodeLocals(Node *start)
+{
+    if (!start->locals) {
+        start->locals = localNames(start->block->zParam1);
+        start->localRows.assign(start->locals->size(), FlowCache::NameRow());
+    }
+    return start->locals;
+}
+
+int Engine::localRow(Node *start, size_t k)
+{
+    // The start block's entry is used while the run goes on: a push or pop that ends the run may
+    // let its chart go.
+    const QString &name = (*start->locals)[k];
+    return m_current ? namedRow(start->localRows[k], name) : m_store.findVarRow(name, &m_error);
+}
+
+bool Engine::pushLocals(Node *start)
 {
     // Held while pushing: whatever a push that ends the run sets off cannot take it away.
-    const std::shared_ptr<const std::vector<QString>> names = localNames(list);
-    for (const QString &name : *names) {
-        const QString value = m_store.ifVarGetValue(name, &m_error);
-        if (m_error.isSet())
+    const std::shared_ptr<const std::vector<QString>> names = nodeLocals(start);
+    for (size_t k = 0; k < names->size(); ++k) {
+        // ifVarGetValue of the name.
+        const int row = localRow(start, k);
+        if (row == VariableStore::kLookupFailed)
             return false;
-        PUSH(value);
+        PUSH(row > 0 ? m_store.value(row) : (*names)[k]);
     }
     return true;
 }
 
-bool Engine::popLocals(const QString &list)
+bool Engine::popLocals(Node *start)
 {
-    const std::shared_ptr<const std::vector<QString>> names = localNames(list);
-    for (int k = int(names->size()) - 1; k >= 0; --k) {
+    if (!start)
+        return true; // no list: nothing to put back
+    const std::shared_ptr<const std::vector<QString>> names = nodeLocals(start);
+    for (size_t k = names->size(); k-- > 0;) {
         const QString value = POP();
         if (m_error.isSet())
             return false;
-        if (!m_store.setVar((*names)[size_t(k)], value, &m_error))
+        // setVar of the name.
+        const int row = localRow(start, k);
+        if (row == VariableStore::kLookupFailed)
             return false;
+        if (row > 0)
+            m_store.setValueAt(row, value);
+        else
+            m_store.addVar((*names)[k], value);
     }
     return true;
 }
@@ -983,7 +1016,13 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     PUSH(currentFileName());
     if (!m_current)
         return;
-    cBlock *next = getNextBlock(m_current, QString());
+    // getNextBlock through the cache: the line followed at every call.
+    Node *n = currentNode();
+    bool connected = false;
+    Node *nextNode = m_cache.next(n, FlowCache::Any, connected);
+    if (!connected)
+        showMessage(notConnectedMessage(n->block->TagID(), QString()));
+    cBlock *next = nextNode ? nextNode->block : nullptr;
     if (!next) {
         showMessage(QStringLiteral("Η συνάρτηση δεν είναι συνδεδεμένη!"));
         TerminateExecution();
@@ -1051,8 +1090,8 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
 
 void Engine::returnFromChart()
 {
-    const cBlock *start = startBlock();
-    if (!popLocals(start ? start->zParam1 : QString()))
+    cBlock *start = startBlock();
+    if (!popLocals(start ? m_cache.node(start) : nullptr))
         return;
     const QString returnEntry = POP();
     if (m_error.isSet())
@@ -1079,8 +1118,8 @@ void Engine::returnFromChart()
     } else {
         frame(nullptr);
         if (openChart(chartEntry)) {
-            if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
-                setCurrent(m_doc.theBlockCollection.item(returnEntry));
+            if (cBlock *back = m_doc.theBlockCollection.item(returnEntry)) {
+                setCurrent(back);
             } else {
                 showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης.") + kCrLf
                             + QStringLiteral("Η στοίβα περιέχει λανθασμένη διεύθυνση επιστροφής IP: ") + returnEntry);

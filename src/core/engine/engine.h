@@ -4,6 +4,7 @@
 // the delay-0 loop, brenvo-run) calls the same step().
 #pragma once
 
+#include "engine/builtins.h"
 #include "engine/enginehost.h"
 #include "engine/flowcache.h"
 #include "engine/runerror.h"
@@ -184,10 +185,7 @@ private:
     int findParamRow(Node *n, int i);
     // A store row found by a name the engine itself uses (PARAM, RETURN), kept while the store's
     // revision is unchanged: calls and returns look these up every time.
-    struct NamedRow {
-        quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
-        int row = -1;                         // the row, or -1 when no variable has the name
-    };
+    using NamedRow = FlowCache::NameRow;
     // The row as findVarRow gives it (kLookupFailed after an error).
     int namedRow(NamedRow &slot, const QString &name);
     // ifVarGetValue and setVar of such a name, through its row; false after an error.
@@ -230,12 +228,20 @@ private:
     // JOIN whose result variable is its first operand's, appended in place; false (nothing
     // done) when the general way must do it.
     bool appendInPlace(Node *n);
-    void doFunction();
+    void doFunction(Node *n);
+    // callBuiltin of a name already told apart.
+    bool runBuiltin(Builtins::Name which, const QString &argument, const QString &resultVar, RunError *error);
     void doWindow();
     void callChart(const QString &name, const QString &argument, const QString &resultVar);
     void returnFromChart();
-    bool pushLocals(const QString &list);
-    bool popLocals(const QString &list);
+    // The local variables of a START block's list pushed and popped (nothing for none).
+    bool pushLocals(Node *start);
+    bool popLocals(Node *start);
+    // The names of the start block's list of locals (localNames), kept in its entry.
+    std::shared_ptr<const std::vector<QString>> nodeLocals(Node *start);
+    // The store row of local k of that list, as findVarRow gives it (through the entry's row
+    // while the run goes on).
+    int localRow(Node *start, size_t k);
     // Loads the chart file of the folder (ProjectFile::load_FILE of PathUtil::chartPath), or
     // the file at path when one is given, through the document's chart cache.
     bool loadChart(const QString &folder, const QString &fileName, const QString &path = QString());

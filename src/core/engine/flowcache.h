@@ -6,12 +6,14 @@
 // and returns of a run between charts do not learn it again at every load.
 #pragma once
 
+#include "engine/builtins.h"
 #include "model/actiontable.h"
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,12 @@ public:
         bool strictWhole = false;             // strict is a whole number below kExactIntegerLimit
     };
 
+    // A store row found by a name, valid while the store's revision is unchanged.
+    struct NameRow {
+        quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
+        int row = -1;                         // the row, or -1 when no variable has the name
+    };
+
     struct Node {
         enum class Next : quint8 {
             Unknown,      // not looked up yet
@@ -60,6 +68,10 @@ public:
         Next state[3] = {Next::Unknown, Next::Unknown, Next::Unknown}; // per route
         Node *next[3] = {nullptr, nullptr, nullptr};                   // per route
         ParamRow params[3];            // rows named by zParam1 .. zParam3
+        bool builtinKnown = false;     // builtin holds what a FUNCTION block's name asks for
+        Builtins::Name builtin = Builtins::Name::None;
+        std::shared_ptr<const std::vector<QString>> locals; // a START block's local names, once read
+        std::vector<NameRow> localRows; // their rows
     };
 
     // Empties the cache when the chart changed since it was filled; true when it did so (every

@@ -28,6 +28,19 @@ public:
     int screenShows = 0;
     // Runs while an input block waits, before the line is handed back (the event loop's turn).
     std::function<void()> duringInput;
+    // Input is answered later, as the editor's console does: the test hands the line to
+    // Engine::resumeWithInput.
+    bool inputPending = false;
+    int inputsCancelled = 0;
+
+    InputReply requestInput(const QString &prompt, QString &line) override
+    {
+        if (!inputPending)
+            return EngineHost::requestInput(prompt, line);
+        prompts << prompt;
+        return InputReply::Pending;
+    }
+    void cancelInput() override { ++inputsCancelled; }
 
     void printLine(const QString &text, bool) override { printed << text; }
     bool inputLine(const QString &prompt, QString &line) override

@@ -210,6 +210,16 @@ void typeText(QWidget *target, const QString &text)
 }
 
 // The visible state of the run controls, written as one line for comparisons.
+// Reads one line on the console as a run does, the typing played from the event loop meanwhile:
+// the text typed when Enter or a stop ended the reading.
+QString readLine(frmScreen *screen, const QString &prompt)
+{
+    screen->beginInput(prompt);
+    if (!QTest::qWaitFor([screen] { return !screen->isReading(); }, 60000))
+        return QStringLiteral("<still reading>");
+    return screen->inputText();
+}
+
 QString controlState(Editor &e)
 {
     RunControls &c = e.controls();
@@ -478,6 +488,76 @@ private slots:
         QCOMPARE(e.logText().count(QStringLiteral("-Επιλογή: Εκτέλεση μοντέλου\r\n")), 1);
     }
 
+    // An input block waits with the ordinary event loop turning: the test's own code goes on
+    // meanwhile, no step runs and the delay-0 loop has stepped aside; the line completes the step.
+    void inputWaitsInTheOrdinaryEventLoop_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("delay 0") << 0;
+        QTest::newRow("delay 100") << 100;
+        QTest::newRow("step mode") << int(RunController::kStepMode);
+    }
+
+    void inputWaitsInTheOrdinaryEventLoop()
+    {
+        QFETCH(int, delay);
+        const bool stepMode = delay == RunController::kStepMode;
+        Editor e;
+        e.inputChart();
+        e.setDelay(delay);
+        e.pressRun();
+        if (stepMode) {
+            QTRY_VERIFY(e.run().pauseChecked());
+            QCOMPARE(e.current(), QStringLiteral("id2"));
+            e.run().stepCommand();
+        }
+        QTRY_VERIFY(e.run().existingScreen() && e.run().existingScreen()->isReading());
+        frmScreen *screen = e.run().existingScreen();
+        QCOMPARE(e.engine().runState(), Engine::RunState::WaitingForInput);
+        QVERIFY(e.engine().stepInProgress());
+        QVERIFY(!e.engine().insideStep());
+        QVERIFY(!e.run().isLooping());
+        // The step is not over: step mode pauses only once the line is in.
+        QVERIFY(!e.run().pauseChecked());
+        QTest::qWait(30);
+        QCOMPARE(e.current(), QStringLiteral("id2"));
+        typeText(screen, QStringLiteral("Νίκος"));
+        QTest::keyClick(screen, Qt::Key_Return);
+        QCOMPARE(e.var(QStringLiteral("x")), QStringLiteral("Νίκος"));
+        QCOMPARE(screen->lineBufferAt(0), QStringLiteral("Όνομα >Νίκος"));
+        if (stepMode) {
+            QVERIFY(e.run().pauseChecked());
+            QCOMPARE(e.current(), QStringLiteral("id3"));
+            e.run().stepCommand();
+            QTRY_VERIFY(e.run().pauseChecked() && e.current() == QStringLiteral("id4"));
+            e.run().stepCommand();
+        }
+        QTRY_VERIFY(!e.run().isRunActive());
+        QTRY_VERIFY(!e.run().isLooping());
+        QCOMPARE(screen->lineBufferAt(1), QStringLiteral("Γεια Νίκος"));
+        QCOMPARE(e.engine().runState(), Engine::RunState::Idle);
+        QTRY_COMPARE(e.logText().count(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")), 1);
+    }
+
+    // At delay 0 the run-start line follows the run also when it is stopped while a line is
+    // awaited, after the stop's own line.
+    void runStartLineAfterAStopDuringInputAtDelayZero()
+    {
+        Editor e;
+        e.inputChart();
+        e.setDelay(0);
+        e.pressRun();
+        QTRY_VERIFY(e.run().existingScreen() && e.run().existingScreen()->isReading());
+        QVERIFY(!e.logText().contains(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")));
+        e.pressStop();
+        QVERIFY(!e.run().isRunActive());
+        QTRY_VERIFY(e.logText().contains(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")));
+        const QString log = e.logText();
+        QVERIFY(log.indexOf(QStringLiteral("-Διακοπή εκτέλεσης διαγράμματος\r\n"))
+                < log.indexOf(QStringLiteral("-Εκτέλεση διαγράμματος\r\n")));
+        QCOMPARE(e.var(QStringLiteral("x")), QStringLiteral("<none>"));
+    }
+
     // Stop and run while an input block waits: the input ends with nothing stored.
     void commandsDuringInput_data()
     {
@@ -565,7 +645,7 @@ private slots:
             QTest::keyClick(screen, Qt::Key_B, Qt::ControlModifier);
             QTest::keyClick(screen, Qt::Key_Return);
         });
-        result = screen->inputLine(QStringLiteral("Τιμή"));
+        result = readLine(screen, QStringLiteral("Τιμή"));
         QCOMPARE(result, QStringLiteral("aΩ1"));
         QVERIFY(!screen->isReading());
         QCOMPARE(screen->cursorText(), QString());
@@ -578,7 +658,7 @@ private slots:
             QTest::keyClick(screen, Qt::Key_Backspace);
             QTest::keyClick(screen, Qt::Key_Enter);
         });
-        QCOMPARE(screen->inputLine(QStringLiteral("x")), QString());
+        QCOMPARE(readLine(screen, QStringLiteral("x")), QString());
         QCOMPARE(screen->lineBufferAt(1), QStringLiteral("x >"));
 
         // The cursor blinks while a line is read.
@@ -587,7 +667,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral("_"), 20000);
             screen->processKey(QChar(13));
         });
-        screen->inputLine(QStringLiteral("y"));
+        readLine(screen, QStringLiteral("y"));
         QCOMPARE(screen->lineBufferAt(2), QStringLiteral("y >"));
         // Keys outside a reading change nothing visible.
         screen->processKey(QLatin1Char('q'));

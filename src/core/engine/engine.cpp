@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace brenvo {
 
@@ -128,6 +129,9 @@ FlowCache::Node *Engine::lookUpCurrentNode()
 
 void Engine::setTimerEnabled(bool enabled)
 {
+    // A run that proceeds waits on no window (an event flow, the pause box let go).
+    if (enabled)
+        m_waitingOnWindow = false;
     if (m_timerEnabled == enabled)
         return;
     m_timerEnabled = enabled;
@@ -162,7 +166,7 @@ void Engine::connectJournal()
 
 bool Engine::canStepBack() const
 {
-    return m_history && m_current && m_stepDepth == 0 && m_history->canStepBack();
+    return m_history && m_current && !stepInProgress() && m_history->canStepBack();
 }
 
 bool Engine::stepBack()
@@ -203,6 +207,10 @@ void Engine::recordConsole()
 
 void Engine::startRun()
 {
+    // A new run never continues a step of the old one.
+    if (m_waitingForInput)
+        TerminateExecution();
+    m_waitingOnWindow = false;
     if (m_history)
         m_history->clear();
     if (m_trace)
@@ -237,21 +245,44 @@ void Engine::TerminateExecution()
         m_doc.setPrevSelected(-1);
     }
     setCurrent(nullptr);
+    const bool inputStep = std::exchange(m_waitingForInput, false);
+    m_waitingOnWindow = false;
     if (m_history)
         m_history->clear();
     m_host.cancelInput();
     setTimerEnabled(false);
     m_host.closeUserWindow();
     m_host.runTerminated();
+    // The input step that waited is over, with nothing stored.
+    if (inputStep) {
+        if (m_history)
+            m_history->endStep();
+        if (m_trace)
+            m_trace->endStep();
+    }
 }
 
-void Engine::stepInFull()
+Engine::RunState Engine::runState() const
 {
+    if (!m_current)
+        return RunState::Idle;
+    if (m_waitingForInput)
+        return RunState::WaitingForInput;
+    if (m_waitingOnWindow)
+        return RunState::WaitingOnWindow;
+    return m_timerEnabled ? RunState::Running : RunState::Paused;
+}
+
+Engine::Outcome Engine::stepInFull()
+{
+    // The step that waits for a line is still in progress; no other begins.
+    if (m_waitingForInput)
+        return Outcome::WaitInput;
     ++m_stepDepth;
     if (!m_current) {
         TerminateExecution();
         --m_stepDepth;
-        return;
+        return Outcome::End;
     }
     frame(m_current);
     if (m_doc.bLoadGUI()) {
@@ -263,13 +294,82 @@ void Engine::stepInFull()
         m_history->beginStep(m_current);
     if (m_trace)
         m_trace->beginStep(*m_current, m_doc.sCurrentFile(), m_doc.theBlockCollection.revision());
+    Outcome outcome = Outcome::Error;
     // Memory running out inside an action ends the run like any other run-time error; it must
     // never reach the event loop (and take the editor with its unsaved chart along).
     try {
-        execute();
+        Node *n = currentNode();
+        outcome = execute(n);
+        apply(outcome, n);
     } catch (const std::bad_alloc &) {
         m_error = RunError::make(RunError::kOutOfMemory);
+        outcome = Outcome::Error;
     }
+    // A step that waits stays open: resumeWithInput finishes it.
+    if (outcome != Outcome::WaitInput)
+        outcome = finishStep(outcome);
+    --m_stepDepth;
+    return outcome;
+}
+
+Engine::Outcome Engine::resumeWithInput(const QString &line)
+{
+    if (!m_waitingForInput)
+        return Outcome::Stopped;
+    m_waitingForInput = false;
+    ++m_stepDepth;
+    Outcome outcome = Outcome::Error;
+    try {
+        outcome = takeInput(line);
+        apply(outcome, nullptr);
+    } catch (const std::bad_alloc &) {
+        m_error = RunError::make(RunError::kOutOfMemory);
+        outcome = Outcome::Error;
+    }
+    outcome = finishStep(outcome);
+    --m_stepDepth;
+    return outcome;
+}
+
+void Engine::resumeFromWindow()
+{
+    m_waitingOnWindow = false;
+    setCurrent(getNextBlock(m_current, QString()));
+    StartExecution();
+}
+
+Q_ALWAYS_INLINE void Engine::apply(Outcome outcome, Node *n)
+{
+    switch (outcome) {
+    case Outcome::GoOn:
+        advanceFrom(n, FlowCache::Any);
+        return;
+    case Outcome::GoOnChecked:
+        advance(FlowCache::Any);
+        return;
+    case Outcome::Yes:
+        advanceFrom(n, FlowCache::Yes);
+        return;
+    case Outcome::No:
+        advanceFrom(n, FlowCache::No);
+        return;
+    case Outcome::OpenWindow:
+        openWindow();
+        return;
+    case Outcome::End:
+        TerminateExecution();
+        return;
+    case Outcome::Call:
+    case Outcome::Return:
+    case Outcome::WaitInput:
+    case Outcome::Stopped:
+    case Outcome::Error:
+        return; // the action has placed the run itself, or the error trap follows
+    }
+}
+
+Q_ALWAYS_INLINE Engine::Outcome Engine::finishStep(Outcome outcome)
+{
     if (m_history)
         m_history->endStep();
     if (m_trace)
@@ -282,10 +382,25 @@ void Engine::stepInFull()
         if (m_current)
             m_host.runFailed(*m_current);
         TerminateExecution();
+        outcome = Outcome::Error;
     }
     if (m_current)
         frame(m_current);
-    --m_stepDepth;
+    return outcome;
+}
+
+void Engine::openWindow()
+{
+    setTimerEnabled(false);
+    // Nothing before a user window opens (or comes forward again) can be taken back: its events
+    // and the student's actions in it cannot be undone. Forgetting now drops this step too, and
+    // leaves the reason to an event flow the opening starts.
+    if (m_history)
+        m_history->clear(StepHistory::Barrier::UserWindow);
+    // Waiting from before the opening: an on-load flow the opening starts lets the run go on.
+    m_waitingOnWindow = true;
+    if (!m_host.openUserWindow(*m_current))
+        TerminateExecution();
 }
 
 cBlock *Engine::startBlock()
@@ -549,106 +664,105 @@ Q_ALWAYS_INLINE bool Engine::setNumberParam(Node *n, int i, double value)
 
 // ---- block semantics ------------------------------------------------------------------------
 
-Q_ALWAYS_INLINE void Engine::execute()
+Q_ALWAYS_INLINE Engine::Outcome Engine::execute(Node *n)
 {
-    Node *n = currentNode();
     switch (n->kind) {
     case ActionKind::Start:
-        doStart(n);
-        return;
+        return doStart(n);
     case ActionKind::Input:
-        doInput();
-        return;
+        return doInput();
     case ActionKind::Output:
-        doOutput(n);
-        return;
+        return doOutput(n);
     case ActionKind::Definition:
-        doDefinition(n);
-        return;
+        return doDefinition(n);
     case ActionKind::IfEqual:
     case ActionKind::IfLess:
     case ActionKind::IfGreater:
     case ActionKind::IfGreaterEqual:
     case ActionKind::IfLessEqual:
     case ActionKind::IfDifferent:
-        doDecision(n);
-        return;
+        return doDecision(n);
     case ActionKind::Add:
     case ActionKind::Subtract:
     case ActionKind::Multiply:
     case ActionKind::Divide:
-        doArithmetic(n);
-        return;
+        return doArithmetic(n);
     case ActionKind::Join:
-        doJoin(n, false);
-        return;
+        return doJoin(n, false);
     case ActionKind::Comp:
-        doJoin(n, true);
-        return;
+        return doJoin(n, true);
     case ActionKind::Sql:
         m_host.messageBox(QStringLiteral("SQL no longer supported! Sorry! e-mail: ") + kSupportAddress
                           + QStringLiteral(" if you have any questions!"));
-        advance(FlowCache::Any);
-        return;
+        return Outcome::GoOnChecked;
     case ActionKind::Intersection:
-        advanceFrom(n, FlowCache::Any);
-        return;
+        return Outcome::GoOn;
     case ActionKind::Function:
-        doFunction(n);
-        return;
+        return doFunction(n);
     case ActionKind::Window:
-        doWindow();
-        return;
+        return Outcome::OpenWindow;
     case ActionKind::Stop:
-        returnFromChart();
-        return;
+        return returnFromChart();
     case ActionKind::Unknown:
         break;
     }
     showMessage(QStringLiteral("timerRunner_Timer(). Αναπάντεχη ενέργεια!: ") + n->block->zAction);
-    TerminateExecution();
+    return Outcome::End;
 }
 
-void Engine::doStart(Node *n)
+Engine::Outcome Engine::doStart(Node *n)
 {
     QString argument;
     if (m_stack.peekValue(3, argument)) {
         if (!setNamed(m_paramRow, QStringLiteral("PARAM"), argument))
-            return;
+            return Outcome::Error;
     } else {
         showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
     }
     if (!pushLocals(n))
-        return;
-    advance(FlowCache::Any);
+        return Outcome::Error;
+    // A push that overflowed has ended the run: there is no block to go on from.
+    return m_current ? Outcome::GoOnChecked : Outcome::Stopped;
 }
 
-void Engine::doInput()
+Engine::Outcome Engine::doInput()
 {
-    // Copies: while the line is read the event loop runs and may replace the chart.
+    // Copies: while the line is read the event loop may run and replace the chart.
     const QString prompt = m_current->zParam1;
-    const QString name = m_current->zParam2;
+    m_inputName = m_current->zParam2;
     m_host.showScreen(true);
     recordConsole();
     QString line;
-    const bool read = m_host.inputLine(prompt, line);
-    // An abandoned reading (no more input) acts like the stop command.
-    if (!read && m_current)
-        TerminateExecution();
+    switch (m_host.requestInput(prompt, line)) {
+    case EngineHost::InputReply::Pending:
+        m_waitingForInput = true;
+        return Outcome::WaitInput;
+    case EngineHost::InputReply::Abandoned:
+        // An abandoned reading (no more input) acts like the stop command.
+        return m_current ? Outcome::End : Outcome::Stopped;
+    case EngineHost::InputReply::Ready:
+        break;
+    }
+    return takeInput(line);
+}
+
+Engine::Outcome Engine::takeInput(const QString &line)
+{
+    // A run stopped while the line was read stores nothing.
     if (!m_current)
-        return;
+        return Outcome::Stopped;
     if (!TextLimit::fits(line.size())) {
         raise(RunError::kOutOfStringSpace);
-        return;
+        return Outcome::Error;
     }
     if (m_trace)
         m_trace->inputRead(line);
-    if (!m_store.setVar(name, line, &m_error))
-        return;
-    advance(FlowCache::Any);
+    if (!m_store.setVar(m_inputName, line, &m_error))
+        return Outcome::Error;
+    return Outcome::GoOnChecked;
 }
 
-void Engine::doOutput(Node *n)
+Engine::Outcome Engine::doOutput(Node *n)
 {
     const cBlock &b = *n->block;
     QString text;
@@ -657,7 +771,7 @@ void Engine::doOutput(Node *n)
     } else {
         QString value;
         if (!getVarParam(n, 1, value))
-            return;
+            return Outcome::Error;
         text = b.zParam1.isEmpty() ? value : b.zParam1 + QLatin1Char(' ') + value;
     }
 
@@ -675,55 +789,50 @@ void Engine::doOutput(Node *n)
     if (m_trace)
         m_trace->printed(text);
     m_host.printLine(text, false);
-    advance(FlowCache::Any);
+    return Outcome::GoOnChecked;
 }
 
-void Engine::doDefinition(Node *n)
+Engine::Outcome Engine::doDefinition(Node *n)
 {
     if (n->objectCommand) {
         if (!m_host.windowLoaded()) {
             showMessage(QStringLiteral("Αυτή η λειτουργία απαιτεί") + kCrLf + QStringLiteral("το άνοιγμα παραθύρου!"));
-            TerminateExecution();
-            return;
+            return Outcome::End;
         }
         const QString target = n->block->zParam1;
         const QString value = n->block->zParam2;
-        if (!m_host.processObjectDefinition(target, value))
-            TerminateExecution();
-        else
-            advance(FlowCache::Any);
-        return;
+        return m_host.processObjectDefinition(target, value) ? Outcome::GoOnChecked : Outcome::End;
     }
     QString value;
     if (!resolve(n, 1, value))
-        return;
+        return Outcome::Error;
     if (!setVarParam(n, 0, value))
-        return;
-    advanceFrom(n, FlowCache::Any);
+        return Outcome::Error;
+    return Outcome::GoOn;
 }
 
-Q_ALWAYS_INLINE void Engine::doDecision(Node *n)
+Q_ALWAYS_INLINE Engine::Outcome Engine::doDecision(Node *n)
 {
     // Both names are looked up before either is read, so a failing lookup wins over a
     // failing reading.
     const int rowX = paramRow(n, 0);
     if (rowX == VariableStore::kLookupFailed)
-        return;
+        return Outcome::Error;
     const int rowY = paramRow(n, 1);
     if (rowY == VariableStore::kLookupFailed)
-        return;
+        return Outcome::Error;
     const bool strict = strictDecision(n->kind);
     double x = 0;
     double y = 0;
     if (!readParamAt(n, 0, rowX, strict, x) || !readParamAt(n, 1, rowY, strict, y))
-        return;
+        return Outcome::Error;
     const bool yes = decide(n->kind, x, y);
     if (m_trace)
         m_trace->branchTaken(yes);
-    advanceFrom(n, yes ? FlowCache::Yes : FlowCache::No);
+    return yes ? Outcome::Yes : Outcome::No;
 }
 
-Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
+Q_ALWAYS_INLINE Engine::Outcome Engine::doArithmetic(Node *n)
 {
     double a = 0;
     double b = 0;
@@ -731,10 +840,10 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
     bool wholeB = false;
     const int rowA = paramRow(n, 0);
     if (rowA == VariableStore::kLookupFailed || !readParamAt(n, 0, rowA, true, a, wholeA))
-        return;
+        return Outcome::Error;
     const int rowB = paramRow(n, 1);
     if (rowB == VariableStore::kLookupFailed || !readParamAt(n, 1, rowB, true, b, wholeB))
-        return;
+        return Outcome::Error;
     if (wholeA && wholeB && n->kind != ActionKind::Divide) {
         // The sum, difference or product of whole numbers is whole: only its range decides
         // whether an integer row can hold it.
@@ -742,11 +851,10 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
         if (r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit) {
             const int row = paramRow(n, 2);
             if (row == VariableStore::kLookupFailed)
-                return;
+                return Outcome::Error;
             if (row > 0) {
                 m_store.setIntegerAt(row, r);
-                advanceFrom(n, FlowCache::Any);
-                return;
+                return Outcome::GoOn;
             }
         }
     }
@@ -764,28 +872,29 @@ Q_ALWAYS_INLINE void Engine::doArithmetic(Node *n)
     default:
         if (b == 0) {
             raise(a == 0 ? RunError::kOverflow : RunError::kDivisionByZero);
-            return;
+            return Outcome::Error;
         }
         r = a / b;
         break;
     }
     if (!std::isfinite(r)) {
         raise(RunError::kOverflow);
-        return;
+        return Outcome::Error;
     }
     if (!setNumberParam(n, 2, r))
-        return;
-    advanceFrom(n, FlowCache::Any);
+        return Outcome::Error;
+    return Outcome::GoOn;
 }
 
-void Engine::doJoin(Node *n, bool compare)
+Engine::Outcome Engine::doJoin(Node *n, bool compare)
 {
-    if (!compare && appendInPlace(n))
-        return;
+    Outcome appended = Outcome::GoOn;
+    if (!compare && appendInPlace(n, &appended))
+        return appended;
     QString a;
     QString b;
     if (!resolve(n, 0, a) || !resolve(n, 1, b))
-        return;
+        return Outcome::Error;
     a = Builtins::unquote(a);
     b = Builtins::unquote(b);
     QString result;
@@ -795,16 +904,16 @@ void Engine::doJoin(Node *n, bool compare)
     } else {
         if (!TextLimit::fits(a.size() + b.size())) {
             raise(RunError::kOutOfStringSpace);
-            return;
+            return Outcome::Error;
         }
         result = a + b;
     }
     if (!setVarParam(n, 2, result))
-        return;
-    advanceFrom(n, FlowCache::Any);
+        return Outcome::Error;
+    return Outcome::GoOn;
 }
 
-bool Engine::appendInPlace(Node *n)
+bool Engine::appendInPlace(Node *n, Outcome *outcome)
 {
     // s & x -> s: the result is the first operand's own variable, whose text grows in place
     // (the same text as a + b gives, without copying a at every step).
@@ -815,6 +924,7 @@ bool Engine::appendInPlace(Node *n)
     if (!a.isEmpty() && a.front() == u'"' && a.back() == u'"')
         return false; // unquoting changes the text: the general way
     QString b;
+    *outcome = Outcome::Error;
     if (!resolve(n, 1, b))
         return true;
     b = Builtins::unquote(b);
@@ -823,11 +933,11 @@ bool Engine::appendInPlace(Node *n)
         return true;
     }
     m_store.appendAt(row, b);
-    advanceFrom(n, FlowCache::Any);
+    *outcome = Outcome::GoOn;
     return true;
 }
 
-void Engine::doFunction(Node *n)
+Engine::Outcome Engine::doFunction(Node *n)
 {
     const QString name = m_current->zParam1;
     const QString argument = m_current->zParam2;
@@ -836,24 +946,9 @@ void Engine::doFunction(Node *n)
         n->builtin = Builtins::builtinName(name);
         n->builtinKnown = true;
     }
-    if (runBuiltin(n->builtin, argument, resultVar, &m_error)) {
-        if (!m_error.isSet())
-            advance(FlowCache::Any);
-        return;
-    }
-    callChart(name, argument, resultVar);
-}
-
-void Engine::doWindow()
-{
-    setTimerEnabled(false);
-    // Nothing before a user window opens (or comes forward again) can be taken back: its events
-    // and the student's actions in it cannot be undone. Forgetting now drops this step too, and
-    // leaves the reason to an event flow the opening starts.
-    if (m_history)
-        m_history->clear(StepHistory::Barrier::UserWindow);
-    if (!m_host.openUserWindow(*m_current))
-        TerminateExecution();
+    if (runBuiltin(n->builtin, argument, resultVar, &m_error))
+        return m_error.isSet() ? Outcome::Error : Outcome::GoOnChecked;
+    return callChart(name, argument, resultVar);
 }
 
 // ---- built-in functions ---------------------------------------------------------------------
@@ -999,23 +1094,23 @@ bool Engine::popLocals(Node *start)
     return true;
 }
 
-void Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
+Engine::Outcome Engine::callChart(const QString &name, const QString &argument, const QString &resultVar)
 {
     if (m_trace)
         m_trace->chartCalled();
     const QString paramName = QStringLiteral("PARAM");
     QString savedParam;
     if (!namedValue(m_paramRow, paramName, savedParam, paramName))
-        return;
+        return Outcome::Error;
     PUSH(savedParam);
     const QString value = m_store.ifVarGetValue(argument, &m_error);
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     PUSH(value);
     PUSH(resultVar);
     PUSH(currentFileName());
     if (!m_current)
-        return;
+        return Outcome::Stopped;
     // getNextBlock through the cache: the line followed at every call.
     Node *n = currentNode();
     bool connected = false;
@@ -1025,8 +1120,7 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     cBlock *next = nextNode ? nextNode->block : nullptr;
     if (!next) {
         showMessage(QStringLiteral("Η συνάρτηση δεν είναι συνδεδεμένη!"));
-        TerminateExecution();
-        return;
+        return Outcome::End;
     }
     frame(nullptr);
     PUSH(next->TagID());
@@ -1036,11 +1130,11 @@ void Engine::callChart(const QString &name, const QString &argument, const QStri
     if (openChart(fileName)) {
         setCurrent(startBlock());
         frame(m_current);
-    } else {
-        frame(m_current);
-        showMessage(QStringLiteral("Δεν είναι δυνατό το άνοιγμα της συνάρτησης: ") + name);
-        TerminateExecution();
+        return Outcome::Call;
     }
+    frame(m_current);
+    showMessage(QStringLiteral("Δεν είναι δυνατό το άνοιγμα της συνάρτησης: ") + name);
+    return Outcome::End;
 }
 
 void Engine::runEventFlow(const QString &flowName, const QString &parameter)
@@ -1088,33 +1182,35 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
     }
 }
 
-void Engine::returnFromChart()
+Engine::Outcome Engine::returnFromChart()
 {
     cBlock *start = startBlock();
     if (!popLocals(start ? m_cache.node(start) : nullptr))
-        return;
+        return Outcome::Error;
     const QString returnEntry = POP();
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     const QString chartEntry = POP();
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     const QString resultVar = POP();
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     POP(); // the argument
     if (m_error.isSet())
-        return;
+        return Outcome::Error;
     if (!resultVar.isEmpty()) {
         QString result;
         if (!namedValue(m_returnRow, QStringLiteral("RETURN"), result, QStringLiteral("0"))
             || !m_store.setVar(resultVar, result, &m_error))
-            return;
+            return Outcome::Error;
     }
+    // The outermost end and a failed return end the run once the frame's PARAM is back.
+    Outcome outcome = Outcome::Return;
     if (chartEntry == QLatin1String("CS-OS")) {
         if (m_current)
             m_endedAtEnd = true;
-        TerminateExecution();
+        outcome = Outcome::End;
     } else {
         frame(nullptr);
         if (openChart(chartEntry)) {
@@ -1123,18 +1219,18 @@ void Engine::returnFromChart()
             } else {
                 showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης.") + kCrLf
                             + QStringLiteral("Η στοίβα περιέχει λανθασμένη διεύθυνση επιστροφής IP: ") + returnEntry);
-                TerminateExecution();
+                outcome = Outcome::End;
             }
         } else {
             showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης") + kCrLf
                         + QStringLiteral("Η στοίβα περιέχει λάθος δεδομένα για επιστροφή CS: ") + chartEntry);
-            TerminateExecution();
+            outcome = Outcome::End;
         }
     }
     const QString savedParam = POP();
-    if (m_error.isSet())
-        return;
-    setNamed(m_paramRow, QStringLiteral("PARAM"), savedParam);
+    if (m_error.isSet() || !setNamed(m_paramRow, QStringLiteral("PARAM"), savedParam))
+        return Outcome::Error;
+    return outcome;
 }
 
 } // namespace brenvo

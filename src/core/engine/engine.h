@@ -30,6 +30,29 @@ class Engine : public QObject
 {
     Q_OBJECT
 public:
+    // How the action of a step ends; step() applies it.
+    enum class Outcome : quint8 {
+        GoOn,        // the run follows the block's outgoing line
+        GoOnChecked, // the same, the block looked up again: the host or a load may have changed the chart
+        Yes,         // a decision follows its "Ναι" line
+        No,          // a decision follows its "Όχι" line
+        Call,        // a chart was called: its start block is current (or the call ended the run)
+        Return,      // an end block returned: the caller's block is current (or the run ended)
+        WaitInput,   // the step waits for the student's line; resumeWithInput completes it
+        OpenWindow,  // the student's window opens and the run waits on its block
+        End,         // the run ends here (TerminateExecution)
+        Stopped,     // the run was ended during the action (a stack fault, a stop): nothing is left to do
+        Error,       // a run-time error ends the run through the error trap
+    };
+    // What the run is doing, as the run's controls show it.
+    enum class RunState : quint8 {
+        Idle,            // no run
+        Running,         // the step timer is armed
+        Paused,          // a block is current, the timer is off and nothing is awaited
+        WaitingForInput, // an input block waits for the student's line
+        WaitingOnWindow, // the run waits on a window block while the student's window is open
+    };
+
     Engine(Document &doc, EngineHost &host, QObject *parent = nullptr);
     ~Engine() override;
 
@@ -49,10 +72,22 @@ public:
     // Stops the run: no current block, timer off, pending input ended, user window closed,
     // controls given back (through the host).
     void TerminateExecution();
-    // Executes the current block (or, with none, stops the run). A timer-driven caller must not
-    // call it while stepInProgress(); the delay-0 loop of a window event flow may.
-    void step(); // (defined below: its quick part is inlined into the drivers' loops)
-    bool stepInProgress() const { return m_stepDepth > 0; }
+    // Executes the current block (or, with none, stops the run) and applies the outcome of its
+    // action, which it reports. A timer-driven caller must not call it while stepInProgress();
+    // the delay-0 loop of a window event flow may. While the run waits for input it does nothing.
+    Outcome step(); // (defined below: its quick part is inlined into the drivers' loops)
+    // A step is under way: its action runs (a modal dialog, a window event flow) or it waits
+    // for the student's line.
+    bool stepInProgress() const { return m_stepDepth > 0 || m_waitingForInput; }
+    // A step's action is running (a modal dialog or a window event flow turns the event loop).
+    bool insideStep() const { return m_stepDepth > 0; }
+    // The line a waiting input block asked for: the step stores it and completes, recorded as
+    // the one step it is. When no input is awaited nothing happens (Stopped).
+    Outcome resumeWithInput(const QString &line);
+    // The student closed the window the run waits on: the run goes on after the block it is at.
+    void resumeFromWindow();
+    RunState runState() const;
+    bool isWaitingForInput() const { return m_waitingForInput; }
 
     // The block the next step executes; a run is active exactly while there is one.
     cBlock *currentBlock() const { return m_current; }
@@ -147,13 +182,21 @@ private:
         if (m_hostShowsSelector)
             m_host.setSelector(block);
     }
-    void execute();
+    Outcome execute(Node *n);
+    // Applies an outcome that moves along a line or ends the run (all but WaitInput).
+    void apply(Outcome outcome, Node *n);
+    // What follows the action of every step: the step's records close, an error is trapped,
+    // the current block is framed. The outcome reported (Error once an error was trapped).
+    Outcome finishStep(Outcome outcome);
+    // The student's window opens on the current window block; the run waits on it.
+    void openWindow();
     // step() of a block quickStep does not take.
-    void stepInFull();
+    Outcome stepInFull();
     // A step nobody watches (no history, trace, framing or editor selection) of a block that
-    // only computes with numbers at hand: the effect execute() would have, without its
-    // bookkeeping. False, with nothing changed, when the block needs the general way.
-    bool quickStep(Node *n);
+    // only computes with numbers at hand: the effect execute() and apply() would have, without
+    // the bookkeeping, its outcome in *outcome. False, with nothing changed, when the block
+    // needs the general way.
+    bool quickStep(Node *n, Outcome *outcome);
     // The quick step's move along a route already followed once; false when there is none.
     bool quickFollow(Node *n, int route);
     // Whether a decision reads its numbers strictly.
@@ -218,22 +261,23 @@ private:
     // Saves the console for the step being recorded, before its first change.
     void recordConsole();
 
-    void doStart(Node *n);
-    void doInput();
-    void doOutput(Node *n);
-    void doDefinition(Node *n);
-    void doDecision(Node *n);
-    void doArithmetic(Node *n);
-    void doJoin(Node *n, bool compare);
+    Outcome doStart(Node *n);
+    Outcome doInput();
+    // Stores the line an input block read into its variable.
+    Outcome takeInput(const QString &line);
+    Outcome doOutput(Node *n);
+    Outcome doDefinition(Node *n);
+    Outcome doDecision(Node *n);
+    Outcome doArithmetic(Node *n);
+    Outcome doJoin(Node *n, bool compare);
     // JOIN whose result variable is its first operand's, appended in place; false (nothing
-    // done) when the general way must do it.
-    bool appendInPlace(Node *n);
-    void doFunction(Node *n);
+    // done) when the general way must do it, otherwise *outcome is set.
+    bool appendInPlace(Node *n, Outcome *outcome);
+    Outcome doFunction(Node *n);
     // callBuiltin of a name already told apart.
     bool runBuiltin(Builtins::Name which, const QString &argument, const QString &resultVar, RunError *error);
-    void doWindow();
-    void callChart(const QString &name, const QString &argument, const QString &resultVar);
-    void returnFromChart();
+    Outcome callChart(const QString &name, const QString &argument, const QString &resultVar);
+    Outcome returnFromChart();
     // The local variables of a START block's list pushed and popped (nothing for none).
     bool pushLocals(Node *start);
     bool popLocals(Node *start);
@@ -264,6 +308,9 @@ private:
     bool m_timerEnabled = false;  // timerRunner armed
     bool m_endedAtEnd = false;    // the last run reached the outermost end block
     int m_stepDepth = 0;          // steps in progress (nested only by window event flows)
+    bool m_waitingForInput = false; // the current input block's step waits for the student's line
+    bool m_waitingOnWindow = false; // the run waits on the current window block
+    QString m_inputName;          // the variable the awaited line goes into
     double m_lastScreenRaise = 0; // time of day (s) the console was last brought forward
     StepHistory *m_history = nullptr; // records the steps for stepping back, when set
     TraceRecorder *m_trace = nullptr; // writes the run down as a trace table, when set
@@ -278,13 +325,14 @@ private:
 
 // ---- the quick step, inline ----------------------------------------------------------------
 
-inline void Engine::step()
+inline Engine::Outcome Engine::step()
 {
     // Nothing but the quick step is inlined here, so that it costs no more than it needs.
+    Outcome outcome = Outcome::GoOn;
     if (m_quiet && !m_chart.bLoadGUI() && m_curNode && m_curNodeGeneration == m_cache.generation() && m_cache.isValid()
-        && quickStep(m_curNode))
-        return;
-    stepInFull();
+        && quickStep(m_curNode, &outcome))
+        return outcome;
+    return stepInFull();
 }
 
 Q_ALWAYS_INLINE bool Engine::numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole,
@@ -347,7 +395,7 @@ Q_ALWAYS_INLINE bool Engine::quickFollow(Node *n, int route)
     return true;
 }
 
-Q_ALWAYS_INLINE bool Engine::quickStep(Node *n)
+Q_ALWAYS_INLINE bool Engine::quickStep(Node *n, Outcome *outcome)
 {
     switch (n->kind) {
     case ActionKind::Intersection:
@@ -372,8 +420,11 @@ Q_ALWAYS_INLINE bool Engine::quickStep(Node *n)
             return false;
         // Two ways, not a route computed from the answer: the next block is then found without
         // waiting for the numbers (the processor guesses the way as it guesses branches).
-        if (decide(n->kind, x, y))
+        if (decide(n->kind, x, y)) {
+            *outcome = Outcome::Yes;
             return quickFollow(n, FlowCache::Yes);
+        }
+        *outcome = Outcome::No;
         return quickFollow(n, FlowCache::No);
     }
     case ActionKind::Add:
@@ -412,6 +463,7 @@ Q_ALWAYS_INLINE bool Engine::quickStep(Node *n)
     default:
         return false;
     }
+    *outcome = Outcome::GoOn;
     return quickFollow(n, FlowCache::Any);
 }
 

@@ -6,6 +6,10 @@ namespace brenvo {
 EngineHost::~EngineHost() = default;
 
 void EngineHost::printLine(const QString &, bool) {}
+EngineHost::InputReply EngineHost::requestInput(const QString &prompt, QString &line)
+{
+    return inputLine(prompt, line) ? InputReply::Ready : InputReply::Abandoned;
+}
 bool EngineHost::inputLine(const QString &, QString &) { return false; }
 void EngineHost::clearScreen() {}
 void EngineHost::showScreen(bool) {}

@@ -19,17 +19,26 @@ public:
     // Console screen.
     // Prints a text, followed by a line break unless b_NOT_TerminateWithNewLine.
     virtual void printLine(const QString &text, bool b_NOT_TerminateWithNewLine);
-    // Reads one line showing the prompt. Returns false when the reading was abandoned (the run
-    // was stopped meanwhile, or there is no more input); the engine then stores nothing. A line
-    // longer than TextLimit::kMaxLength may be handed back cut to one character more than that:
-    // the engine refuses it (error 14) either way.
+    // How a host answers an input block's request for a line.
+    enum class InputReply {
+        Ready,     // the line is there at once
+        Pending,   // the host reads it while the event loop runs and hands it to
+                   // Engine::resumeWithInput; the run waits on the input block meanwhile
+        Abandoned, // there is no more input: the run stops, nothing is stored
+    };
+    // Asks for one line showing the prompt. By default the line is read at once with inputLine.
+    virtual InputReply requestInput(const QString &prompt, QString &line);
+    // Reads one line showing the prompt, at once. Returns false when the reading was abandoned
+    // (the run was stopped meanwhile, or there is no more input); the engine then stores
+    // nothing. A line longer than TextLimit::kMaxLength may be handed back cut to one character
+    // more than that: the engine refuses it (error 14) either way.
     virtual bool inputLine(const QString &prompt, QString &line);
     // Empties the console.
     virtual void clearScreen();
     // Makes sure the console exists and is not minimised; with bringForward also shows it
     // (modeless, owned by the main window).
     virtual void showScreen(bool bringForward);
-    // Ends a pending inputLine at once (the stop procedure).
+    // Ends a pending reading at once (the stop procedure); the line is never handed over.
     virtual void cancelInput();
     // What the console shows, for a step that may be taken back; false when the host has no
     // console to put back (then nothing is recorded of it).

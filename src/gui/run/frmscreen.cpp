@@ -8,12 +8,10 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -51,7 +49,7 @@ frmScreen::frmScreen(QWidget *owner)
 
 frmScreen::~frmScreen()
 {
-    endInput();
+    m_timerInput.stop();
 }
 
 void frmScreen::ensureImageSize(const QSize &size)
@@ -126,7 +124,7 @@ QString frmScreen::screenText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-QString frmScreen::inputLine(const QString &prompt)
+void frmScreen::beginInput(const QString &prompt)
 {
     scrollIfNeeded();
     m_inputAt = m_pos;
@@ -136,29 +134,23 @@ QString frmScreen::inputLine(const QString &prompt)
     m_drawnInputLine.clear();
     m_timerInput.start();
     emit contentChanged();
+}
 
-    QPointer<frmScreen> alive(this);
-    QEventLoop loop;
-    m_inputLoop = &loop;
-    loop.exec();
-    if (!alive)
-        return QString();
-    m_inputLoop = nullptr;
-
+void frmScreen::finishInput()
+{
+    m_timerInput.stop();
     m_cursorText.clear();
     redrawInputLine();
     if (m_lineCount < kLines)
         m_lineBuffer[size_t(m_lineCount)] = m_drawnInputLine;
     ++m_lineCount;
     emit contentChanged();
-    return m_inputText;
 }
 
 void frmScreen::endInput()
 {
-    m_timerInput.stop();
-    if (m_inputLoop)
-        m_inputLoop->quit();
+    if (isReading())
+        finishInput();
 }
 
 void frmScreen::redrawInputLine()
@@ -188,7 +180,13 @@ void frmScreen::timerInput_Timer()
 void frmScreen::processKey(QChar key)
 {
     if (key.unicode() == kEnter) {
-        endInput();
+        if (isReading()) {
+            finishInput();
+            // The line goes out last: whoever takes it may print, read again or clear.
+            const QString line = m_inputText;
+            emit lineEntered(line);
+            return;
+        }
     } else if (key.unicode() == kBackspace) {
         if (!m_inputText.isEmpty()) {
             // A character outside the basic plane goes as a whole.

@@ -12,8 +12,6 @@
 #include <QWidget>
 #include <array>
 
-class QEventLoop;
-
 namespace brenvo {
 
 class frmScreen : public QWidget
@@ -32,9 +30,9 @@ public:
     // Prints the text at the print position, followed by a line break unless
     // b_NOT_TerminateWithNewLine.
     void printLine(const QString &text, bool b_NOT_TerminateWithNewLine);
-    // Reads one line from the keyboard showing the prompt; the event loop runs meanwhile. Returns
-    // the typed text once Enter is pressed or endInput() is called (a stopped run).
-    QString inputLine(const QString &prompt);
+    // Starts reading one line from the keyboard showing the prompt. Enter ends the reading and
+    // hands the typed text out with lineEntered; endInput() ends it without (a stopped run).
+    void beginInput(const QString &prompt);
     // Handles one typed character as a key pressed in this window: Enter ends the reading,
     // Backspace removes the last typed character, anything else is typed while a line is read.
     void processKey(QChar key);
@@ -42,7 +40,8 @@ public:
     void clearScreen();
     // Owned by the main window while that is shown (see OwnedWindow).
     void setVisible(bool visible) override;
-    // Ends a pending reading at once (as the stop procedure does by disabling timerInput).
+    // Ends a pending reading at once (as the stop procedure does by disabling timerInput); what
+    // was typed stays on the screen, nothing is handed out.
     void endInput();
     // Whether a line is being read (timerInput is enabled).
     bool isReading() const { return m_timerInput.isActive(); }
@@ -78,6 +77,8 @@ signals:
     void closeRequested(bool byUser);
     // What screenText() returns changed (printing, clearing, typing).
     void contentChanged();
+    // Enter ended the reading of a line: the typed text, now part of the screen.
+    void lineEntered(const QString &line);
     // Up or Down moved the review to another line (reviewOffset).
     void reviewMoved();
 
@@ -94,6 +95,8 @@ private:
     void scrollIfNeeded();
     void redrawInputLine();
     void timerInput_Timer();
+    // Ends the reading: the line as typed, without the cursor, becomes a line of the screen.
+    void finishInput();
     // Draws the text at the print position and moves the position after it, or to the start
     // of the next line.
     void print(const QString &text, bool newLine);
@@ -114,7 +117,6 @@ private:
     QString m_cursorText;                    // "_" or " " while reading, empty otherwise
     QString m_drawnInputLine;                // the input line as last drawn, to erase it
     QTimer m_timerInput;                     // blinks the cursor; enabled exactly while reading
-    QEventLoop *m_inputLoop = nullptr;       // the loop an inputLine waits in
     int m_reviewLine = -1;                   // the line reviewed with Up and Down; -1: the end
 };
 

@@ -96,8 +96,7 @@ RunController::~RunController()
 {
     if (m_screen)
         m_screen->endInput();
-    if (m_keysToConsole)
-        qApp->removeEventFilter(this);
+    qApp->removeEventFilter(this);
     // The windows are views of the engine's store and stack: they go before it.
     delete m_screen.data();
     delete m_vars.data();
@@ -110,13 +109,16 @@ void RunController::runCommand(Source source)
 {
     if (m_beforeRun && !m_beforeRun())
         return;
-    if (m_engine->stepInProgress()) {
-        // A step waits (an input line): end it as Stop would, with nothing stored, and start
-        // over once it has returned, so that no step or loop runs inside another.
+    if (m_engine->insideStep()) {
+        // A step holds a modal dialog: end the run as Stop would and start over once the step
+        // has returned, so that no step or loop runs inside another.
         m_engine->TerminateExecution();
         m_restart = source;
         return;
     }
+    // An input that waits ends as Stop ends it, with nothing stored.
+    if (m_engine->isWaitingForInput())
+        m_engine->TerminateExecution();
     beginRun(source);
 }
 
@@ -162,10 +164,6 @@ void RunController::afterStart()
     if (!m_engine->isTimerEnabled())
         return;
     syncTimer();
-    if (m_delay != 0 && !m_pauseEnabled) {
-        m_pauseEnabled = true;
-        emit controlsChanged();
-    }
 }
 
 void RunController::TerminateExecution()
@@ -278,6 +276,7 @@ frmScreen *RunController::screen()
         placeBesideEditor(m_screen);
         connect(m_screen, &frmScreen::opened, this, [this] { m_flags.screenOpen = true; });
         connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
+        connect(m_screen, &frmScreen::lineEntered, this, &RunController::lineEntered);
         m_screen->addActions(m_sharedKeys);
     }
     return m_screen;
@@ -377,8 +376,8 @@ void RunController::timerRunner_Timer()
         return;
     }
     const QPointer<RunController> alive(this);
-    m_engine->step();
-    if (alive)
+    // A step that waits for a line is over only once the line is in (lineEntered).
+    if (m_engine->step() != Engine::Outcome::WaitInput && alive)
         afterStep();
 }
 
@@ -389,7 +388,10 @@ void RunController::runLoop()
         return; // the step in progress starts the loop again when it returns (afterStep)
     m_looping = true;
     const QPointer<RunController> alive(this);
-    const auto running = [this] { return m_engine->isTimerEnabled() && loopsSteps(); };
+    // The loop leaves the event loop alone while a line is read; the line starts it again.
+    const auto running = [this] {
+        return m_engine->isTimerEnabled() && loopsSteps() && !m_engine->isWaitingForInput();
+    };
     while (running()) {
         // Steps for a slice of time, then one pass of the event loop: keys, clicks, Stop and
         // paints take effect within a few milliseconds, in order with the steps.
@@ -404,13 +406,14 @@ void RunController::runLoop()
                 setPauseChecked(true);
                 break;
             }
-            m_engine->step();
+            const Engine::Outcome outcome = m_engine->step();
             if (!alive) {
                 if (doc)
                     doc->holdSelectionSignal(false);
                 return;
             }
-            afterStep();
+            if (outcome != Engine::Outcome::WaitInput)
+                afterStep();
             if ((n & 15U) == 0 && m_sliceClock() >= sliceEnd)
                 break;
         }
@@ -420,12 +423,31 @@ void RunController::runLoop()
             return;
     }
     m_looping = false;
-    if (std::exchange(m_resizeHeld, false) && m_userWindow)
-        m_userWindow->holdResizing(false);
+    // Waiting for a line, the run is not over: what follows its loop waits too.
+    if (m_engine->isWaitingForInput())
+        return;
+    releaseResizing();
     refreshViews();
     const QStringList lines = std::exchange(m_deferredLog, QStringList());
     for (const QString &line : lines)
         writeLog(line);
+}
+
+void RunController::releaseResizing()
+{
+    if (std::exchange(m_resizeHeld, false) && m_userWindow)
+        m_userWindow->holdResizing(false);
+}
+
+void RunController::lineEntered(const QString &line)
+{
+    if (!m_engine->isWaitingForInput())
+        return;
+    qApp->removeEventFilter(this);
+    const QPointer<RunController> alive(this);
+    m_engine->resumeWithInput(line);
+    if (alive)
+        afterStep();
 }
 
 void RunController::afterStep()
@@ -493,7 +515,6 @@ void RunController::showFrame()
 
 void RunController::setEditing(bool enabled)
 {
-    m_editingEnabled = enabled;
     if (enabled) {
         m_delayMinimum = kMinDelay;
         m_delayEnabled = true;
@@ -534,7 +555,7 @@ void RunController::endProgramIfPending()
 bool RunController::eventFilter(QObject *watched, QEvent *event)
 {
     // While a line is read, keys typed anywhere in the main window go to the console first.
-    if (event->type() != QEvent::KeyPress || !m_keysToConsole || !m_screen || !watched->isWidgetType())
+    if (event->type() != QEvent::KeyPress || !m_engine->isWaitingForInput() || !m_screen || !watched->isWidgetType())
         return false;
     if (!m_mainWindow || static_cast<QWidget *>(watched)->window() != m_mainWindow)
         return false;
@@ -569,22 +590,16 @@ void RunController::printLine(const QString &text, bool b_NOT_TerminateWithNewLi
     screen()->printLine(text, b_NOT_TerminateWithNewLine);
 }
 
-bool RunController::inputLine(const QString &prompt, QString &line)
+EngineHost::InputReply RunController::requestInput(const QString &prompt, QString &)
 {
     frmScreen *s = screen();
     s->activateWindow();
     // The student sees the run as it stands while typing.
     refreshViews();
-    m_inputCancelled = false;
-    m_keysToConsole = true;
     qApp->installEventFilter(this);
-    const QPointer<RunController> alive(this);
-    line = s->inputLine(prompt);
-    if (!alive)
-        return false;
-    qApp->removeEventFilter(this);
-    m_keysToConsole = false;
-    return !m_inputCancelled;
+    s->beginInput(prompt);
+    // The event loop goes on as ever; the line comes with lineEntered.
+    return InputReply::Pending;
 }
 
 void RunController::clearScreen()
@@ -605,10 +620,9 @@ void RunController::showScreen(bool bringForward)
 
 void RunController::cancelInput()
 {
-    if (m_screen && m_screen->isReading()) {
-        m_inputCancelled = true;
+    qApp->removeEventFilter(this);
+    if (m_screen)
         m_screen->endInput();
-    }
 }
 
 bool RunController::saveConsole(ConsoleState &state) const
@@ -681,7 +695,6 @@ void RunController::setSelector(const cBlock *block)
 void RunController::runStarted()
 {
     m_runActive = true;
-    m_runEnabled = false;
     setEditing(false);
     emit runBegan();
     emit controlsChanged();
@@ -692,16 +705,25 @@ void RunController::runTerminated()
     m_doc.releaseFromRun();
     const bool ended = m_runActive;
     m_runActive = false;
-    m_runEnabled = true;
     setEditing(true);
     // Unchecking a checked box runs the pause handler.
-    m_pauseEnabled = false;
     if (m_pauseChecked) {
         m_pauseChecked = false;
         applyPause();
     }
     refreshViews();
     emit controlsChanged();
+    if (!m_looping && !m_loopQueued) {
+        // A run at delay 0 that ends while its loop waits for a line: what the loop's end does
+        // is done now, its log lines after those of the command that ended the run.
+        releaseResizing();
+        const QStringList lines = std::exchange(m_deferredLog, QStringList());
+        if (!lines.isEmpty())
+            QTimer::singleShot(0, this, [this, lines] {
+                for (const QString &line : lines)
+                    writeLog(line);
+            });
+    }
     if (!ended)
         return;
     emit runEnded();

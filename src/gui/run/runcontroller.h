@@ -97,11 +97,12 @@ public:
     bool isTimerEnabled() const;
     // The delay-0 loop is running.
     bool isLooping() const { return m_looping; }
-    bool runEnabled() const { return m_runEnabled; }          // cmdRun
-    bool pauseEnabled() const { return m_pauseEnabled; }      // chkPause
+    bool runEnabled() const { return !m_runActive; }          // cmdRun
+    // chkPause: during a run started with a delay (one started at delay 0 keeps the delay).
+    bool pauseEnabled() const { return m_runActive && m_delayEnabled; }
     bool pauseChecked() const { return m_pauseChecked; }      // chkPause's state
     bool stepEnabled() const { return m_pauseChecked; }       // cmdNextStep
-    bool editingEnabled() const { return m_editingEnabled; }
+    bool editingEnabled() const { return !m_runActive; }
     int delay() const { return m_delay; }
     int delayMinimum() const { return m_delayMinimum; }
     bool delayEnabled() const { return m_delayEnabled; }
@@ -158,7 +159,7 @@ public:
 
     // --- EngineHost ---
     void printLine(const QString &text, bool b_NOT_TerminateWithNewLine) override;
-    bool inputLine(const QString &prompt, QString &line) override;
+    InputReply requestInput(const QString &prompt, QString &line) override;
     void clearScreen() override;
     void showScreen(bool bringForward) override;
     void cancelInput() override;
@@ -202,9 +203,13 @@ protected:
 
 private:
     void beginRun(Source source);
-    // After the engine armed the timer at a run start: the pause box, or the delay-0 loop.
+    // After the engine armed the timer at a run start: the step timer or the delay-0 loop follows.
     void afterStart();
     void runLoop();
+    // The user window's resize handling held for the delay-0 loop ends.
+    void releaseResizing();
+    // The console read a line for the input block the run waits at.
+    void lineEntered(const QString &line);
     void timerRunner_Timer();
     // What follows every step: a run start asked for during the step, step mode.
     void afterStep();
@@ -240,11 +245,8 @@ private:
 
     RunFlags m_flags;                 // flags the end of a run reads
     bool m_standAlone = false;        // the program is a stand-alone copy
-    bool m_runActive = false;         // between runStarted and runTerminated
-    bool m_runEnabled = true;         // cmdRun enabled
-    bool m_pauseEnabled = false;      // chkPause enabled
+    bool m_runActive = false;         // between runStarted and runTerminated: cmdRun and editing off
     bool m_pauseChecked = false;      // chkPause checked
-    bool m_editingEnabled = true;     // editing controls shown
     int m_delay = kInitialDelay;      // scroll_ExecutionDelay's value
     int m_delayMinimum = kMinDelay;   // its minimum (1 during a run started with a delay)
     bool m_delayEnabled = true;       // it is enabled (not during a run started at delay 0)
@@ -253,8 +255,6 @@ private:
     bool m_loopQueued = false;        // the delay-0 loop is about to start
     std::optional<Source> m_restart;  // a run command that waits for the step in progress to end
     QStringList m_deferredLog;        // run-start lines written when the delay-0 loop ends
-    bool m_inputCancelled = false;    // the pending input was ended by a stop
-    bool m_keysToConsole = false;     // keys typed in the main window go to the console
     const cBlock *m_framed = nullptr; // the block the canvas is to frame
     bool m_frameDirty = false;        // m_framed changed since the canvas last showed it
     bool m_resizeHeld = false;        // the user window's resize handling lasts until the delay-0 loop ends

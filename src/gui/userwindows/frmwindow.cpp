@@ -213,8 +213,7 @@ void frmWindow::closeEvent(QCloseEvent *event)
     if (byProgram || !m_engine.isRunActive())
         return;
     // The student closed the window: the chart goes on after the window block.
-    m_engine.setCurrentBlock(m_engine.getNextBlock(m_engine.currentBlock(), QString()));
-    m_engine.StartExecution();
+    m_engine.resumeFromWindow();
 }
 
 // ---- events ----------------------------------------------------------------------------------

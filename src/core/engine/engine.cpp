@@ -1118,6 +1118,10 @@ Engine::Outcome Engine::callChart(const QString &name, const QString &argument, 
     if (!connected)
         showMessage(notConnectedMessage(n->block->TagID(), QString()));
     cBlock *next = nextNode ? nextNode->block : nullptr;
+    // The called chart's file name, made once per FUNCTION block (name is its first parameter).
+    if (n->chartFile.isNull())
+        n->chartFile = name + QStringLiteral(".brv");
+    const QString fileName = n->chartFile;
     if (!next) {
         showMessage(QStringLiteral("Η συνάρτηση δεν είναι συνδεδεμένη!"));
         return Outcome::End;
@@ -1126,7 +1130,6 @@ Engine::Outcome Engine::callChart(const QString &name, const QString &argument, 
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
-    const QString fileName = name + QStringLiteral(".brv");
     if (openChart(fileName)) {
         setCurrent(startBlock());
         frame(m_current);

@@ -72,6 +72,7 @@ public:
         Builtins::Name builtin = Builtins::Name::None;
         std::shared_ptr<const std::vector<QString>> locals; // a START block's local names, once read
         std::vector<NameRow> localRows; // their rows
+        QString chartFile;             // a FUNCTION block's chart file name, once made
     };
 
     // Empties the cache when the chart changed since it was filled; true when it did so (every

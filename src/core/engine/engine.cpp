@@ -1103,9 +1103,17 @@ Engine::Outcome Engine::callChart(const QString &name, const QString &argument, 
     if (!namedValue(m_paramRow, paramName, savedParam, paramName))
         return Outcome::Error;
     PUSH(savedParam);
-    const QString value = m_store.ifVarGetValue(argument, &m_error);
-    if (m_error.isSet())
-        return Outcome::Error;
+    // ifVarGetValue of the argument, through the FUNCTION block's cached row while the run goes
+    // on (a push that ended it may have let the chart go).
+    QString value;
+    if (m_current) {
+        if (!resolve(currentNode(), 1, value))
+            return Outcome::Error;
+    } else {
+        value = m_store.ifVarGetValue(argument, &m_error);
+        if (m_error.isSet())
+            return Outcome::Error;
+    }
     PUSH(value);
     PUSH(resultVar);
     PUSH(currentFileName());

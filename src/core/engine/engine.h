@@ -386,11 +386,12 @@ Q_ALWAYS_INLINE double Engine::combine(ActionKind kind, double a, double b)
 
 Q_ALWAYS_INLINE bool Engine::quickFollow(Node *n, int route)
 {
-    if (n->state[route] != Node::Next::Found)
+    // A line to a tag that names no block is left to the general way.
+    Node *next = n->next[route];
+    if (n->state[route] != Node::Next::Found || !next)
         return false;
     // The generation is the one the step began with (quickStep changes no chart).
-    Node *next = n->next[route];
-    m_current = next ? next->block : nullptr;
+    m_current = next->block;
     m_curNode = next;
     return true;
 }
@@ -399,8 +400,6 @@ Q_ALWAYS_INLINE bool Engine::quickStep(Node *n, Outcome *outcome)
 {
     switch (n->kind) {
     case ActionKind::Intersection:
-        if (n->state[FlowCache::Any] != Node::Next::Found)
-            return false;
         break;
     case ActionKind::IfEqual:
     case ActionKind::IfLess:
@@ -434,7 +433,7 @@ Q_ALWAYS_INLINE bool Engine::quickStep(Node *n, Outcome *outcome)
         const quint64 revision = m_store.revision();
         if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision
             || n->params[2].storeRevision != revision || n->params[2].row <= 0
-            || n->state[FlowCache::Any] != Node::Next::Found)
+            || n->state[FlowCache::Any] != Node::Next::Found || !n->next[FlowCache::Any])
             return false;
         double a = 0;
         double b = 0;

@@ -1051,11 +1051,10 @@ std::shared_ptr<const std::vector<QString>> Engine::nodeLocals(Node *start)
     return start->locals;
 }
 
-int Engine::localRow(Node *start, size_t k)
+int Engine::localRow(Node *start, size_t k, const QString &name)
 {
     // The start block's entry is used while the run goes on: a push or pop that ends the run may
     // let its chart go.
-    const QString &name = (*start->locals)[k];
     return m_current ? namedRow(start->localRows[k], name) : m_store.findVarRow(name, &m_error);
 }
 
@@ -1065,7 +1064,7 @@ bool Engine::pushLocals(Node *start)
     const std::shared_ptr<const std::vector<QString>> names = nodeLocals(start);
     for (size_t k = 0; k < names->size(); ++k) {
         // ifVarGetValue of the name.
-        const int row = localRow(start, k);
+        const int row = localRow(start, k, (*names)[k]);
         if (row == VariableStore::kLookupFailed)
             return false;
         PUSH(row > 0 ? m_store.value(row) : (*names)[k]);
@@ -1083,7 +1082,7 @@ bool Engine::popLocals(Node *start)
         if (m_error.isSet())
             return false;
         // setVar of the name.
-        const int row = localRow(start, k);
+        const int row = localRow(start, k, (*names)[k]);
         if (row == VariableStore::kLookupFailed)
             return false;
         if (row > 0)

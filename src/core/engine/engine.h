@@ -283,9 +283,9 @@ private:
     bool popLocals(Node *start);
     // The names of the start block's list of locals (localNames), kept in its entry.
     std::shared_ptr<const std::vector<QString>> nodeLocals(Node *start);
-    // The store row of local k of that list, as findVarRow gives it (through the entry's row
-    // while the run goes on).
-    int localRow(Node *start, size_t k);
+    // The store row of local k of that list (its name), as findVarRow gives it (through the
+    // entry's row while the run goes on).
+    int localRow(Node *start, size_t k, const QString &name);
     // Loads the chart file of the folder (ProjectFile::load_FILE of PathUtil::chartPath), or
     // the file at path when one is given, through the document's chart cache.
     bool loadChart(const QString &folder, const QString &fileName, const QString &path = QString());

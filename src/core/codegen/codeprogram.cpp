@@ -196,7 +196,8 @@ void collectVariables(const CodeStatements &b, bool reads, std::set<int> &out)
         for (const CodeExpr &e : s.exprs)
             if (reads)
                 collectVars(e, out);
-            else if (s.kind == CodeStatement::Kind::Call && e.kind == CodeExpr::Kind::Variable && e.index >= 0)
+            else if ((s.kind == CodeStatement::Kind::Call || s.kind == CodeStatement::Kind::Read)
+                     && e.kind == CodeExpr::Kind::Variable && e.index >= 0)
                 out.insert(e.index);
         for (const CodeStatements &body : s.bodies)
             collectVariables(body, reads, out);
@@ -416,6 +417,18 @@ private:
         return true;
     }
 
+    // Whether the block after node i of g is a FIX of i's result into that same variable.
+    bool cutAfter(const FlowGraph &g, int i) const
+    {
+        const std::vector<int> next = g.successors(i);
+        if (next.size() != 1 || next[0] < 0 || next[0] >= g.size())
+            return false;
+        const FlowNode &f = g.node(next[0]);
+        const int v = m_p.variableOf(g.node(i).p3);
+        return v >= 0 && f.kind == ActionKind::Function && f.builtin && Builtins::builtinName(f.p1) == Builtins::Name::Fix
+            && m_p.variableOf(f.p2) == v && m_p.variableOf(f.p3) == v;
+    }
+
     void inferTypes()
     {
         const size_t n = m_p.variables().size();
@@ -433,9 +446,15 @@ private:
         };
         // Copies of another variable take its type once it is known, rather than one of their own.
         std::vector<char> copy(n, 0);
+        // Results of arithmetic are numbers, also where they are joined to a text later.
+        std::vector<char> arithmetic(n, 0);
         for (const ProgramChart &pc : m_p.charts())
             for (int i = 0; i < pc.graph.size(); ++i) {
                 const FlowNode &nd = pc.graph.node(i);
+                if ((nd.kind == ActionKind::Add || nd.kind == ActionKind::Subtract || nd.kind == ActionKind::Multiply
+                     || nd.kind == ActionKind::Divide)
+                    && m_p.variableOf(nd.p3) >= 0)
+                    arithmetic[size_t(m_p.variableOf(nd.p3))] = 1;
                 if (nd.kind == ActionKind::Definition && !nd.objectCommand && m_p.variableOf(nd.p1) >= 0
                     && m_p.variableOf(nd.p2) >= 0)
                     copy[size_t(m_p.variableOf(nd.p1))] = 1;
@@ -473,7 +492,12 @@ private:
                             break;
                         }
                         case ActionKind::Divide:
-                            changed |= raise(p3, CodeType::Real);
+                            // A quotient of whole numbers cut by the next block into itself is a
+                            // whole number (written as DIV).
+                            changed |= raise(p3, cutAfter(g, i) && operandType(nd.p1) != CodeType::Real
+                                                         && operandType(nd.p2) != CodeType::Real
+                                                     ? CodeType::Integer
+                                                     : CodeType::Real);
                             use(nd.p1, CodeType::Integer);
                             use(nd.p2, CodeType::Integer);
                             break;
@@ -552,7 +576,9 @@ private:
                     CodeType &t = m_out.m_variables[v].type;
                     if (t != CodeType::Unknown || (round == 0 && copy[v]))
                         continue;
-                    if (textUse[v] || !numericUse[v])
+                    if (arithmetic[v])
+                        t = realUse[v] ? CodeType::Real : CodeType::Integer;
+                    else if (textUse[v] || !numericUse[v])
                         t = CodeType::Text;
                     else
                         t = realUse[v] ? CodeType::Real : CodeType::Integer;
@@ -1149,10 +1175,12 @@ private:
         if (Builtins::builtinName(n.p1) == Builtins::Name::Fix) {
             if (n.p3.isEmpty())
                 return;
-            // FIX of a division of whole numbers just before it, read nowhere else: DIV.
+            // FIX of a division of whole numbers just before it, read nowhere else (or written
+            // over by the FIX itself): DIV.
             const int x = m_p.variableOf(n.p2);
             if (x >= 0 && !out.empty() && out.back().kind == CodeStatement::Kind::Assign && out.back().target == x
-                && m_reads[size_t(x)] == 1 && out.back().exprs[0].kind == CodeExpr::Kind::Binary
+                && (m_reads[size_t(x)] == 1 || m_p.variableOf(n.p3) == x)
+                && out.back().mark == CodeStatement::Mark::None && out.back().exprs[0].kind == CodeExpr::Kind::Binary
                 && out.back().exprs[0].text == QLatin1String("/")
                 && exprType(out.back().exprs[0].args[0]) == CodeType::Integer
                 && exprType(out.back().exprs[0].args[1]) == CodeType::Integer) {
@@ -2253,6 +2281,280 @@ private:
         }
     }
 
+    // ---- the import's temporaries, written back as the expressions they split ------------------
+
+    // Whether variable v is one of the import's temporaries (βοηθ1, βοηθ2, ...).
+    bool isTemporary(int v) const
+    {
+        if (v < 0 || m_out.m_variables[size_t(v)].source < 0)
+            return false;
+        static const QRegularExpression pattern(QStringLiteral("^ΒΟΗΘ[0-9]+$"));
+        const QString key = CodeProgram::foldName(m_p.variables()[size_t(m_out.m_variables[size_t(v)].source)].spelling);
+        return pattern.match(key).hasMatch()
+            && std::find(m_out.m_subprograms[size_t(m_sub)].params.begin(), m_out.m_subprograms[size_t(m_sub)].params.end(), v)
+                == m_out.m_subprograms[size_t(m_sub)].params.end();
+    }
+
+    static int countReads(const CodeExpr &e, int v)
+    {
+        int n = e.kind == CodeExpr::Kind::Variable && e.index == v ? 1 : 0;
+        for (const CodeExpr &a : e.args)
+            n += countReads(a, v);
+        return n;
+    }
+
+    // How often the statements read variable v, and how often they write it.
+    static void countUses(const CodeStatements &b, int v, int *reads, int *writes)
+    {
+        for (const CodeStatement &s : b) {
+            if (s.target == v)
+                ++*writes;
+            for (const CodeExpr &e : s.exprs)
+                *(s.kind == CodeStatement::Kind::Read ? writes : reads) += countReads(e, v);
+            for (const CodeStatements &body : s.bodies)
+                countUses(body, v, reads, writes);
+        }
+    }
+
+    // Whether the body writes v once and reads it once, that read being in the reader.
+    static bool usedOnceBetween(const CodeStatements &whole, int v, int readsInReader)
+    {
+        int reads = 0;
+        int writes = 0;
+        countUses(whole, v, &reads, &writes);
+        return writes == 1 && reads == 1 && readsInReader == 1;
+    }
+
+    static bool sameExpr(const CodeExpr &a, const CodeExpr &b)
+    {
+        if (a.kind != b.kind || a.text != b.text || a.index != b.index || a.args.size() != b.args.size())
+            return false;
+        for (size_t i = 0; i < a.args.size(); ++i)
+            if (!sameExpr(a.args[i], b.args[i]))
+                return false;
+        return true;
+    }
+
+    static bool substitute(CodeExpr &in, int v, const CodeExpr &by)
+    {
+        if (in.kind == CodeExpr::Kind::Variable && in.index == v) {
+            in = by;
+            return true;
+        }
+        for (CodeExpr &a : in.args)
+            if (substitute(a, v, by))
+                return true;
+        return false;
+    }
+
+    // The expressions of s that are worked out once, first thing, when s runs: where a value
+    // worked out just before may be written instead.
+    std::vector<CodeExpr *> evaluatedFirst(CodeStatement &s) const
+    {
+        std::vector<CodeExpr *> out;
+        switch (s.kind) {
+        case CodeStatement::Kind::Assign:
+        case CodeStatement::Kind::If:
+        case CodeStatement::Kind::For:
+            if (!s.exprs.empty())
+                out.push_back(&s.exprs[0]);
+            break;
+        case CodeStatement::Kind::Write:
+            for (CodeExpr &e : s.exprs)
+                out.push_back(&e);
+            break;
+        case CodeStatement::Kind::Call: {
+            // A procedure that changes what it is given needs variables.
+            const int chart = m_out.m_subprograms[size_t(s.callee)].chart;
+            if (m_facts[size_t(chart)].changes.empty() && !m_facts[size_t(chart)].writesReturn)
+                for (CodeExpr &e : s.exprs)
+                    out.push_back(&e);
+            break;
+        }
+        default:
+            break;
+        }
+        return out;
+    }
+
+    // The value of a temporary as the program wrote it: -x for 0 - x, a decimal number for the
+    // addition of 0 that makes it in a block.
+    static CodeExpr asWritten(const CodeExpr &e)
+    {
+        if (e.kind == CodeExpr::Kind::Binary && e.text == QLatin1String("-") && e.args[0].kind == CodeExpr::Kind::Number
+            && e.args[0].text == QLatin1String("0"))
+            return CodeExpr::unary(QStringLiteral("-"), e.args[1]);
+        if (e.kind == CodeExpr::Kind::Binary && e.text == QLatin1String("+") && e.args[0].kind == CodeExpr::Kind::Number
+            && e.args[0].text.contains(QLatin1Char('.')) && e.args[1].kind == CodeExpr::Kind::Number
+            && e.args[1].text == QLatin1String("0"))
+            return e.args[0];
+        return e;
+    }
+
+    // "q <- a DIV b; q <- b * q; t <- a - q" over a temporary q, as the import works out a MOD b.
+    void modPass(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                modPass(b, whole);
+        for (size_t i = 0; i + 2 < list.size(); ++i) {
+            CodeStatement &d = list[i];
+            const CodeStatement &m = list[i + 1];
+            CodeStatement &r = list[i + 2];
+            auto plainAssign = [](const CodeStatement &x, const char *op) {
+                return x.kind == CodeStatement::Kind::Assign && x.mark == CodeStatement::Mark::None
+                    && x.exprs[0].kind == CodeExpr::Kind::Binary && x.exprs[0].text == QLatin1String(op);
+            };
+            if (!plainAssign(d, "DIV") || !plainAssign(m, "*") || !plainAssign(r, "-") || !isTemporary(d.target)
+                || m.target != d.target)
+                continue;
+            const int q = d.target;
+            const CodeExpr &a = d.exprs[0].args[0];
+            const CodeExpr &b = d.exprs[0].args[1];
+            if (countReads(a, q) || countReads(b, q) || !sameExpr(m.exprs[0].args[0], b)
+                || !sameExpr(m.exprs[0].args[1], CodeExpr::variable(q)) || !sameExpr(r.exprs[0].args[0], a)
+                || !sameExpr(r.exprs[0].args[1], CodeExpr::variable(q)))
+                continue;
+            int reads = 0;
+            int writes = 0;
+            countUses(whole, q, &reads, &writes);
+            if (reads != 2 || writes != 2)
+                continue;
+            CodeExpr mod = CodeExpr::binary(QStringLiteral("MOD"), a, b);
+            r.exprs[0] = std::move(mod);
+            r.alsoBlocks.push_back(d.block);
+            r.alsoBlocks.insert(r.alsoBlocks.end(), d.alsoBlocks.begin(), d.alsoBlocks.end());
+            r.alsoBlocks.push_back(m.block);
+            list.erase(list.begin() + long(i), list.begin() + long(i) + 2);
+        }
+    }
+
+    // A temporary set once and read once, in the statement right after it: its expression is
+    // written there (working back, so that a chain of them becomes one expression).
+    void foldTemporaries(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                foldTemporaries(b, whole);
+        for (size_t i = list.size() > 0 ? list.size() - 1 : 0; i-- > 0;) {
+            const CodeStatement &t = list[i];
+            if (t.kind != CodeStatement::Kind::Assign || t.mark != CodeStatement::Mark::None || !t.note.isEmpty()
+                || !isTemporary(t.target) || countReads(t.exprs[0], t.target))
+                continue;
+            CodeStatement &reader = list[i + 1];
+            std::vector<CodeExpr *> into = evaluatedFirst(reader);
+            int readsThere = 0;
+            for (const CodeExpr *e : into)
+                readsThere += countReads(*e, t.target);
+            if (!usedOnceBetween(whole, t.target, readsThere))
+                continue;
+            const CodeExpr value = asWritten(t.exprs[0]);
+            for (CodeExpr *e : into)
+                if (substitute(*e, t.target, value))
+                    break;
+            reader.alsoBlocks.push_back(t.block);
+            reader.alsoBlocks.insert(reader.alsoBlocks.end(), t.alsoBlocks.begin(), t.alsoBlocks.end());
+            list.erase(list.begin() + long(i));
+        }
+    }
+
+    // The import's ΓΡΑΨΕ of several items: their texts joined into a temporary with a blank
+    // between them, the temporary written. ΓΡΑΨΕ prints its items with a blank between them, so
+    // the items are written again.
+    void printPass(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                printPass(b, whole);
+        for (size_t i = 0; i < list.size(); ++i) {
+            CodeStatement &w = list[i];
+            if (w.kind != CodeStatement::Kind::Write || w.exprs.size() != 1 || w.exprs[0].kind != CodeExpr::Kind::Variable
+                || !isTemporary(w.exprs[0].index))
+                continue;
+            const int t = w.exprs[0].index;
+            auto join = [&](size_t k) -> const CodeExpr * {
+                const CodeStatement &j = list[k];
+                if (j.kind != CodeStatement::Kind::Assign || j.target != t || j.block < 0
+                    || flow().node(j.block).kind != ActionKind::Join || j.exprs[0].kind != CodeExpr::Kind::Binary)
+                    return nullptr;
+                return &j.exprs[0];
+            };
+            // An item of a join as the block holds it: a number stays a number.
+            auto item = [&](size_t k, bool first) {
+                const CodeExpr &e = list[k].exprs[0].args[first ? 0 : 1];
+                const QString raw = first ? flow().node(list[k].block).p1 : flow().node(list[k].block).p2;
+                if (e.kind == CodeExpr::Kind::Text && isNumber(raw.trimmed()) && raw.trimmed() == e.text)
+                    return CodeExpr::number(numberText(raw.trimmed()));
+                return e;
+            };
+            std::vector<CodeExpr> items;
+            size_t k = i;
+            bool whole_ = false;
+            while (k >= 1) {
+                const CodeExpr *e = join(k - 1);
+                if (!e)
+                    break;
+                const bool onT = e->args[0].kind == CodeExpr::Kind::Variable && e->args[0].index == t;
+                if (!onT) {
+                    // The first join: the first item and an empty text.
+                    if (e->args[1].kind == CodeExpr::Kind::Text && e->args[1].text.isEmpty() && !countReads(e->args[0], t)) {
+                        items.insert(items.begin(), item(k - 1, true));
+                        --k;
+                        whole_ = true;
+                    }
+                    break;
+                }
+                // A further item, after a join of the blank.
+                const CodeExpr *blank = k >= 2 ? join(k - 2) : nullptr;
+                if (countReads(e->args[1], t) || !blank || blank->args[0].kind != CodeExpr::Kind::Variable
+                    || blank->args[0].index != t || blank->args[1].kind != CodeExpr::Kind::Text
+                    || blank->args[1].text != QLatin1String(" "))
+                    break;
+                items.insert(items.begin(), item(k - 1, false));
+                k -= 2;
+            }
+            if (!whole_ || items.size() < 2)
+                continue;
+            int reads = 0;
+            int writes = 0;
+            countUses(whole, t, &reads, &writes);
+            const int joins = int(i - k);
+            if (writes != joins || reads != joins)
+                continue;
+            for (size_t j = k; j < i; ++j) {
+                m_out.m_notes.removeAll(blockText(list[j].block) + QStringLiteral(": ένωση κειμένων, που η ΓΛΩΣΣΑ δεν έχει"));
+                w.alsoBlocks.push_back(list[j].block);
+                w.alsoBlocks.insert(w.alsoBlocks.end(), list[j].alsoBlocks.begin(), list[j].alsoBlocks.end());
+            }
+            w.exprs = std::move(items);
+            list.erase(list.begin() + long(k), list.begin() + long(i));
+            i = k;
+        }
+    }
+
+    // Input blocks one after another, without prompts between them: one ΔΙΑΒΑΣΕ of several
+    // variables, which reads one line for each as they did.
+    static void readPass(CodeStatements &list)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                readPass(b);
+        auto plain = [](const CodeStatement &s) {
+            return s.kind == CodeStatement::Kind::Read && s.mark == CodeStatement::Mark::None && s.note.isEmpty();
+        };
+        for (size_t i = 0; i + 1 < list.size();) {
+            if (!plain(list[i]) || !plain(list[i + 1])) {
+                ++i;
+                continue;
+            }
+            CodeStatement next = std::move(list[i + 1]);
+            list.erase(list.begin() + long(i) + 1);
+            list[i].exprs.push_back(CodeExpr::variable(next.target));
+            list[i].alsoBlocks.push_back(next.block);
+            list[i].alsoBlocks.insert(list[i].alsoBlocks.end(), next.alsoBlocks.begin(), next.alsoBlocks.end());
+        }
+    }
+
     // An else part that is one If of its own becomes further conditions of the same If.
     static void chainPass(CodeStatements &list)
     {
@@ -2315,6 +2617,10 @@ private:
             dropWrites(body, m_endFlag);
         forPass(body);
         chainPass(body);
+        modPass(body, body);
+        foldTemporaries(body, body);
+        printPass(body, body);
+        readPass(body);
         mapCopies(body);
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];
         s.body = std::move(body);

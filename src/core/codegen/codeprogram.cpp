@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -1883,13 +1884,16 @@ private:
 
     // A loop that sets a whole counter, tests it against a bound, and steps it by a constant at the
     // end of its body, the counter and the bound untouched otherwise: a counting loop.
-    void forPass(CodeStatements &list)
+    void forPass(CodeStatements &list, const CodeStatements &whole)
     {
         for (CodeStatement &s : list)
             for (CodeStatements &b : s.bodies)
-                forPass(b);
+                forPass(b, whole);
         for (size_t k = 1; k < list.size(); ++k) {
-            CodeStatement &init = list[k - 1];
+            // The import keeps a limit worked out from an expression in a temporary, set between
+            // the counter's start and the loop: ΓΙΑ works its limit out once too.
+            const bool kept = k >= 2 && list[k].kind == CodeStatement::Kind::While && keptLimit(list[k - 1], list[k], whole);
+            CodeStatement &init = list[kept ? k - 2 : k - 1];
             CodeStatement &loop = list[k];
             if (loop.kind != CodeStatement::Kind::While || loop.mark != CodeStatement::Mark::None
                 || init.kind != CodeStatement::Kind::Assign || init.mark != CodeStatement::Mark::None)
@@ -1903,6 +1907,8 @@ private:
             QString rel;
             CodeExpr bound;
             auto isI = [i](const CodeExpr &e) { return e.kind == CodeExpr::Kind::Variable && e.index == i; };
+            if (kept && (countReads(list[k - 1].exprs[0], i) || list[k - 1].target == i))
+                continue;
             if (isI(c.args[0])) {
                 rel = c.text;
                 bound = c.args[1];
@@ -1945,6 +1951,8 @@ private:
                 touched = touched || written.count(v) || v == i;
             if (touched)
                 continue;
+            if (kept)
+                bound = list[k - 1].exprs[0];
             CodeExpr to;
             auto shifted = [&](int by) {
                 bool w = false;
@@ -1970,10 +1978,15 @@ private:
                 f.exprs.push_back(CodeExpr::number(QString::number(step)));
             f.alsoBlocks = {init.block, last.block};
             f.alsoBlocks.insert(f.alsoBlocks.end(), loop.alsoBlocks.begin(), loop.alsoBlocks.end());
+            if (kept) {
+                f.alsoBlocks.push_back(list[k - 1].block);
+                f.alsoBlocks.insert(f.alsoBlocks.end(), list[k - 1].alsoBlocks.begin(), list[k - 1].alsoBlocks.end());
+            }
             f.bodies.push_back(std::move(others));
-            list[k - 1] = std::move(f);
-            list.erase(list.begin() + long(k));
-            --k;
+            const size_t at = kept ? k - 2 : k - 1;
+            list[at] = std::move(f);
+            list.erase(list.begin() + long(at) + 1, list.begin() + long(k) + 1);
+            k = at;
         }
     }
 
@@ -2391,6 +2404,119 @@ private:
         return e;
     }
 
+    // Whether `limit` sets a temporary that `loop`'s test reads as its only read, set nowhere else.
+    bool keptLimit(const CodeStatement &limit, const CodeStatement &loop, const CodeStatements &whole) const
+    {
+        if (limit.kind != CodeStatement::Kind::Assign || limit.mark != CodeStatement::Mark::None || !isTemporary(limit.target)
+            || countReads(limit.exprs[0], limit.target) || loop.exprs.empty())
+            return false;
+        const CodeExpr &c = loop.exprs[0];
+        if (c.kind != CodeExpr::Kind::Binary || c.args.size() != 2
+            || (!sameExpr(c.args[1], CodeExpr::variable(limit.target)) && !sameExpr(c.args[0], CodeExpr::variable(limit.target))))
+            return false;
+        return usedOnceBetween(whole, limit.target, 1);
+    }
+
+    // "ΑΝ a < 0 ΤΟΤΕ t <- 0 - a ΑΛΛΙΩΣ t <- a + 0", as the import works out t <- Α_Τ(a).
+    bool absolute(CodeStatement &s) const
+    {
+        if (s.kind != CodeStatement::Kind::If || s.mark != CodeStatement::Mark::None || !s.note.isEmpty()
+            || s.exprs.size() != 1 || s.bodies.size() != 2 || s.bodies[0].size() != 1 || s.bodies[1].size() != 1)
+            return false;
+        const CodeExpr &c = s.exprs[0];
+        const CodeStatement &neg = s.bodies[0][0];
+        const CodeStatement &pos = s.bodies[1][0];
+        if (c.kind != CodeExpr::Kind::Binary || c.text != QLatin1String("<") || !sameExpr(c.args[1], CodeExpr::number(QStringLiteral("0")))
+            || neg.kind != CodeStatement::Kind::Assign || pos.kind != CodeStatement::Kind::Assign || neg.target != pos.target
+            || neg.mark != CodeStatement::Mark::None || pos.mark != CodeStatement::Mark::None || !isTemporary(neg.target))
+            return false;
+        const CodeExpr &a = c.args[0];
+        if (countReads(a, neg.target)
+            || !sameExpr(neg.exprs[0], CodeExpr::binary(QStringLiteral("-"), CodeExpr::number(QStringLiteral("0")), a))
+            || !sameExpr(pos.exprs[0], CodeExpr::binary(QStringLiteral("+"), a, CodeExpr::number(QStringLiteral("0")))))
+            return false;
+        CodeStatement r = stmt(CodeStatement::Kind::Assign, s.block);
+        r.target = neg.target;
+        CodeExpr e;
+        e.kind = CodeExpr::Kind::Builtin;
+        e.text = QStringLiteral("Α_Τ");
+        e.args.push_back(a);
+        r.exprs.push_back(std::move(e));
+        r.alsoBlocks = s.alsoBlocks;
+        for (const CodeStatement *x : {&neg, &pos}) {
+            r.alsoBlocks.push_back(x->block);
+            r.alsoBlocks.insert(r.alsoBlocks.end(), x->alsoBlocks.begin(), x->alsoBlocks.end());
+        }
+        s = std::move(r);
+        return true;
+    }
+
+    // The import's COMP of two texts into a temporary (an If setting it to -1, 0 or 1) read by
+    // "t REL 0" in the next statement: the texts compared there.
+    bool foldComparison(CodeStatement &comp, CodeStatement &reader, const CodeStatements &whole)
+    {
+        if (comp.kind != CodeStatement::Kind::If || comp.block < 0 || flow().node(comp.block).kind != ActionKind::Comp
+            || comp.exprs.size() != 2 || comp.bodies.size() != 3 || comp.bodies[0].size() != 1)
+            return false;
+        const int t = comp.bodies[0][0].target;
+        if (!isTemporary(t))
+            return false;
+        int reads = 0;
+        int writes = 0;
+        countUses(whole, t, &reads, &writes);
+        if (reads != 1 || writes != 3)
+            return false;
+        for (CodeExpr *e : evaluatedFirst(reader)) {
+            std::function<bool(CodeExpr &)> find = [&](CodeExpr &x) {
+                if (x.kind == CodeExpr::Kind::Binary && !invert(x.text).isEmpty() && x.args.size() == 2
+                    && sameExpr(x.args[0], CodeExpr::variable(t)) && sameExpr(x.args[1], CodeExpr::number(QStringLiteral("0")))) {
+                    x = CodeExpr::binary(x.text, comp.exprs[1].args[0], comp.exprs[1].args[1]);
+                    return true;
+                }
+                for (CodeExpr &a : x.args)
+                    if (find(a))
+                        return true;
+                return false;
+            };
+            if (find(*e)) {
+                reader.alsoBlocks.push_back(comp.block);
+                reader.alsoBlocks.insert(reader.alsoBlocks.end(), comp.alsoBlocks.begin(), comp.alsoBlocks.end());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether working e out can stop the run (a division, a call) or differ from being skipped.
+    static bool mayFail(const CodeExpr &e)
+    {
+        if (e.kind == CodeExpr::Kind::Call
+            || (e.kind == CodeExpr::Kind::Binary && (e.text == QLatin1String("/") || e.text == QLatin1String("DIV") || e.text == QLatin1String("MOD"))))
+            return true;
+        for (const CodeExpr &a : e.args)
+            if (mayFail(a))
+                return true;
+        return false;
+    }
+
+    // "ΑΝ a ΤΟΤΕ ΑΝ b ΤΟΤΕ ..." where b was worked out in blocks of its own between the two
+    // decisions: "ΑΝ a ΚΑΙ b", as a chain of two decisions is written.
+    static void joinInner(CodeStatement &s)
+    {
+        if (s.kind != CodeStatement::Kind::If || s.mark != CodeStatement::Mark::None || !s.note.isEmpty()
+            || s.exprs.size() != 1 || s.bodies.size() != 1 || s.bodies[0].size() != 1)
+            return;
+        CodeStatement &inner = s.bodies[0][0];
+        if (inner.kind != CodeStatement::Kind::If || inner.mark != CodeStatement::Mark::None || !inner.note.isEmpty()
+            || inner.exprs.size() != 1 || inner.bodies.size() != 1 || mayFail(inner.exprs[0]))
+            return;
+        s.exprs[0] = CodeExpr::binary(QStringLiteral("ΚΑΙ"), s.exprs[0], inner.exprs[0]);
+        s.alsoBlocks.push_back(inner.block);
+        s.alsoBlocks.insert(s.alsoBlocks.end(), inner.alsoBlocks.begin(), inner.alsoBlocks.end());
+        CodeStatements body = std::move(inner.bodies[0]);
+        s.bodies[0] = std::move(body);
+    }
+
     // "q <- a DIV b; q <- b * q; t <- a - q" over a temporary q, as the import works out a MOD b.
     void modPass(CodeStatements &list, const CodeStatements &whole)
     {
@@ -2431,12 +2557,80 @@ private:
 
     // A temporary set once and read once, in the statement right after it: its expression is
     // written there (working back, so that a chain of them becomes one expression).
-    void foldTemporaries(CodeStatements &list, const CodeStatements &whole)
+    // A ΟΣΟ whose test reads temporaries worked out just before the loop and again at the end of
+    // its body (the blocks before a test in the middle): the test with their expressions in it.
+    bool foldLoopTest(CodeStatements &list, size_t k, const CodeStatements &whole)
     {
-        for (CodeStatement &s : list)
+        CodeStatement &loop = list[k];
+        if (loop.kind != CodeStatement::Kind::While || loop.mark != CodeStatement::Mark::None || loop.bodies.empty())
+            return false;
+        CodeStatements &body = loop.bodies[0];
+        size_t n = 0;
+        while (n < k && n < body.size()) {
+            const CodeStatement &pre = list[k - 1 - n];
+            const CodeStatement &again = body[body.size() - 1 - n];
+            if (pre.kind != CodeStatement::Kind::Assign || pre.mark != CodeStatement::Mark::None || !isTemporary(pre.target)
+                || again.kind != CodeStatement::Kind::Assign || again.mark != CodeStatement::Mark::Copied
+                || again.target != pre.target || !sameExpr(again.exprs[0], pre.exprs[0]))
+                break;
+            ++n;
+        }
+        if (n == 0)
+            return false;
+        const size_t from = k - n;
+        CodeExpr test = loop.exprs[0];
+        for (size_t j = k; j-- > from;) {
+            const int t = list[j].target;
+            int inChain = countReads(test, t);
+            for (size_t x = from; x < k; ++x)
+                inChain += countReads(list[x].exprs[0], t);
+            int reads = 0;
+            int writes = 0;
+            countUses(whole, t, &reads, &writes);
+            int inPre = 0;
+            for (size_t x = from; x < k; ++x)
+                inPre += countReads(list[x].exprs[0], t);
+            if (inChain != 1 || writes != 2 || reads != 2 * inPre + countReads(loop.exprs[0], t))
+                return false;
+            if (!substitute(test, t, asWritten(list[j].exprs[0]))) {
+                // Read by a later temporary of the chain, already written into the test.
+                return false;
+            }
+        }
+        m_out.m_notes.removeAll(blockText(loop.block)
+                                + QStringLiteral(": ο βρόχος ελέγχει στη μέση· τα μπλοκ πριν τον έλεγχο γράφτηκαν πριν τον βρόχο "
+                                                 "και ξανά στο τέλος του"));
+        loop.exprs[0] = std::move(test);
+        for (size_t x = from; x < k; ++x) {
+            loop.alsoBlocks.push_back(list[x].block);
+            loop.alsoBlocks.insert(loop.alsoBlocks.end(), list[x].alsoBlocks.begin(), list[x].alsoBlocks.end());
+        }
+        body.erase(body.end() - long(n), body.end());
+        list.erase(list.begin() + long(from), list.begin() + long(k));
+        return true;
+    }
+
+    // True when something was written into what is now the list's first statement.
+    bool foldTemporaries(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list) {
+            bool first = false;
             for (CodeStatements &b : s.bodies)
-                foldTemporaries(b, whole);
+                first = foldTemporaries(b, whole) || first;
+            if (first)
+                joinInner(s);
+            absolute(s);
+        }
+        for (size_t k = 0; k < list.size(); ++k)
+            if (foldLoopTest(list, k, whole))
+                k = 0;
+        bool first = false;
         for (size_t i = list.size() > 0 ? list.size() - 1 : 0; i-- > 0;) {
+            if (foldComparison(list[i], list[i + 1], whole)) {
+                list.erase(list.begin() + long(i));
+                first = first || i == 0;
+                continue;
+            }
             const CodeStatement &t = list[i];
             if (t.kind != CodeStatement::Kind::Assign || t.mark != CodeStatement::Mark::None || !t.note.isEmpty()
                 || !isTemporary(t.target) || countReads(t.exprs[0], t.target))
@@ -2455,7 +2649,9 @@ private:
             reader.alsoBlocks.push_back(t.block);
             reader.alsoBlocks.insert(reader.alsoBlocks.end(), t.alsoBlocks.begin(), t.alsoBlocks.end());
             list.erase(list.begin() + long(i));
+            first = first || i == 0;
         }
+        return first;
     }
 
     // The import's ΓΡΑΨΕ of several items: their texts joined into a temporary with a blank
@@ -2615,10 +2811,10 @@ private:
         // An end flag that nothing tests any more (the ends were at the end anyway) goes.
         if (m_endFlag >= 0 && !readsVar(body, m_endFlag))
             dropWrites(body, m_endFlag);
-        forPass(body);
-        chainPass(body);
         modPass(body, body);
         foldTemporaries(body, body);
+        forPass(body, body);
+        chainPass(body);
         printPass(body, body);
         readPass(body);
         mapCopies(body);

@@ -7,8 +7,11 @@
 #include <QLocale>
 
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
 #include <unicode/uiter.h>
+#include <unicode/uset.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace brenvo {
@@ -31,18 +34,22 @@ int sign(int c)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// A string's ICU iterator that polls the work every kChunk steps forward, and ends the text
-// once the work is interrupted (the comparison then means nothing and is dropped).
+// A string's ICU iterator that polls the work every kChunk steps forward. Once the work is
+// interrupted it reads its filler, a letter the other side's iterator does not read: the
+// collator then meets a primary difference at once and returns (its answer is dropped), where
+// an end of both texts would send it over every element it has buffered, unpolled.
 struct WatchedIterator {
     UCharIterator iter; // first, so that ICU's pointer to it is one to the whole
     TextWork *work;
     UCharIteratorNext *next;
     UCharIteratorCurrent *current;
     UCharIteratorHasNext *hasNext;
+    UChar32 filler; // what it reads once interrupted
     qsizetype steps = 0;
 
-    WatchedIterator(QStringView text, TextWork *w)
+    WatchedIterator(QStringView text, TextWork *w, UChar32 fill)
         : work(w)
+        , filler(fill)
     {
         uiter_setString(&iter, reinterpret_cast<const UChar *>(text.data()), int32_t(text.size()));
         next = iter.next;
@@ -54,17 +61,224 @@ struct WatchedIterator {
                 self->steps = 0;
                 self->work->poll();
             }
-            return self->work->interrupted() ? U_SENTINEL : self->next(it);
+            return self->work->interrupted() ? self->filler : self->next(it);
         };
         iter.current = [](UCharIterator *it) -> UChar32 {
             auto *self = reinterpret_cast<WatchedIterator *>(it);
-            return self->work->interrupted() ? U_SENTINEL : self->current(it);
+            return self->work->interrupted() ? self->filler : self->current(it);
         };
         iter.hasNext = [](UCharIterator *it) -> UBool {
             auto *self = reinterpret_cast<WatchedIterator *>(it);
-            return !self->work->interrupted() && self->hasNext(it);
+            return self->work->interrupted() || self->hasNext(it);
         };
     }
+};
+
+// The comparison of long texts under the collation most locales have (tertiary strength, no
+// French accents, case level, case ordering or script reordering, variable characters not
+// ignored), done as ICU's collator does it, level by level over the texts' collation elements:
+// the first primary weight that differs decides, else the first secondary one, else the first
+// tertiary one, a text that ends first being the smaller. ICU's own comparison cannot be used
+// on long texts: when the primaries agree it keeps every element of both texts and then runs
+// its secondary and tertiary passes over them without reading the texts, so nothing can stop it.
+// Here each level reads the texts again, a piece at a time, polling between pieces.
+class SimpleCollation
+{
+public:
+    SimpleCollation(UCollator *collator, TextWork &work)
+        : m_collator(collator)
+        , m_work(work)
+        , m_unsafe(uset_openEmpty(), &uset_close)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        ucol_getUnsafeSet(m_collator, m_unsafe.get(), &status);
+    }
+
+    // Whether the collator's settings are those this comparison follows.
+    static bool applies(const UCollator *collator)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        auto is = [&](UColAttribute attribute, UColAttributeValue value) {
+            return ucol_getAttribute(collator, attribute, &status) == value;
+        };
+        const bool plain = is(UCOL_STRENGTH, UCOL_TERTIARY) && is(UCOL_FRENCH_COLLATION, UCOL_OFF)
+            && is(UCOL_CASE_LEVEL, UCOL_OFF) && is(UCOL_CASE_FIRST, UCOL_OFF)
+            && is(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) && is(UCOL_NUMERIC_COLLATION, UCOL_OFF);
+        const bool reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;
+        return plain && !reordered && U_SUCCESS(status);
+    }
+
+    // The sign of the comparison in *result; false when the work was interrupted.
+    bool compare(QStringView a, QStringView b, int *result)
+    {
+        // A common beginning that ends where no collation element can span (both texts' next
+        // characters and its last one outside the unsafe set) adds the same weights to both
+        // sides at every level, so the rest decides.
+        const qsizetype common = qMin(a.size(), b.size());
+        qsizetype start = 0;
+        for (qsizetype from = 0; from < common; from += TextWork::kChunk) {
+            if (from != 0 && m_work.poll())
+                return false;
+            const qsizetype n = qMin(TextWork::kChunk, common - from);
+            const auto d = std::mismatch(a.begin() + from, a.begin() + from + n, b.begin() + from);
+            start = d.first - a.begin();
+            if (start < from + n)
+                break;
+        }
+        for (qsizetype steps = 1; start > 0 && !(isCut(a, start) && isCut(b, start)); --start, ++steps)
+            if ((steps & (TextWork::kChunk - 1)) == 0 && m_work.poll())
+                return false;
+        a = a.mid(start);
+        b = b.mid(start);
+        if (a.size() <= TextWork::kChunk && b.size() <= TextWork::kChunk) {
+            const UCollationResult c = ucol_strcoll(m_collator, reinterpret_cast<const UChar *>(a.data()), int32_t(a.size()),
+                                                    reinterpret_cast<const UChar *>(b.data()), int32_t(b.size()));
+            *result = c == UCOL_LESS ? -1 : (c == UCOL_GREATER ? 1 : 0);
+            return true;
+        }
+        for (int level = 1; level <= 3; ++level) {
+            Elements left(*this, a);
+            Elements right(*this, b);
+            for (;;) {
+                const quint32 x = left.nextWeight(level);
+                const quint32 y = right.nextWeight(level);
+                if (m_work.interrupted())
+                    return false;
+                if (x != y) {
+                    *result = x < y ? -1 : 1;
+                    return true;
+                }
+                if (x == 0)
+                    break;
+            }
+        }
+        *result = 0;
+        return true;
+    }
+
+private:
+    // Whether a text may be cut before i: no collation element spans the cut.
+    bool isCut(QStringView text, qsizetype i) const
+    {
+        auto safe = [&](qsizetype j) { return j < 0 || j >= text.size() || !uset_contains(m_unsafe.get(), text[j].unicode()); };
+        return safe(i - 1) && safe(i);
+    }
+
+    // One text's collation elements, read through ICU's element iterator a piece at a time.
+    class Elements
+    {
+    public:
+        Elements(SimpleCollation &owner, QStringView text)
+            : m_owner(owner)
+            , m_text(text)
+        {
+        }
+        ~Elements()
+        {
+            if (m_elements)
+                ucol_closeElements(m_elements);
+        }
+        Elements(const Elements &) = delete;
+        Elements &operator=(const Elements &) = delete;
+
+        // The next weight of the level that is not 0, or 0 at the end or when interrupted.
+        quint32 nextWeight(int level)
+        {
+            for (;;) {
+                quint64 ce = 0;
+                if (!next(ce))
+                    return 0;
+                const quint32 lower = quint32(ce);
+                const quint32 w = level == 1 ? quint32(ce >> 32) : (level == 2 ? lower >> 16 : lower & 0x3f3f);
+                if (w != 0)
+                    return w;
+            }
+        }
+
+    private:
+        // The next element as primary << 32 | secondary << 16 | tertiary with its case bits,
+        // joined again from the one or two halves the iterator gives; false at the end.
+        bool next(quint64 &ce)
+        {
+            quint32 first = 0;
+            if (m_pending) {
+                first = m_held;
+                m_pending = false;
+            } else if (!read(first)) {
+                return false;
+            }
+            quint32 second = 0;
+            if (read(second)) {
+                if ((second & 0xc0) == 0xc0) {
+                    second &= ~quint32(0xc0);
+                } else {
+                    m_held = second;
+                    m_pending = true;
+                    second = 0;
+                }
+            }
+            const quint32 primary = (first & 0xffff0000u) | (second >> 16);
+            const quint32 secondary = ((first >> 8) & 0xff) << 8 | ((second >> 8) & 0xff);
+            const quint32 tertiary = (first & 0xff) << 8 | (second & 0x3f);
+            ce = quint64(primary) << 32 | secondary << 16 | tertiary;
+            return true;
+        }
+
+        // The iterator's next half, moving to the next piece at the end of one; false at the
+        // end of the text or when interrupted.
+        bool read(quint32 &half)
+        {
+            UErrorCode status = U_ZERO_ERROR;
+            for (;;) {
+                if (m_elements) {
+                    const int32_t order = ucol_next(m_elements, &status);
+                    if (U_FAILURE(status))
+                        return false;
+                    if (order != UCOL_NULLORDER) {
+                        half = quint32(order);
+                        return true;
+                    }
+                }
+                if (m_pos >= m_text.size() || (m_pos != 0 && m_owner.m_work.poll()))
+                    return false;
+                const qsizetype end = pieceEnd();
+                const auto *piece = reinterpret_cast<const UChar *>(m_text.data() + m_pos);
+                if (m_elements)
+                    ucol_setText(m_elements, piece, int32_t(end - m_pos), &status);
+                else
+                    m_elements = ucol_openElements(m_owner.m_collator, piece, int32_t(end - m_pos), &status);
+                if (U_FAILURE(status))
+                    return false;
+                m_pos = end;
+            }
+        }
+
+        // Where the piece from m_pos ends: about kChunk on, at a cut.
+        qsizetype pieceEnd() const
+        {
+            const qsizetype want = m_pos + TextWork::kChunk;
+            if (want >= m_text.size())
+                return m_text.size();
+            for (qsizetype i = want; i > m_pos; --i)
+                if (m_owner.isCut(m_text, i))
+                    return i;
+            for (qsizetype i = want + 1; i < m_text.size(); ++i)
+                if (m_owner.isCut(m_text, i))
+                    return i;
+            return m_text.size();
+        }
+
+        SimpleCollation &m_owner;
+        QStringView m_text;                   // the text read
+        qsizetype m_pos = 0;                  // where the next piece begins
+        UCollationElements *m_elements = nullptr; // the piece's iterator
+        quint32 m_held = 0;                   // a half read ahead, the first of the next element
+        bool m_pending = false;               // whether m_held is one
+    };
+
+    UCollator *m_collator;                                  // the collator compared by
+    TextWork &m_work;                                       // polled between pieces
+    std::unique_ptr<USet, void (*)(USet *)> m_unsafe;       // characters an element may span from or to
 };
 
 } // namespace
@@ -95,8 +309,12 @@ bool TextWork::localeAwareCompare(const QString &a, const QString &b, int *resul
     }
     if (collator) {
         const std::unique_ptr<UCollator, void (*)(UCollator *)> owned(collator, &ucol_close);
-        WatchedIterator left(a, this);
-        WatchedIterator right(b, this);
+        if (SimpleCollation::applies(collator)) {
+            SimpleCollation simple(collator, *this);
+            return simple.compare(a, b, result);
+        }
+        WatchedIterator left(a, this, u'a');
+        WatchedIterator right(b, this, u'b');
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult c = ucol_strcollIter(collator, &left.iter, &right.iter, &status);
         if (interrupted())

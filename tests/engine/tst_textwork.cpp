@@ -97,7 +97,10 @@ void tst_TextWork::comparedAsQtDoes_data()
     const QString as = repeated(QStringLiteral("a"), n);
     const QString greek = repeated(QStringLiteral("αβγδ"), n);
     const QString pair = QString::fromUcs4(U"\U00010400");
-    for (const QString locale : {"el_GR", "en_US", "C"}) {
+    const qsizetype chunk = TextWork::kChunk;
+    // After a first letter that differs, what follows lies across the first pieces' edge.
+    const QString edge = repeated(QStringLiteral("x"), chunk - 2);
+    for (const QString locale : {"el_GR", "en_US", "C", "sk_SK", "fr_CA"}) {
         auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
         row("equal") << locale << greek << QString(greek.constData(), greek.size());
         row("accent first, letters equal") << locale << QStringLiteral("á") + as << QStringLiteral("a") + as;
@@ -107,6 +110,21 @@ void tst_TextWork::comparedAsQtDoes_data()
         row("composed and decomposed") << locale << repeated(QStringLiteral("ά"), n) << repeated(QStringLiteral("α\u0301"), n);
         row("long and short") << locale << QStringLiteral("b") << as;
         row("surrogates") << locale << repeated(pair + QStringLiteral("x"), n) << repeated(pair + QStringLiteral("y"), n);
+        // Differences at the start that only the end's weights or lower levels settle.
+        row("accents first, letter last") << locale << QStringLiteral("ά") + greek + QStringLiteral("β") << QStringLiteral("α") + greek + QStringLiteral("α");
+        row("accents first, scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("a") << QStringLiteral("α") + greek + QStringLiteral("β");
+        row("accents first, expansion last") << locale << QStringLiteral("á") + as + QStringLiteral("æ") << QStringLiteral("a") + as + QStringLiteral("aβ");
+        row("final sigma first") << locale << QStringLiteral("ς") + greek << QStringLiteral("σ") + greek;
+        row("sigmas throughout") << locale << repeated(QStringLiteral("άσς Σ"), n) << repeated(QStringLiteral("ασσ σ"), n);
+        row("long equal beginning") << locale << greek + QStringLiteral("ά") + greek << greek + QStringLiteral("α") + greek;
+        // Marks, pairs and contractions (Slovak ch) where the pieces meet.
+        row("marks reordered on the edges") << locale << repeated(QStringLiteral("a\u0301\u0316"), n) << repeated(QStringLiteral("a\u0316\u0301"), n) + QStringLiteral("A");
+        row("marks on the edge") << locale << QStringLiteral("A") + edge + QStringLiteral("e\u0301\u0316") + as << QStringLiteral("a") + edge + QStringLiteral("e\u0316\u0301") + as;
+        row("mark after the edge") << locale << QStringLiteral("A") + edge + QStringLiteral("ee\u0301") + as << QStringLiteral("a") + edge + QStringLiteral("eé") + as;
+        row("long run of marks") << locale << QStringLiteral("A") + repeated(QStringLiteral("\u0301"), n) << QStringLiteral("a") + repeated(QStringLiteral("\u0301"), n);
+        row("pair on the edge, case first") << locale << QStringLiteral("X") + edge + pair + as << QStringLiteral("x") + edge + pair + as;
+        row("contraction on the edge") << locale << QStringLiteral("C") + edge + QStringLiteral("chh") + as << QStringLiteral("c") + edge + QStringLiteral("hch") + as;
+        row("contractions throughout") << locale << repeated(QStringLiteral("chi"), n) << repeated(QStringLiteral("hci"), n);
     }
 }
 

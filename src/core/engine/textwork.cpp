@@ -92,6 +92,8 @@ public:
     {
         UErrorCode status = U_ZERO_ERROR;
         ucol_getUnsafeSet(m_collator, m_unsafe.get(), &status);
+        status = U_ZERO_ERROR;
+        m_reordered = ucol_getReorderCodes(m_collator, nullptr, 0, &status) != 0;
     }
 
     // Whether the collator's settings are those this comparison follows.
@@ -104,11 +106,11 @@ public:
         const bool plain = is(UCOL_STRENGTH, UCOL_TERTIARY) && is(UCOL_FRENCH_COLLATION, UCOL_OFF)
             && is(UCOL_CASE_LEVEL, UCOL_OFF) && is(UCOL_CASE_FIRST, UCOL_OFF)
             && is(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) && is(UCOL_NUMERIC_COLLATION, UCOL_OFF);
-        const bool reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;
-        return plain && !reordered && U_SUCCESS(status);
+        return plain && U_SUCCESS(status);
     }
 
-    // The sign of the comparison in *result; false when the work was interrupted.
+    // The sign of the comparison in *result; false when the work was interrupted or when the
+    // order of the first primaries that differ could not be found (*result then unchanged).
     bool compare(QStringView a, QStringView b, int *result)
     {
         // A common beginning that ends where no collation element can span (both texts' next
@@ -145,6 +147,8 @@ public:
                 if (m_work.interrupted())
                     return false;
                 if (x != y) {
+                    if (level == 1 && m_reordered)
+                        return primaryOrder(left, right, result);
                     *result = x < y ? -1 : 1;
                     return true;
                 }
@@ -157,6 +161,26 @@ public:
     }
 
 private:
+    class Elements;
+
+    // The order of the primaries that differ where the two texts' elements were read last. The
+    // iterator gives them as they are before the collation's script reordering, so the
+    // characters that gave them are compared on their own: an element that begins what its
+    // characters give, cut off from the rest, is what they begin with.
+    bool primaryOrder(const Elements &left, const Elements &right, int *result) const
+    {
+        if (!left.lastBegins() || !right.lastBegins())
+            return false;
+        const QStringView x = left.lastCharacters();
+        const QStringView y = right.lastCharacters();
+        const UCollationResult c = ucol_strcoll(m_collator, reinterpret_cast<const UChar *>(x.data()), int32_t(x.size()),
+                                                reinterpret_cast<const UChar *>(y.data()), int32_t(y.size()));
+        if (c == UCOL_EQUAL)
+            return false;
+        *result = c == UCOL_LESS ? -1 : 1;
+        return true;
+    }
+
     // Whether a text may be cut before i: no collation element spans the cut.
     bool isCut(QStringView text, qsizetype i) const
     {
@@ -186,8 +210,10 @@ private:
         {
             for (;;) {
                 quint64 ce = 0;
-                if (!next(ce))
+                if (!next(ce)) {
+                    m_last = {};
                     return 0;
+                }
                 const quint32 lower = quint32(ce);
                 const quint32 w = level == 1 ? quint32(ce >> 32) : (level == 2 ? lower >> 16 : lower & 0x3f3f);
                 if (w != 0)
@@ -195,7 +221,19 @@ private:
             }
         }
 
+        // Whether the element read last is the first its characters give, read from a cut.
+        bool lastBegins() const { return m_last.end > m_last.begin && m_owner.isCut(m_text, m_last.begin) && m_owner.isCut(m_text, m_last.end); }
+        // The characters that gave the element read last.
+        QStringView lastCharacters() const { return m_text.mid(m_last.begin, m_last.end - m_last.begin); }
+
     private:
+        // Where in the text the characters read for a half begin and end; empty for a half
+        // that comes of characters read before.
+        struct Span {
+            qsizetype begin = 0;
+            qsizetype end = 0;
+        };
+
         // The next element as primary << 32 | secondary << 16 | tertiary with its case bits,
         // joined again from the one or two halves the iterator gives; false at the end.
         bool next(quint64 &ce)
@@ -203,16 +241,19 @@ private:
             quint32 first = 0;
             if (m_pending) {
                 first = m_held;
+                m_last = m_heldSpan;
                 m_pending = false;
-            } else if (!read(first)) {
+            } else if (!read(first, m_last)) {
                 return false;
             }
             quint32 second = 0;
-            if (read(second)) {
+            Span span;
+            if (read(second, span)) {
                 if ((second & 0xc0) == 0xc0) {
                     second &= ~quint32(0xc0);
                 } else {
                     m_held = second;
+                    m_heldSpan = span;
                     m_pending = true;
                     second = 0;
                 }
@@ -226,16 +267,19 @@ private:
 
         // The iterator's next half, moving to the next piece at the end of one; false at the
         // end of the text or when interrupted.
-        bool read(quint32 &half)
+        bool read(quint32 &half, Span &span)
         {
             UErrorCode status = U_ZERO_ERROR;
             for (;;) {
                 if (m_elements) {
+                    const qsizetype before = m_start + ucol_getOffset(m_elements);
                     const int32_t order = ucol_next(m_elements, &status);
                     if (U_FAILURE(status))
                         return false;
                     if (order != UCOL_NULLORDER) {
                         half = quint32(order);
+                        const qsizetype after = m_start + ucol_getOffset(m_elements);
+                        span = after > before ? Span{before, after} : Span{};
                         return true;
                     }
                 }
@@ -249,6 +293,7 @@ private:
                     m_elements = ucol_openElements(m_owner.m_collator, piece, int32_t(end - m_pos), &status);
                 if (U_FAILURE(status))
                     return false;
+                m_start = m_pos;
                 m_pos = end;
             }
         }
@@ -270,15 +315,19 @@ private:
 
         SimpleCollation &m_owner;
         QStringView m_text;                   // the text read
+        qsizetype m_start = 0;                // where the piece read begins
         qsizetype m_pos = 0;                  // where the next piece begins
         UCollationElements *m_elements = nullptr; // the piece's iterator
         quint32 m_held = 0;                   // a half read ahead, the first of the next element
+        Span m_heldSpan;                      // the characters m_held was read for
         bool m_pending = false;               // whether m_held is one
+        Span m_last;                          // the characters of the element read last
     };
 
     UCollator *m_collator;                                  // the collator compared by
     TextWork &m_work;                                       // polled between pieces
     std::unique_ptr<USet, void (*)(USet *)> m_unsafe;       // characters an element may span from or to
+    bool m_reordered = false;                               // the collation reorders scripts
 };
 
 } // namespace
@@ -311,7 +360,10 @@ bool TextWork::localeAwareCompare(const QString &a, const QString &b, int *resul
         const std::unique_ptr<UCollator, void (*)(UCollator *)> owned(collator, &ucol_close);
         if (SimpleCollation::applies(collator)) {
             SimpleCollation simple(collator, *this);
-            return simple.compare(a, b, result);
+            if (simple.compare(a, b, result))
+                return true;
+            if (interrupted())
+                return false;
         }
         WatchedIterator left(a, this, u'a');
         WatchedIterator right(b, this, u'b');

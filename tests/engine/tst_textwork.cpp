@@ -47,6 +47,8 @@ private slots:
     void sameAsThePlainWay();
     void comparedAsQtDoes_data();
     void comparedAsQtDoes();
+    void earlyDifferencesReachThePoll_data();
+    void earlyDifferencesReachThePoll();
     void numbersSameAsThePlainWay_data();
     void numbersSameAsThePlainWay();
     void stopsWhenTheHostSaysSo();
@@ -152,6 +154,55 @@ void tst_TextWork::comparedAsQtDoes()
             QCOMPARE(c, expected);
         else
             QCOMPARE(c, 7);
+    }
+}
+
+void tst_TextWork::earlyDifferencesReachThePoll_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    // Texts that differ at once but that only their ends or their lower levels tell apart: the
+    // whole of both is read, and must be read between polls.
+    const qsizetype n = 8 * TextWork::kChunk;
+    const QString greek = repeated(QStringLiteral("αβγδ"), n);
+    const QString as = repeated(QStringLiteral("a"), n);
+    for (const QString locale : {"el_GR", "en_US", "fr_CA"}) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
+        row("accent first") << locale << QStringLiteral("ά") + greek << QStringLiteral("α") + greek;
+        row("case first") << locale << QStringLiteral("A") + as << QStringLiteral("a") + as;
+        row("final sigma first") << locale << QStringLiteral("ς") + greek << QStringLiteral("σ") + greek;
+        row("accent first, letter last") << locale << QStringLiteral("á") + as + QStringLiteral("a") << QStringLiteral("a") + as + QStringLiteral("b");
+        row("case throughout") << locale << greek.toUpper() << greek;
+    }
+}
+
+void tst_TextWork::earlyDifferencesReachThePoll()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const int qt = QString::localeAwareCompare(a, b);
+    PollingHost host(0);
+    TextWork work(host);
+    int c = 7;
+    QVERIFY(work.localeAwareCompare(a, b, &c));
+    QCOMPARE(c, qt < 0 ? -1 : (qt > 0 ? 1 : 0));
+    // At least a poll for every chunk of the texts read.
+    const int polls = host.polls;
+    QVERIFY2(polls >= a.size() / TextWork::kChunk - 1, qPrintable(QString::number(polls)));
+    // Stopped at any of those polls, it stops there, asks no more and gives no answer.
+    for (int stopAt : {1, 2, polls / 2, polls}) {
+        PollingHost stopping(stopAt);
+        TextWork stopped(stopping);
+        c = 7;
+        QVERIFY(!stopped.localeAwareCompare(a, b, &c));
+        QCOMPARE(c, 7);
+        QCOMPARE(stopping.polls, stopAt);
+        QVERIFY(stopped.interrupted());
     }
 }
 

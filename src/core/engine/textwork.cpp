@@ -85,15 +85,16 @@ struct WatchedIterator {
 class SimpleCollation
 {
 public:
-    SimpleCollation(UCollator *collator, TextWork &work)
+    // Characters read between polls: the element iterator is slower than the other chunked
+    // work, a few milliseconds for a whole chunk on a fast machine.
+    static constexpr qsizetype kPiece = TextWork::kChunk / 4;
+
+    SimpleCollation(const UCollator *collator, const USet *unsafe, bool reordered, TextWork &work)
         : m_collator(collator)
         , m_work(work)
-        , m_unsafe(uset_openEmpty(), &uset_close)
+        , m_unsafe(unsafe)
+        , m_reordered(reordered)
     {
-        UErrorCode status = U_ZERO_ERROR;
-        ucol_getUnsafeSet(m_collator, m_unsafe.get(), &status);
-        status = U_ZERO_ERROR;
-        m_reordered = ucol_getReorderCodes(m_collator, nullptr, 0, &status) != 0;
     }
 
     // Whether the collator's settings are those this comparison follows.
@@ -184,7 +185,7 @@ private:
     // Whether a text may be cut before i: no collation element spans the cut.
     bool isCut(QStringView text, qsizetype i) const
     {
-        auto safe = [&](qsizetype j) { return j < 0 || j >= text.size() || !uset_contains(m_unsafe.get(), text[j].unicode()); };
+        auto safe = [&](qsizetype j) { return j < 0 || j >= text.size() || !uset_contains(m_unsafe, text[j].unicode()); };
         return safe(i - 1) && safe(i);
     }
 
@@ -298,10 +299,10 @@ private:
             }
         }
 
-        // Where the piece from m_pos ends: about kChunk on, at a cut.
+        // Where the piece from m_pos ends: about kPiece on, at a cut.
         qsizetype pieceEnd() const
         {
-            const qsizetype want = m_pos + TextWork::kChunk;
+            const qsizetype want = m_pos + kPiece;
             if (want >= m_text.size())
                 return m_text.size();
             for (qsizetype i = want; i > m_pos; --i)
@@ -324,13 +325,59 @@ private:
         Span m_last;                          // the characters of the element read last
     };
 
-    UCollator *m_collator;                                  // the collator compared by
-    TextWork &m_work;                                       // polled between pieces
-    std::unique_ptr<USet, void (*)(USet *)> m_unsafe;       // characters an element may span from or to
-    bool m_reordered = false;                               // the collation reorders scripts
+    const UCollator *m_collator; // the collator compared by
+    TextWork &m_work;            // polled between pieces
+    const USet *m_unsafe;        // characters an element may span from or to
+    bool m_reordered;            // the collation reorders scripts
 };
 
 } // namespace
+
+struct TextWork::Collation {
+    QString name;                                                      // the locale's
+    std::unique_ptr<UCollator, void (*)(UCollator *)> collator{nullptr, &ucol_close};
+    std::unique_ptr<USet, void (*)(USet *)> unsafe{nullptr, &uset_close}; // ucol_getUnsafeSet's, slow to find
+    bool simple = false;                                               // SimpleCollation::applies
+    bool reordered = false;                                            // scripts are reordered
+};
+
+const TextWork::Collation *TextWork::collation()
+{
+    const QLocale locale = QLocale().collation();
+    if (locale.language() == QLocale::C)
+        return nullptr;
+    const QString name = locale.bcp47Name();
+    if (m_collation && m_collation->name == name)
+        return m_collation->collator ? m_collation.get() : nullptr;
+    auto made = std::make_shared<Collation>();
+    made->name = name;
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *collator = ucol_open(name.toLatin1().replace('-', '_').constData(), &status);
+    if (U_SUCCESS(status)) {
+        made->collator.reset(collator);
+        // QCollator's settings, case sensitive.
+        ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH, &status);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        made->simple = SimpleCollation::applies(collator);
+        if (made->simple) {
+            status = U_ZERO_ERROR;
+            made->unsafe.reset(uset_openEmpty());
+            ucol_getUnsafeSet(collator, made->unsafe.get(), &status);
+            made->simple = U_SUCCESS(status);
+            status = U_ZERO_ERROR;
+            made->reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;
+        }
+    } else if (collator) {
+        ucol_close(collator);
+    }
+    m_collation = std::move(made);
+    return m_collation->collator ? m_collation.get() : nullptr;
+}
 
 bool TextWork::localeAwareCompare(const QString &a, const QString &b, int *result)
 {
@@ -338,28 +385,10 @@ bool TextWork::localeAwareCompare(const QString &a, const QString &b, int *resul
         *result = sign(QString::localeAwareCompare(a, b));
         return true;
     }
-    const QLocale collation = QLocale().collation();
-    UCollator *collator = nullptr;
-    if (collation.language() != QLocale::C) {
-        UErrorCode status = U_ZERO_ERROR;
-        collator = ucol_open(collation.bcp47Name().toLatin1().replace('-', '_').constData(), &status);
-        if (U_FAILURE(status)) {
-            collator = nullptr;
-        } else {
-            // QCollator's settings, case sensitive.
-            ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-            status = U_ZERO_ERROR;
-            ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH, &status);
-            status = U_ZERO_ERROR;
-            ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
-            status = U_ZERO_ERROR;
-            ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-        }
-    }
-    if (collator) {
-        const std::unique_ptr<UCollator, void (*)(UCollator *)> owned(collator, &ucol_close);
-        if (SimpleCollation::applies(collator)) {
-            SimpleCollation simple(collator, *this);
+    if (const Collation *collation = this->collation()) {
+        UCollator *collator = collation->collator.get();
+        if (collation->simple) {
+            SimpleCollation simple(collator, collation->unsafe.get(), collation->reordered, *this);
             if (simple.compare(a, b, result))
                 return true;
             if (interrupted())

@@ -20,6 +20,8 @@ void TraceRecorder::runStarted()
 {
     m_columns.clear();
     m_columnByKey.clear();
+    m_columnOfRow.clear();
+    m_rowsRevision = ~quint64(0);
     m_current.clear();
     m_touched.clear();
     m_mainFile.clear();
@@ -110,12 +112,23 @@ void TraceRecorder::chartCalled()
 
 size_t TraceRecorder::columnOf(int storeRow)
 {
+    if (m_rowsRevision != m_store.revision()) {
+        m_rowsRevision = m_store.revision();
+        m_columnOfRow.clear();
+    }
+    if (size_t(storeRow) < m_columnOfRow.size() && m_columnOfRow[size_t(storeRow)] != 0)
+        return m_columnOfRow[size_t(storeRow)] - 1;
+    if (m_columnOfRow.size() <= size_t(storeRow))
+        m_columnOfRow.resize(size_t(storeRow) + 1, 0);
     const QString &name = m_store.name(storeRow);
     const QString key = VariableStore::foldKey(name);
     const auto found = m_columnByKey.constFind(key);
-    if (found != m_columnByKey.cend())
+    if (found != m_columnByKey.cend()) {
+        m_columnOfRow[size_t(storeRow)] = *found + 1;
         return *found;
+    }
     const size_t column = m_columns.size();
+    m_columnOfRow[size_t(storeRow)] = column + 1;
     m_columns.push_back(name);
     m_columnByKey.insert(key, column);
     m_current.emplace_back();

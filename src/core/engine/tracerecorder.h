@@ -70,6 +70,10 @@ private:
     ChangeJournal *m_next = nullptr; // the step history's journal
     std::vector<QString> m_columns; // names in order of first assignment
     QHash<QString, size_t> m_columnByKey; // folded name -> column
+    // By store row: its column plus one (0: not yet looked up), while the store's structure
+    // stays; folding a long name step after step would cost as much as the name is long.
+    std::vector<size_t> m_columnOfRow;
+    quint64 m_rowsRevision = ~quint64(0); // the store's revision m_columnOfRow belongs to
     std::vector<QString> m_current; // by column: the value now
     std::vector<int> m_touched;    // store rows the open step set (may repeat)
     QString m_mainFile;            // the file the run began in

@@ -115,6 +115,8 @@ void tst_TextWork::comparedAsQtDoes_data()
         // Differences at the start that only the end's weights or lower levels settle.
         row("accents first, letter last") << locale << QStringLiteral("ά") + greek + QStringLiteral("β") << QStringLiteral("α") + greek + QStringLiteral("α");
         row("accents first, scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("a") << QStringLiteral("α") + greek + QStringLiteral("β");
+        row("accents first, accented letters last") << locale << QStringLiteral("ά") + greek + QStringLiteral("ά") << QStringLiteral("α") + greek + QStringLiteral("έ");
+        row("accents first, accented scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("á") << QStringLiteral("α") + greek + QStringLiteral("ή\u0301");
         row("accents first, expansion last") << locale << QStringLiteral("á") + as + QStringLiteral("æ") << QStringLiteral("a") + as + QStringLiteral("aβ");
         row("final sigma first") << locale << QStringLiteral("ς") + greek << QStringLiteral("σ") + greek;
         row("sigmas throughout") << locale << repeated(QStringLiteral("άσς Σ"), n) << repeated(QStringLiteral("ασσ σ"), n);
@@ -174,6 +176,7 @@ void tst_TextWork::earlyDifferencesReachThePoll_data()
         row("final sigma first") << locale << QStringLiteral("ς") + greek << QStringLiteral("σ") + greek;
         row("accent first, letter last") << locale << QStringLiteral("á") + as + QStringLiteral("a") << QStringLiteral("a") + as + QStringLiteral("b");
         row("case throughout") << locale << greek.toUpper() << greek;
+        row("accent first, scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("ά") << QStringLiteral("α") + greek + QStringLiteral("á");
     }
 }
 

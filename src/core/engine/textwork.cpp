@@ -148,7 +148,7 @@ public:
                 if (m_work.interrupted())
                     return false;
                 if (x != y) {
-                    if (level == 1 && m_reordered)
+                    if (level == 1 && m_reordered && x != 0 && y != 0)
                         return primaryOrder(left, right, result);
                     *result = x < y ? -1 : 1;
                     return true;
@@ -182,11 +182,29 @@ private:
         return true;
     }
 
+    // Whether the character that ends before i (or the one that begins at i) is outside the
+    // collator's unsafe set; a surrogate pair counts as its character.
+    bool safeBefore(QStringView text, qsizetype i) const
+    {
+        if (i == 0)
+            return true;
+        if (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate())
+            return !uset_contains(m_unsafe, QChar::surrogateToUcs4(text[i - 2], text[i - 1]));
+        return !uset_contains(m_unsafe, text[i - 1].unicode());
+    }
+    bool safeAt(QStringView text, qsizetype i) const
+    {
+        if (i >= text.size())
+            return true;
+        if (i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
+            return !uset_contains(m_unsafe, QChar::surrogateToUcs4(text[i], text[i + 1]));
+        return !uset_contains(m_unsafe, text[i].unicode());
+    }
     // Whether a text may be cut before i: no collation element spans the cut.
     bool isCut(QStringView text, qsizetype i) const
     {
-        auto safe = [&](qsizetype j) { return j < 0 || j >= text.size() || !uset_contains(m_unsafe, text[j].unicode()); };
-        return safe(i - 1) && safe(i);
+        return !(i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            && safeBefore(text, i) && safeAt(text, i);
     }
 
     // One text's collation elements, read through ICU's element iterator a piece at a time.
@@ -222,8 +240,14 @@ private:
             }
         }
 
-        // Whether the element read last is the first its characters give, read from a cut.
-        bool lastBegins() const { return m_last.end > m_last.begin && m_owner.isCut(m_text, m_last.begin) && m_owner.isCut(m_text, m_last.end); }
+        // Whether the element read last is the first its characters give, on their own too: the
+        // characters read for it (with what a contraction took in, or a segment put in order)
+        // were read for it alone, and the one before them neither begins a contraction or a
+        // context nor takes marks that could move.
+        bool lastBegins() const
+        {
+            return m_last.end > m_last.begin && m_owner.safeBefore(m_text, m_last.begin);
+        }
         // The characters that gave the element read last.
         QStringView lastCharacters() const { return m_text.mid(m_last.begin, m_last.end - m_last.begin); }
 

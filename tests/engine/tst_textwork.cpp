@@ -47,6 +47,8 @@ private slots:
     void sameAsThePlainWay();
     void comparedAsQtDoes_data();
     void comparedAsQtDoes();
+    void randomTextsComparedAsQtDoes_data();
+    void randomTextsComparedAsQtDoes();
     void earlyDifferencesReachThePoll_data();
     void earlyDifferencesReachThePoll();
     void numbersSameAsThePlainWay_data();
@@ -102,7 +104,8 @@ void tst_TextWork::comparedAsQtDoes_data()
     const qsizetype chunk = TextWork::kChunk;
     // After a first letter that differs, what follows lies across the first pieces' edge.
     const QString edge = repeated(QStringLiteral("x"), chunk - 2);
-    for (const QString locale : {"el_GR", "en_US", "C", "sk_SK", "fr_CA"}) {
+    const QString kana = repeated(QStringLiteral("カキあ"), n);
+    for (const QString locale : {"el_GR", "en_US", "C", "sk_SK", "fr_CA", "ja_JP"}) {
         auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
         row("equal") << locale << greek << QString(greek.constData(), greek.size());
         row("accent first, letters equal") << locale << QStringLiteral("á") + as << QStringLiteral("a") + as;
@@ -128,6 +131,12 @@ void tst_TextWork::comparedAsQtDoes_data()
         row("long run of marks") << locale << QStringLiteral("A") + repeated(QStringLiteral("\u0301"), n) << QStringLiteral("a") + repeated(QStringLiteral("\u0301"), n);
         row("pair on the edge, case first") << locale << QStringLiteral("X") + edge + pair + as << QStringLiteral("x") + edge + pair + as;
         row("contraction on the edge") << locale << QStringLiteral("C") + edge + QStringLiteral("chh") + as << QStringLiteral("c") + edge + QStringLiteral("hch") + as;
+        // Japanese: the length mark weighs as the vowel before it.
+        row("length mark last") << locale << QStringLiteral("ア") + kana + QStringLiteral("カー") << QStringLiteral("あ") + kana + QStringLiteral("カイ");
+        row("length mark after ki, a") << locale << QStringLiteral("ア") + kana + QStringLiteral("キー") << QStringLiteral("あ") + kana + QStringLiteral("キア");
+        row("length mark after ki, u") << locale << QStringLiteral("ア") + kana + QStringLiteral("キー") << QStringLiteral("あ") + kana + QStringLiteral("キウ");
+        row("length mark on the edge") << locale << QStringLiteral("ア") + edge + QStringLiteral("キー") + as << QStringLiteral("あ") + edge + QStringLiteral("キア") + as;
+        row("length mark against its vowel") << locale << QStringLiteral("ア") + kana + QStringLiteral("カー") << QStringLiteral("あ") + kana + QStringLiteral("カア");
         row("contractions throughout") << locale << repeated(QStringLiteral("chi"), n) << repeated(QStringLiteral("hci"), n);
     }
 }
@@ -156,6 +165,65 @@ void tst_TextWork::comparedAsQtDoes()
             QCOMPARE(c, expected);
         else
             QCOMPARE(c, 7);
+    }
+}
+
+void tst_TextWork::randomTextsComparedAsQtDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"el_GR", "en_US", "sk_SK"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void tst_TextWork::randomTextsComparedAsQtDoes()
+{
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    // Letters in forms that differ in accents, case or spelling only: two texts of the same
+    // letters in forms picked apart differ below the first level, wherever that falls.
+    const QString pair = QString::fromUcs4(U"\U00010400");
+    const QString pairLower = QString::fromUcs4(U"\U00010428");
+    const std::vector<QStringList> letters = {
+        {QStringLiteral("α"), QStringLiteral("ά"), QStringLiteral("Α"), QStringLiteral("Ά"), QStringLiteral("α\u0301")},
+        {QStringLiteral("σ"), QStringLiteral("ς"), QStringLiteral("Σ")},
+        {QStringLiteral("ε"), QStringLiteral("έ"), QStringLiteral("ε\u0301\u0316"), QStringLiteral("ε\u0316\u0301")},
+        {QStringLiteral("e"), QStringLiteral("é"), QStringLiteral("E"), QStringLiteral("e\u0301\u0316")},
+        {QStringLiteral("ch"), QStringLiteral("Ch"), QStringLiteral("cH")},
+        {QStringLiteral("c"), QStringLiteral("C")},
+        {QStringLiteral("h"), QStringLiteral("H")},
+        {QStringLiteral("æ"), QStringLiteral("Æ")},
+        {pair, pairLower},
+        {QStringLiteral("x"), QStringLiteral("X")},
+        {QStringLiteral(" "), QStringLiteral("\u00a0")},
+    };
+    QRandomGenerator random(29);
+    for (int round = 0; round < 12; ++round) {
+        QString a;
+        QString b;
+        const qsizetype size = TextWork::kChunk + qsizetype(random.bounded(2 * TextWork::kChunk));
+        // Most letters in the same form; now and then another form, rarely another letter.
+        const int formChance = 1 + int(random.bounded(20000));
+        while (a.size() < size) {
+            const QStringList &forms = letters[random.bounded(int(letters.size()))];
+            const QString form = forms[random.bounded(int(forms.size()))];
+            a += form;
+            if (random.bounded(formChance) == 0)
+                b += forms[random.bounded(int(forms.size()))];
+            else if (random.bounded(40 * formChance) == 0)
+                b += letters[random.bounded(int(letters.size()))].front();
+            else
+                b += form;
+        }
+        PollingHost host(0);
+        TextWork work(host);
+        for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            const int qt = QString::localeAwareCompare(x, y);
+            int c = 7;
+            QVERIFY(work.localeAwareCompare(x, y, &c));
+            QCOMPARE(c, qt < 0 ? -1 : (qt > 0 ? 1 : 0));
+        }
     }
 }
 

@@ -6,10 +6,12 @@
 
 #include <QLocale>
 
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
 #include <unicode/uiter.h>
 #include <unicode/uset.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <memory>
@@ -75,8 +77,7 @@ struct WatchedIterator {
 };
 
 // The comparison of long texts under the collation most locales have (tertiary strength, no
-// French accents, case level, case ordering or script reordering, variable characters not
-// ignored), done as ICU's collator does it, level by level over the texts' collation elements:
+// French accents, case level or case ordering, variable characters not ignored), done as ICU's collator does it, level by level over the texts' collation elements:
 // the first primary weight that differs decides, else the first secondary one, else the first
 // tertiary one, a text that ends first being the smaller. ICU's own comparison cannot be used
 // on long texts: when the primaries agree it keeps every element of both texts and then runs
@@ -115,7 +116,7 @@ public:
     bool compare(QStringView a, QStringView b, int *result)
     {
         // A common beginning that ends where no collation element can span (both texts' next
-        // characters and its last one outside the unsafe set) adds the same weights to both
+        // characters and its last one safe, see isSafe) adds the same weights to both
         // sides at every level, so the rest decides.
         const qsizetype common = qMin(a.size(), b.size());
         qsizetype start = 0;
@@ -182,23 +183,31 @@ private:
         return true;
     }
 
-    // Whether the character that ends before i (or the one that begins at i) is outside the
-    // collator's unsafe set; a surrogate pair counts as its character.
+    // Whether no collation element spans from the character or to it: it neither begins nor
+    // continues a contraction or a context, takes no marks that could move (its canonical
+    // combining classes are 0) and is no lone surrogate.
+    bool isSafe(UChar32 c) const
+    {
+        return !U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0
+            && u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0 && !uset_contains(m_unsafe, c);
+    }
+    // Whether the character that ends before i (or the one that begins at i) is safe; a
+    // surrogate pair counts as its character.
     bool safeBefore(QStringView text, qsizetype i) const
     {
         if (i == 0)
             return true;
         if (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate())
-            return !uset_contains(m_unsafe, QChar::surrogateToUcs4(text[i - 2], text[i - 1]));
-        return !uset_contains(m_unsafe, text[i - 1].unicode());
+            return isSafe(QChar::surrogateToUcs4(text[i - 2], text[i - 1]));
+        return isSafe(text[i - 1].unicode());
     }
     bool safeAt(QStringView text, qsizetype i) const
     {
         if (i >= text.size())
             return true;
         if (i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
-            return !uset_contains(m_unsafe, QChar::surrogateToUcs4(text[i], text[i + 1]));
-        return !uset_contains(m_unsafe, text[i].unicode());
+            return isSafe(QChar::surrogateToUcs4(text[i], text[i + 1]));
+        return isSafe(text[i].unicode());
     }
     // Whether a text may be cut before i: no collation element spans the cut.
     bool isCut(QStringView text, qsizetype i) const
@@ -351,7 +360,7 @@ private:
 
     const UCollator *m_collator; // the collator compared by
     TextWork &m_work;            // polled between pieces
-    const USet *m_unsafe;        // characters an element may span from or to
+    const USet *m_unsafe;        // characters of contractions and contexts but their last
     bool m_reordered;            // the collation reorders scripts
 };
 
@@ -360,7 +369,7 @@ private:
 struct TextWork::Collation {
     QString name;                                                      // the locale's
     std::unique_ptr<UCollator, void (*)(UCollator *)> collator{nullptr, &ucol_close};
-    std::unique_ptr<USet, void (*)(USet *)> unsafe{nullptr, &uset_close}; // ucol_getUnsafeSet's, slow to find
+    std::unique_ptr<USet, void (*)(USet *)> unsafe{nullptr, &uset_close}; // characters that begin or continue a contraction or context, slow to find
     bool simple = false;                                               // SimpleCollation::applies
     bool reordered = false;                                            // scripts are reordered
 };
@@ -390,8 +399,30 @@ const TextWork::Collation *TextWork::collation()
         made->simple = SimpleCollation::applies(collator);
         if (made->simple) {
             status = U_ZERO_ERROR;
+            // Every character of a contraction or of a context before a character (the Japanese
+            // length mark weighs as the vowel before it) but its last; ICU's unsafe set
+            // (ucol_getUnsafeSet) leaves out the contexts, and costs as much again.
             made->unsafe.reset(uset_openEmpty());
-            ucol_getUnsafeSet(collator, made->unsafe.get(), &status);
+            const std::unique_ptr<USet, void (*)(USet *)> contexts(uset_openEmpty(), &uset_close);
+            ucol_getContractionsAndExpansions(collator, contexts.get(), nullptr, true, &status);
+            UChar item[64];
+            for (int32_t i = 0, count = uset_getItemCount(contexts.get()); U_SUCCESS(status) && i < count; ++i) {
+                UChar32 start = 0;
+                UChar32 end = 0;
+                UErrorCode itemStatus = U_ZERO_ERROR;
+                const int32_t length = uset_getItem(contexts.get(), i, &start, &end, item, 64, &itemStatus);
+                if (U_FAILURE(itemStatus)) {
+                    // A string too long to look at: nothing can be cut safely.
+                    uset_addRange(made->unsafe.get(), 0, 0x10ffff);
+                    continue;
+                }
+                for (int32_t j = 0; j < length;) {
+                    UChar32 c = 0;
+                    U16_NEXT(item, j, length, c);
+                    if (j < length)
+                        uset_add(made->unsafe.get(), c);
+                }
+            }
             made->simple = U_SUCCESS(status);
             status = U_ZERO_ERROR;
             made->reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;

@@ -37,6 +37,24 @@ QString repeated(const QString &pattern, qsizetype size)
     return s;
 }
 
+// The default locale set for the scope's life.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+    ~DefaultLocale() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before; // the default before
+};
+
+// The sign of Qt's comparison of the whole texts.
+int qtSign(const QString &x, const QString &y)
+{
+    const int qt = QString::localeAwareCompare(x, y);
+    return qt < 0 ? -1 : (qt > 0 ? 1 : 0);
+}
+
 } // namespace
 
 class tst_TextWork : public QObject
@@ -146,14 +164,11 @@ void tst_TextWork::comparedAsQtDoes()
     QFETCH(QString, locale);
     QFETCH(QString, a);
     QFETCH(QString, b);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const DefaultLocale scope(locale);
     PollingHost host(0);
     TextWork work(host);
     for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        const int qt = QString::localeAwareCompare(x, y);
-        const int expected = qt < 0 ? -1 : (qt > 0 ? 1 : 0);
+        const int expected = qtSign(x, y);
         int c = 7;
         QVERIFY(work.localeAwareCompare(x, y, &c));
         QCOMPARE(c, expected);
@@ -178,9 +193,7 @@ void tst_TextWork::randomTextsComparedAsQtDoes_data()
 void tst_TextWork::randomTextsComparedAsQtDoes()
 {
     QFETCH(QString, locale);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const DefaultLocale scope(locale);
     // Letters in forms that differ in accents, case or spelling only: two texts of the same
     // letters in forms picked apart differ below the first level, wherever that falls.
     const QString pair = QString::fromUcs4(U"\U00010400");
@@ -219,10 +232,9 @@ void tst_TextWork::randomTextsComparedAsQtDoes()
         PollingHost host(0);
         TextWork work(host);
         for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-            const int qt = QString::localeAwareCompare(x, y);
             int c = 7;
             QVERIFY(work.localeAwareCompare(x, y, &c));
-            QCOMPARE(c, qt < 0 ? -1 : (qt > 0 ? 1 : 0));
+            QCOMPARE(c, qtSign(x, y));
         }
     }
 }
@@ -253,15 +265,12 @@ void tst_TextWork::earlyDifferencesReachThePoll()
     QFETCH(QString, locale);
     QFETCH(QString, a);
     QFETCH(QString, b);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-    const int qt = QString::localeAwareCompare(a, b);
+    const DefaultLocale scope(locale);
     PollingHost host(0);
     TextWork work(host);
     int c = 7;
     QVERIFY(work.localeAwareCompare(a, b, &c));
-    QCOMPARE(c, qt < 0 ? -1 : (qt > 0 ? 1 : 0));
+    QCOMPARE(c, qtSign(a, b));
     // At least a poll for every chunk of the texts read.
     const int polls = host.polls;
     QVERIFY2(polls >= a.size() / TextWork::kChunk - 1, qPrintable(QString::number(polls)));

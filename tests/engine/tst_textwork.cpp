@@ -37,6 +37,24 @@ QString repeated(const QString &pattern, qsizetype size)
     return s;
 }
 
+// The default locale set for the scope's life.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+    ~DefaultLocale() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before; // the default before
+};
+
+// The sign of Qt's comparison of the whole texts.
+int qtSign(const QString &x, const QString &y)
+{
+    const int qt = QString::localeAwareCompare(x, y);
+    return qt < 0 ? -1 : (qt > 0 ? 1 : 0);
+}
+
 } // namespace
 
 class tst_TextWork : public QObject
@@ -47,6 +65,10 @@ private slots:
     void sameAsThePlainWay();
     void comparedAsQtDoes_data();
     void comparedAsQtDoes();
+    void randomTextsComparedAsQtDoes_data();
+    void randomTextsComparedAsQtDoes();
+    void earlyDifferencesReachThePoll_data();
+    void earlyDifferencesReachThePoll();
     void numbersSameAsThePlainWay_data();
     void numbersSameAsThePlainWay();
     void stopsWhenTheHostSaysSo();
@@ -97,7 +119,11 @@ void tst_TextWork::comparedAsQtDoes_data()
     const QString as = repeated(QStringLiteral("a"), n);
     const QString greek = repeated(QStringLiteral("αβγδ"), n);
     const QString pair = QString::fromUcs4(U"\U00010400");
-    for (const QString locale : {"el_GR", "en_US", "C"}) {
+    const qsizetype chunk = TextWork::kChunk;
+    // After a first letter that differs, what follows lies across the first pieces' edge.
+    const QString edge = repeated(QStringLiteral("x"), chunk - 2);
+    const QString kana = repeated(QStringLiteral("カキあ"), n);
+    for (const QString locale : {"el_GR", "en_US", "C", "sk_SK", "fr_CA", "ja_JP"}) {
         auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
         row("equal") << locale << greek << QString(greek.constData(), greek.size());
         row("accent first, letters equal") << locale << QStringLiteral("á") + as << QStringLiteral("a") + as;
@@ -107,6 +133,29 @@ void tst_TextWork::comparedAsQtDoes_data()
         row("composed and decomposed") << locale << repeated(QStringLiteral("ά"), n) << repeated(QStringLiteral("α\u0301"), n);
         row("long and short") << locale << QStringLiteral("b") << as;
         row("surrogates") << locale << repeated(pair + QStringLiteral("x"), n) << repeated(pair + QStringLiteral("y"), n);
+        // Differences at the start that only the end's weights or lower levels settle.
+        row("accents first, letter last") << locale << QStringLiteral("ά") + greek + QStringLiteral("β") << QStringLiteral("α") + greek + QStringLiteral("α");
+        row("accents first, scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("a") << QStringLiteral("α") + greek + QStringLiteral("β");
+        row("accents first, accented letters last") << locale << QStringLiteral("ά") + greek + QStringLiteral("ά") << QStringLiteral("α") + greek + QStringLiteral("έ");
+        row("accents first, accented scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("á") << QStringLiteral("α") + greek + QStringLiteral("ή\u0301");
+        row("accents first, expansion last") << locale << QStringLiteral("á") + as + QStringLiteral("æ") << QStringLiteral("a") + as + QStringLiteral("aβ");
+        row("final sigma first") << locale << QStringLiteral("ς") + greek << QStringLiteral("σ") + greek;
+        row("sigmas throughout") << locale << repeated(QStringLiteral("άσς Σ"), n) << repeated(QStringLiteral("ασσ σ"), n);
+        row("long equal beginning") << locale << greek + QStringLiteral("ά") + greek << greek + QStringLiteral("α") + greek;
+        // Marks, pairs and contractions (Slovak ch) where the pieces meet.
+        row("marks reordered on the edges") << locale << repeated(QStringLiteral("a\u0301\u0316"), n) << repeated(QStringLiteral("a\u0316\u0301"), n) + QStringLiteral("A");
+        row("marks on the edge") << locale << QStringLiteral("A") + edge + QStringLiteral("e\u0301\u0316") + as << QStringLiteral("a") + edge + QStringLiteral("e\u0316\u0301") + as;
+        row("mark after the edge") << locale << QStringLiteral("A") + edge + QStringLiteral("ee\u0301") + as << QStringLiteral("a") + edge + QStringLiteral("eé") + as;
+        row("long run of marks") << locale << QStringLiteral("A") + repeated(QStringLiteral("\u0301"), n) << QStringLiteral("a") + repeated(QStringLiteral("\u0301"), n);
+        row("pair on the edge, case first") << locale << QStringLiteral("X") + edge + pair + as << QStringLiteral("x") + edge + pair + as;
+        row("contraction on the edge") << locale << QStringLiteral("C") + edge + QStringLiteral("chh") + as << QStringLiteral("c") + edge + QStringLiteral("hch") + as;
+        // Japanese: the length mark weighs as the vowel before it.
+        row("length mark last") << locale << QStringLiteral("ア") + kana + QStringLiteral("カー") << QStringLiteral("あ") + kana + QStringLiteral("カイ");
+        row("length mark after ki, a") << locale << QStringLiteral("ア") + kana + QStringLiteral("キー") << QStringLiteral("あ") + kana + QStringLiteral("キア");
+        row("length mark after ki, u") << locale << QStringLiteral("ア") + kana + QStringLiteral("キー") << QStringLiteral("あ") + kana + QStringLiteral("キウ");
+        row("length mark on the edge") << locale << QStringLiteral("ア") + edge + QStringLiteral("キー") + as << QStringLiteral("あ") + edge + QStringLiteral("キア") + as;
+        row("length mark against its vowel") << locale << QStringLiteral("ア") + kana + QStringLiteral("カー") << QStringLiteral("あ") + kana + QStringLiteral("カア");
+        row("contractions throughout") << locale << repeated(QStringLiteral("chi"), n) << repeated(QStringLiteral("hci"), n);
     }
 }
 
@@ -115,14 +164,11 @@ void tst_TextWork::comparedAsQtDoes()
     QFETCH(QString, locale);
     QFETCH(QString, a);
     QFETCH(QString, b);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const DefaultLocale scope(locale);
     PollingHost host(0);
     TextWork work(host);
     for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        const int qt = QString::localeAwareCompare(x, y);
-        const int expected = qt < 0 ? -1 : (qt > 0 ? 1 : 0);
+        const int expected = qtSign(x, y);
         int c = 7;
         QVERIFY(work.localeAwareCompare(x, y, &c));
         QCOMPARE(c, expected);
@@ -134,6 +180,109 @@ void tst_TextWork::comparedAsQtDoes()
             QCOMPARE(c, expected);
         else
             QCOMPARE(c, 7);
+    }
+}
+
+void tst_TextWork::randomTextsComparedAsQtDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"el_GR", "en_US", "sk_SK"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void tst_TextWork::randomTextsComparedAsQtDoes()
+{
+    QFETCH(QString, locale);
+    const DefaultLocale scope(locale);
+    // Letters in forms that differ in accents, case or spelling only: two texts of the same
+    // letters in forms picked apart differ below the first level, wherever that falls.
+    const QString pair = QString::fromUcs4(U"\U00010400");
+    const QString pairLower = QString::fromUcs4(U"\U00010428");
+    const std::vector<QStringList> letters = {
+        {QStringLiteral("α"), QStringLiteral("ά"), QStringLiteral("Α"), QStringLiteral("Ά"), QStringLiteral("α\u0301")},
+        {QStringLiteral("σ"), QStringLiteral("ς"), QStringLiteral("Σ")},
+        {QStringLiteral("ε"), QStringLiteral("έ"), QStringLiteral("ε\u0301\u0316"), QStringLiteral("ε\u0316\u0301")},
+        {QStringLiteral("e"), QStringLiteral("é"), QStringLiteral("E"), QStringLiteral("e\u0301\u0316")},
+        {QStringLiteral("ch"), QStringLiteral("Ch"), QStringLiteral("cH")},
+        {QStringLiteral("c"), QStringLiteral("C")},
+        {QStringLiteral("h"), QStringLiteral("H")},
+        {QStringLiteral("æ"), QStringLiteral("Æ")},
+        {pair, pairLower},
+        {QStringLiteral("x"), QStringLiteral("X")},
+        {QStringLiteral(" "), QStringLiteral("\u00a0")},
+    };
+    QRandomGenerator random(29);
+    for (int round = 0; round < 12; ++round) {
+        QString a;
+        QString b;
+        const qsizetype size = TextWork::kChunk + qsizetype(random.bounded(2 * TextWork::kChunk));
+        // Most letters in the same form; now and then another form, rarely another letter.
+        const int formChance = 1 + int(random.bounded(20000));
+        while (a.size() < size) {
+            const QStringList &forms = letters[random.bounded(int(letters.size()))];
+            const QString form = forms[random.bounded(int(forms.size()))];
+            a += form;
+            if (random.bounded(formChance) == 0)
+                b += forms[random.bounded(int(forms.size()))];
+            else if (random.bounded(40 * formChance) == 0)
+                b += letters[random.bounded(int(letters.size()))].front();
+            else
+                b += form;
+        }
+        PollingHost host(0);
+        TextWork work(host);
+        for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            int c = 7;
+            QVERIFY(work.localeAwareCompare(x, y, &c));
+            QCOMPARE(c, qtSign(x, y));
+        }
+    }
+}
+
+void tst_TextWork::earlyDifferencesReachThePoll_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    // Texts that differ at once but that only their ends or their lower levels tell apart: the
+    // whole of both is read, and must be read between polls.
+    const qsizetype n = 8 * TextWork::kChunk;
+    const QString greek = repeated(QStringLiteral("αβγδ"), n);
+    const QString as = repeated(QStringLiteral("a"), n);
+    for (const QString locale : {"el_GR", "en_US", "fr_CA"}) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(locale + QStringLiteral(": ") + what)); };
+        row("accent first") << locale << QStringLiteral("ά") + greek << QStringLiteral("α") + greek;
+        row("case first") << locale << QStringLiteral("A") + as << QStringLiteral("a") + as;
+        row("final sigma first") << locale << QStringLiteral("ς") + greek << QStringLiteral("σ") + greek;
+        row("accent first, letter last") << locale << QStringLiteral("á") + as + QStringLiteral("a") << QStringLiteral("a") + as + QStringLiteral("b");
+        row("case throughout") << locale << greek.toUpper() << greek;
+        row("accent first, scripts last") << locale << QStringLiteral("ά") + greek + QStringLiteral("ά") << QStringLiteral("α") + greek + QStringLiteral("á");
+    }
+}
+
+void tst_TextWork::earlyDifferencesReachThePoll()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const DefaultLocale scope(locale);
+    PollingHost host(0);
+    TextWork work(host);
+    int c = 7;
+    QVERIFY(work.localeAwareCompare(a, b, &c));
+    QCOMPARE(c, qtSign(a, b));
+    // At least a poll for every chunk of the texts read.
+    const int polls = host.polls;
+    QVERIFY2(polls >= a.size() / TextWork::kChunk - 1, qPrintable(QString::number(polls)));
+    // Stopped at any of those polls, it stops there, asks no more and gives no answer.
+    for (int stopAt : {1, 2, polls / 2, polls}) {
+        PollingHost stopping(stopAt);
+        TextWork stopped(stopping);
+        c = 7;
+        QVERIFY(!stopped.localeAwareCompare(a, b, &c));
+        QCOMPARE(c, 7);
+        QCOMPARE(stopping.polls, stopAt);
+        QVERIFY(stopped.interrupted());
     }
 }
 

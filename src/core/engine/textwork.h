@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 namespace brenvo {
 
 class EngineHost;
@@ -51,12 +53,19 @@ public:
     // Builtins::extractFileName of the path in out; false when interrupted.
     bool extractFileName(const QString &path, QString &out);
 
+    // A locale's ICU collator, set up as QCollator sets it, with what long comparisons need.
+    struct Collation;
+
 private:
     // Appends the text to out chunk by chunk; false when interrupted.
     bool appendChunked(QString &out, QStringView text);
 
+    // The collation of the default locale, made anew when that changes; none for the C locale.
+    const Collation *collation();
+
     EngineHost &m_host;          // answers whether to go on
     bool m_interrupted = false;  // the step in progress was abandoned
+    std::shared_ptr<Collation> m_collation; // the default locale's last asked for, kept for the next comparison
 };
 
 } // namespace brenvo

@@ -105,6 +105,9 @@ public:
     void variableChanging(int row, const SavedVariable &saved) override;
     void variableNumberChanging(int row, double number, bool numberKnown, bool numberChecked,
                                 bool textPending) override;
+    // The new integer goes into the log at once, not read from the store when the step ends.
+    void variableIntegerSetting(int row, double integer, double number, bool numberKnown, bool numberChecked,
+                                bool textPending) override;
     void variableAdding(int rows) override;
     void stackPointerChanging(int sp, int markRow) override;
     void stackCellChanging(int row, const QString &text) override;
@@ -134,6 +137,9 @@ private:
     // The column of a store row's variable, made when the variable has none yet; kept in
     // m_columnOfRow.
     size_t lookUpColumn(int storeRow);
+    // The same through m_columnOfRow, emptied first when the store's rows or the log's columns
+    // changed since it was filled.
+    int columnOf(int storeRow);
     // Hands the row just recorded to the sink.
     void streamRow();
 

@@ -196,14 +196,15 @@ class tst_Debugger : public QObject
 private:
     QTemporaryDir m_tmp;
 
-    // i counts rounds to 5; each round prints "Γύρος" and i. Breakpoint target: id6 (output).
-    QString loopChart()
+    // i counts rounds to 5 (or `rounds`); each round prints "Γύρος" and i. Breakpoint target:
+    // id6 (output).
+    QString loopChart(int rounds = 5)
     {
-        return writeChart(m_tmp, QStringLiteral("loop"),
+        return writeChart(m_tmp, rounds == 5 ? QStringLiteral("loop") : QStringLiteral("loop%1").arg(rounds),
                           {{"START"},
                            {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
                            {"INTERSECTION"},
-                           {"IF_LESS", QStringLiteral("i"), QStringLiteral("5")},
+                           {"IF_LESS", QStringLiteral("i"), QString::number(rounds)},
                            {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
                            {"OUTPUT", QStringLiteral("Γύρος"), QStringLiteral("i")},
                            {"STOP"}},
@@ -342,16 +343,8 @@ private slots:
     {
         QFETCH(int, delay);
         Debugger d;
-        // As loopChart(), with enough rounds that a run at a delay is still going when F9 comes.
-        d.open(writeChart(m_tmp, QStringLiteral("rounds"),
-                          {{"START"},
-                           {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
-                           {"INTERSECTION"},
-                           {"IF_LESS", QStringLiteral("i"), QStringLiteral("1000")},
-                           {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
-                           {"OUTPUT", QStringLiteral("Γύρος"), QStringLiteral("i")},
-                           {"STOP"}},
-                          {{1, 2}, {2, 3}, {3, 4}, {4, 5, kYes}, {4, 7, kNo}, {5, 6}, {6, 3}}));
+        // Enough rounds that a run at a delay is still going when F9 comes.
+        d.open(loopChart(1000));
         d.setDelay(delay);
         if (delay == 0) {
             d.toggleBreakpoint(QStringLiteral("id2"));

@@ -268,6 +268,7 @@ int main(int argc, char *argv[])
         // Only writes the charts into the folder, for profiling them one by one.
         const QString folder = QString::fromLocal8Bit(argv[2]);
         writeCounting(folder + QStringLiteral("/count.brv"), 3000000);
+        writeLargeChart(folder + QStringLiteral("/empty.brv"), 2); // start-up alone
         writeAppending(folder + QStringLiteral("/append.brv"), 200000);
         benchcharts::writeFibonacci(folder, 20);
         return 0;

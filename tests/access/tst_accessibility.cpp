@@ -2,6 +2,7 @@
 // order with their names, descriptions, places and states; the focus event when the selection
 // moves and while a run steps; updates when blocks and lines change; names for every tool bar
 // button; the console as text and the variables window as a table.
+#include "consoleinput.h"
 #include "editorwindow.h"
 #include "smallchart.h"
 
@@ -15,10 +16,12 @@
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 #include "project/projectfile.h"
+#include "run/consoleaccessible.h"
 #include "run/frmscreen.h"
 #include "run/frmvars.h"
 #include "run/runcontroller.h"
 #include "run/runcontrols.h"
+#include "services/announcer.h"
 #include "services/menumnemonics.h"
 #include "dialogs/blockdialogs.h"
 #include "dialogs/frmdlgaction.h"
@@ -37,6 +40,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <algorithm>
 #include <QFrame>
 #include <QSet>
@@ -412,7 +416,18 @@ private slots:
         QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
         QTest::keyClick(e.window.canvas(), Qt::Key_Tab);
         g_heard.clear();
+        // Announced too: Orca reads neither the description change nor a focus given again.
+        QStringList said;
+        Announcer::of(&e.window)->setObserver([&said](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::ObjectShow)
+                said << event->accessibleInterface()->text(QAccessible::Name);
+        });
         QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        QTRY_COMPARE(said, QStringList({"Σημείο διακοπής"}));
+        QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        QTRY_COMPARE(said, QStringList({"Σημείο διακοπής", "Χωρίς σημείο διακοπής"}));
+        QTest::keyClick(e.window.canvas(), Qt::Key_F9);
+        said.clear();
         QCOMPARE(action->text(QAccessible::Description), QStringLiteral("Επόμενο: Τέλος· Σημείο διακοπής"));
         QVERIFY(heard(QAccessible::DescriptionChanged).contains(QStringLiteral("Ενέργεια: x ← 5")));
         QVERIFY(heard(QAccessible::Focus).contains(QStringLiteral("Ενέργεια: x ← 5")));
@@ -424,7 +439,9 @@ private slots:
         QCOMPARE(canvas->focusChild(), action);
         QVERIFY(action->state().focused);
         QCOMPARE(heard(QAccessible::Focus).last(), QStringLiteral("Ενέργεια: x ← 5"));
+        QTRY_VERIFY(said.contains(QStringLiteral("Παύση: Ενέργεια: x ← 5")));
         e.window.run()->stopCommand(RunController::Source::Menu);
+        Announcer::of(&e.window)->setObserver(nullptr);
     }
 
     // The console's lines can be reviewed with Up and Down: the caret a screen reader reads at
@@ -455,6 +472,142 @@ private slots:
         QTest::keyClick(screen, Qt::Key_Up);
         screen->printLine(QStringLiteral("τέταρτη"), false);
         QCOMPARE(text->cursorPosition(), text->characterCount());
+    }
+
+    // What the console tells screen readers as it changes: each change as the text inserted
+    // or removed where it happened (a line printed, a typed character), and no moment without
+    // the line just answered when Enter ends an input.
+    void consoleChangesAreTold()
+    {
+        EditorWindow e;
+        frmScreen *screen = e.window.run()->screen();
+        struct Told {
+            QAccessible::Event type;
+            int offset;
+            QString text;
+        };
+        std::vector<Told> told;
+        ConsoleAccessible::setObserver(screen, [&told](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::TextInserted) {
+                auto *insert = static_cast<QAccessibleTextInsertEvent *>(event);
+                told.push_back({event->type(), insert->changePosition(), insert->textInserted()});
+            } else if (event->type() == QAccessible::TextRemoved) {
+                auto *remove = static_cast<QAccessibleTextRemoveEvent *>(event);
+                told.push_back({event->type(), remove->changePosition(), remove->textRemoved()});
+            } else if (event->type() == QAccessible::TextUpdated) {
+                auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+                told.push_back({event->type(), update->changePosition(), update->textInserted()});
+            }
+        });
+        const auto expect = [&told](const std::vector<Told> &wanted) {
+            QCOMPARE(int(told.size()), int(wanted.size()));
+            for (size_t i = 0; i < wanted.size(); ++i) {
+                QCOMPARE(told[i].type, wanted[i].type);
+                QCOMPARE(told[i].offset, wanted[i].offset);
+                QCOMPARE(told[i].text, wanted[i].text);
+            }
+            told.clear();
+        };
+        screen->printLine(QStringLiteral("πρώτη"), false);
+        expect({{QAccessible::TextInserted, 0, QStringLiteral("πρώτη")}});
+        screen->printLine(QStringLiteral("x = "), true);
+        screen->printLine(QStringLiteral("5"), false);
+        expect({{QAccessible::TextInserted, 5, QStringLiteral("\nx = ")}, {QAccessible::TextInserted, 10, QStringLiteral("5")}});
+
+        // An input: the question, each typed character, then Enter keeps the line as it was.
+        QString answer;
+        QTimer::singleShot(0, screen, [screen] {
+            QTest::keyClicks(screen, QStringLiteral("42"));
+            QTest::keyClick(screen, Qt::Key_Return);
+        });
+        answer = readConsoleLine(screen, QStringLiteral("Πόσα;"));
+        QCOMPARE(answer, QStringLiteral("42"));
+        expect({{QAccessible::TextInserted, 11, QStringLiteral("\nΠόσα; >")},
+                {QAccessible::TextInserted, 19, QStringLiteral("4")},
+                {QAccessible::TextInserted, 20, QStringLiteral("2")}});
+        screen->printLine(QStringLiteral("τέλος"), false);
+        expect({{QAccessible::TextInserted, 21, QStringLiteral("\nτέλος")}});
+        ConsoleAccessible::setObserver(screen, nullptr);
+    }
+
+    // Lines the console shows and blocks a run reaches in another window than the active one
+    // are announced: a notification in the status bar, shown once, with the text as its name.
+    void linesAndBlocksAreAnnounced()
+    {
+        EditorWindow e;
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        Announcer *announcer = Announcer::of(&e.window);
+        QVERIFY(announcer);
+        frmScreen *screen = e.window.run()->screen();
+        QCOMPARE(Announcer::of(screen), announcer);
+        QStringList said;
+        QList<QAccessible::Id> gone;
+        announcer->setObserver([&said, &gone, &e](QAccessibleEvent *event) {
+            QAccessibleInterface *iface = event->accessibleInterface();
+            QVERIFY(iface && iface->isValid());
+            if (event->type() == QAccessible::ObjectDestroyed) {
+                gone << QAccessible::uniqueId(iface);
+                return;
+            }
+            QCOMPARE(event->type(), QAccessible::ObjectShow);
+            QCOMPARE(iface->role(), QAccessible::Notification);
+            QCOMPARE(iface->parent()->object(), static_cast<QObject *>(e.window.statusBar()));
+            QCOMPARE(iface->parent()->role(), QAccessible::StatusBar);
+            said << iface->text(QAccessible::Name);
+        });
+        ConsoleAccessible::announceChanges(screen);
+
+        // Lines printed before the event loop turns are said together; a question only where
+        // the console is active (taking the focus for the answer reads it out otherwise).
+        screen->printLine(QStringLiteral("πρώτη"), false);
+        screen->printLine(QStringLiteral("δεύτερη"), false);
+        screen->printLine(QStringLiteral("   "), false);
+        QTRY_COMPARE(said, QStringList({"πρώτη\nδεύτερη"}));
+        said.clear();
+        QTimer::singleShot(0, screen, [screen] { QTest::keyClick(screen, Qt::Key_Return); });
+        readConsoleLine(screen, QStringLiteral("Όνομα;"));
+        QCoreApplication::processEvents();
+        QCOMPARE(said, QStringList());
+
+        // A run at a delay while the console is the active window: each block is announced
+        // as it is reached; with the editor active its focus change says it.
+        SmallChart::chain(e.doc(), {{"START", std::nullopt},
+                                    {"ACTION", BlockContent{QStringLiteral("DEFINITION"), QStringLiteral("x"), QStringLiteral("5"), {}}},
+                                    {"OUTPUT", BlockContent{QStringLiteral("OUTPUT"), QString(), QStringLiteral("x"), {}}},
+                                    {"END", std::nullopt}});
+        QAccessible::queryAccessibleInterface(e.window.canvas())->child(0);
+        e.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.window));
+        e.window.run()->runCommand(RunController::Source::Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.window.run()->isRunActive(), 10000);
+        QTRY_VERIFY(!said.isEmpty());
+        QVERIFY(said.contains(QStringLiteral("5")));
+        QVERIFY(!said.contains(QStringLiteral("Ενέργεια: x ← 5")));
+        said.clear();
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        e.window.run()->runCommand(RunController::Source::Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.window.run()->isRunActive(), 10000);
+        QTRY_VERIFY(said.contains(QStringLiteral("Τέλος")));
+        QCOMPARE(said.mid(0, 2), QStringList({"Αρχή", "Ενέργεια: x ← 5"}));
+        // With the console active already, its question is announced.
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        said.clear();
+        QTimer::singleShot(0, screen, [screen] { QTest::keyClick(screen, Qt::Key_Return); });
+        readConsoleLine(screen, QStringLiteral("Ξανά;"));
+        QTRY_COMPARE(said, QStringList({"Ξανά; >"}));
+
+        // The latest announcements stay readable; older ones go, each told as destroyed.
+        said.clear();
+        gone.clear();
+        for (int i = 0; i < Announcer::kKept + 3; ++i) {
+            announcer->announce(QString::number(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(said.size(), Announcer::kKept + 3);
+        QVERIFY(gone.size() >= 3);
+        announcer->setObserver(nullptr);
     }
 
     void everyToolBarButtonHasAName()

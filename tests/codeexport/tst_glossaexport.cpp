@@ -273,8 +273,7 @@ const std::vector<Case> &cases()
          "  ΠΡΑΓΜΑΤΙΚΕΣ: avg\n"
          "  ΧΑΡΑΚΤΗΡΕΣ: name\n"
          "ΑΡΧΗ\n"
-         "  ΔΙΑΒΑΣΕ name\n"
-         "  ΔΙΑΒΑΣΕ n\n"
+         "  ΔΙΑΒΑΣΕ name, n\n"
          "  ΑΝ n <= 0 ΤΟΤΕ\n"
          "    ΓΡΑΨΕ 'Λάθος πλήθος'\n"
          "  ΑΛΛΙΩΣ\n"
@@ -516,6 +515,46 @@ const std::vector<Case> &cases()
          "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
          0,
          "5\n"},
+        // The import's temporaries are written into the expression that reads them only when set
+        // once and read once, by the next statement, and not in a loop's test; other names stay.
+        {"temporaries that stay",
+         {{1, "START", "", "", "", 2},
+          {2, "INPUT", "", "a", "", 3},
+          {3, "ADD", "a", "1", "βοηθ1", 4},
+          {4, "OUTPUT", "", "βοηθ1", "", 5},
+          {5, "MULTIPLY", "βοηθ1", "2", "b", 6},
+          {6, "ADD", "a", "1", "βοηθ2", 7},
+          {7, "INPUT", "", "a", "", 8},
+          {8, "MULTIPLY", "βοηθ2", "a", "b", 9},
+          {9, "ADD", "b", "1", "t", 10},
+          {10, "SUBTRACT", "0", "t", "b", 11},
+          {11, "ADD", "a", "2", "βοηθ3", 12},
+          {12, "IF_LESS", "b", "βοηθ3", "", 0, 13, 14},
+          {13, "ADD", "b", "a", "b", 12},
+          {14, "OUTPUT", "", "b", "", 15},
+          {15, "STOP"}},
+         {},
+         "ΠΡΟΓΡΑΜΜΑ main\n"
+         "ΜΕΤΑΒΛΗΤΕΣ\n"
+         "  ΑΚΕΡΑΙΕΣ: a, βοηθ1, b, βοηθ2, t, βοηθ3\n"
+         "ΑΡΧΗ\n"
+         "  ΔΙΑΒΑΣΕ a\n"
+         "  βοηθ1 <- a + 1\n"
+         "  ΓΡΑΨΕ βοηθ1\n"
+         "  b <- βοηθ1 * 2\n"
+         "  βοηθ2 <- a + 1\n"
+         "  ΔΙΑΒΑΣΕ a\n"
+         "  b <- βοηθ2 * a\n"
+         "  t <- b + 1\n"
+         "  b <- 0 - t\n"
+         "  βοηθ3 <- a + 2\n"
+         "  ΟΣΟ b < βοηθ3 ΕΠΑΝΑΛΑΒΕ\n"
+         "    b <- b + a\n"
+         "  ΤΕΛΟΣ_ΕΠΑΝΑΛΗΨΗΣ\n"
+         "  ΓΡΑΨΕ b\n"
+         "ΤΕΛΟΣ_ΠΡΟΓΡΑΜΜΑΤΟΣ\n",
+         0,
+         "4\n3\n"},
         // By reference, the parameter would change the caller's argument: the copy stays.
         {"a procedure that changes its copy of Param keeps Param as its parameter",
          {{1, "START", "", "", "", 2},

@@ -19,6 +19,7 @@
 #include "run/runcontrols.h"
 #include "services/frm_mbox.h"
 #include "text/codepage.h"
+#include "consoleinput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -210,16 +211,6 @@ void typeText(QWidget *target, const QString &text)
 }
 
 // The visible state of the run controls, written as one line for comparisons.
-// Reads one line on the console as a run does, the typing played from the event loop meanwhile:
-// the text typed when Enter or a stop ended the reading.
-QString readLine(frmScreen *screen, const QString &prompt)
-{
-    screen->beginInput(prompt);
-    if (!QTest::qWaitFor([screen] { return !screen->isReading(); }, 60000))
-        return QStringLiteral("<still reading>");
-    return screen->inputText();
-}
-
 QString controlState(Editor &e)
 {
     RunControls &c = e.controls();
@@ -645,7 +636,7 @@ private slots:
             QTest::keyClick(screen, Qt::Key_B, Qt::ControlModifier);
             QTest::keyClick(screen, Qt::Key_Return);
         });
-        result = readLine(screen, QStringLiteral("Τιμή"));
+        result = readConsoleLine(screen, QStringLiteral("Τιμή"));
         QCOMPARE(result, QStringLiteral("aΩ1"));
         QVERIFY(!screen->isReading());
         QCOMPARE(screen->cursorText(), QString());
@@ -658,7 +649,7 @@ private slots:
             QTest::keyClick(screen, Qt::Key_Backspace);
             QTest::keyClick(screen, Qt::Key_Enter);
         });
-        QCOMPARE(readLine(screen, QStringLiteral("x")), QString());
+        QCOMPARE(readConsoleLine(screen, QStringLiteral("x")), QString());
         QCOMPARE(screen->lineBufferAt(1), QStringLiteral("x >"));
 
         // The cursor blinks while a line is read.
@@ -667,7 +658,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(screen->cursorText(), QStringLiteral("_"), 20000);
             screen->processKey(QChar(13));
         });
-        readLine(screen, QStringLiteral("y"));
+        readConsoleLine(screen, QStringLiteral("y"));
         QCOMPARE(screen->lineBufferAt(2), QStringLiteral("y >"));
         // Keys outside a reading change nothing visible.
         screen->processKey(QLatin1Char('q'));

@@ -160,16 +160,15 @@ int main(int argc, char *argv[])
         engine.setTrace(trace.get());
     }
     engine.startRun();
-    qint64 steps = 0;
+    qint64 steps = 0; // counted only with --max-steps
     while (engine.isTimerEnabled()) {
-        if (maxSteps > 0 && steps >= maxSteps) {
+        if (maxSteps > 0 && ++steps > maxSteps) {
             host.notice(QStringLiteral("brenvo-run: η εκτέλεση σταμάτησε μετά από ") + QString::number(maxSteps)
                         + QStringLiteral(" βήματα (--max-steps)."));
             engine.TerminateExecution();
             break;
         }
         engine.step();
-        ++steps;
         // Output that cannot be written ends the run: a chart printing for ever into a closed
         // pipe would otherwise never end, and a full disk would lose its output unnoticed.
         if (host.outputFailed()) {

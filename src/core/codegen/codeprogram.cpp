@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -196,7 +197,8 @@ void collectVariables(const CodeStatements &b, bool reads, std::set<int> &out)
         for (const CodeExpr &e : s.exprs)
             if (reads)
                 collectVars(e, out);
-            else if (s.kind == CodeStatement::Kind::Call && e.kind == CodeExpr::Kind::Variable && e.index >= 0)
+            else if ((s.kind == CodeStatement::Kind::Call || s.kind == CodeStatement::Kind::Read)
+                     && e.kind == CodeExpr::Kind::Variable && e.index >= 0)
                 out.insert(e.index);
         for (const CodeStatements &body : s.bodies)
             collectVariables(body, reads, out);
@@ -416,6 +418,18 @@ private:
         return true;
     }
 
+    // Whether the block after node i of g is a FIX of i's result into that same variable.
+    bool cutAfter(const FlowGraph &g, int i) const
+    {
+        const std::vector<int> next = g.successors(i);
+        if (next.size() != 1 || next[0] < 0 || next[0] >= g.size())
+            return false;
+        const FlowNode &f = g.node(next[0]);
+        const int v = m_p.variableOf(g.node(i).p3);
+        return v >= 0 && f.kind == ActionKind::Function && f.builtin && Builtins::builtinName(f.p1) == Builtins::Name::Fix
+            && m_p.variableOf(f.p2) == v && m_p.variableOf(f.p3) == v;
+    }
+
     void inferTypes()
     {
         const size_t n = m_p.variables().size();
@@ -433,9 +447,15 @@ private:
         };
         // Copies of another variable take its type once it is known, rather than one of their own.
         std::vector<char> copy(n, 0);
+        // Results of arithmetic are numbers, also where they are joined to a text later.
+        std::vector<char> arithmetic(n, 0);
         for (const ProgramChart &pc : m_p.charts())
             for (int i = 0; i < pc.graph.size(); ++i) {
                 const FlowNode &nd = pc.graph.node(i);
+                if ((nd.kind == ActionKind::Add || nd.kind == ActionKind::Subtract || nd.kind == ActionKind::Multiply
+                     || nd.kind == ActionKind::Divide)
+                    && m_p.variableOf(nd.p3) >= 0)
+                    arithmetic[size_t(m_p.variableOf(nd.p3))] = 1;
                 if (nd.kind == ActionKind::Definition && !nd.objectCommand && m_p.variableOf(nd.p1) >= 0
                     && m_p.variableOf(nd.p2) >= 0)
                     copy[size_t(m_p.variableOf(nd.p1))] = 1;
@@ -473,7 +493,12 @@ private:
                             break;
                         }
                         case ActionKind::Divide:
-                            changed |= raise(p3, CodeType::Real);
+                            // A quotient of whole numbers cut by the next block into itself is a
+                            // whole number (written as DIV).
+                            changed |= raise(p3, cutAfter(g, i) && operandType(nd.p1) != CodeType::Real
+                                                         && operandType(nd.p2) != CodeType::Real
+                                                     ? CodeType::Integer
+                                                     : CodeType::Real);
                             use(nd.p1, CodeType::Integer);
                             use(nd.p2, CodeType::Integer);
                             break;
@@ -552,7 +577,9 @@ private:
                     CodeType &t = m_out.m_variables[v].type;
                     if (t != CodeType::Unknown || (round == 0 && copy[v]))
                         continue;
-                    if (textUse[v] || !numericUse[v])
+                    if (arithmetic[v])
+                        t = realUse[v] ? CodeType::Real : CodeType::Integer;
+                    else if (textUse[v] || !numericUse[v])
                         t = CodeType::Text;
                     else
                         t = realUse[v] ? CodeType::Real : CodeType::Integer;
@@ -1149,10 +1176,12 @@ private:
         if (Builtins::builtinName(n.p1) == Builtins::Name::Fix) {
             if (n.p3.isEmpty())
                 return;
-            // FIX of a division of whole numbers just before it, read nowhere else: DIV.
+            // FIX of a division of whole numbers just before it, read nowhere else (or written
+            // over by the FIX itself): DIV.
             const int x = m_p.variableOf(n.p2);
             if (x >= 0 && !out.empty() && out.back().kind == CodeStatement::Kind::Assign && out.back().target == x
-                && m_reads[size_t(x)] == 1 && out.back().exprs[0].kind == CodeExpr::Kind::Binary
+                && (m_reads[size_t(x)] == 1 || m_p.variableOf(n.p3) == x)
+                && out.back().mark == CodeStatement::Mark::None && out.back().exprs[0].kind == CodeExpr::Kind::Binary
                 && out.back().exprs[0].text == QLatin1String("/")
                 && exprType(out.back().exprs[0].args[0]) == CodeType::Integer
                 && exprType(out.back().exprs[0].args[1]) == CodeType::Integer) {
@@ -1855,13 +1884,16 @@ private:
 
     // A loop that sets a whole counter, tests it against a bound, and steps it by a constant at the
     // end of its body, the counter and the bound untouched otherwise: a counting loop.
-    void forPass(CodeStatements &list)
+    void forPass(CodeStatements &list, const CodeStatements &whole)
     {
         for (CodeStatement &s : list)
             for (CodeStatements &b : s.bodies)
-                forPass(b);
+                forPass(b, whole);
         for (size_t k = 1; k < list.size(); ++k) {
-            CodeStatement &init = list[k - 1];
+            // The import keeps a limit worked out from an expression in a temporary, set between
+            // the counter's start and the loop: ΓΙΑ works its limit out once too.
+            const bool kept = k >= 2 && list[k].kind == CodeStatement::Kind::While && keptLimit(list[k - 1], list[k], whole);
+            CodeStatement &init = list[kept ? k - 2 : k - 1];
             CodeStatement &loop = list[k];
             if (loop.kind != CodeStatement::Kind::While || loop.mark != CodeStatement::Mark::None
                 || init.kind != CodeStatement::Kind::Assign || init.mark != CodeStatement::Mark::None)
@@ -1875,6 +1907,8 @@ private:
             QString rel;
             CodeExpr bound;
             auto isI = [i](const CodeExpr &e) { return e.kind == CodeExpr::Kind::Variable && e.index == i; };
+            if (kept && (countReads(list[k - 1].exprs[0], i) || list[k - 1].target == i))
+                continue;
             if (isI(c.args[0])) {
                 rel = c.text;
                 bound = c.args[1];
@@ -1917,6 +1951,8 @@ private:
                 touched = touched || written.count(v) || v == i;
             if (touched)
                 continue;
+            if (kept)
+                bound = list[k - 1].exprs[0];
             CodeExpr to;
             auto shifted = [&](int by) {
                 bool w = false;
@@ -1942,10 +1978,15 @@ private:
                 f.exprs.push_back(CodeExpr::number(QString::number(step)));
             f.alsoBlocks = {init.block, last.block};
             f.alsoBlocks.insert(f.alsoBlocks.end(), loop.alsoBlocks.begin(), loop.alsoBlocks.end());
+            if (kept) {
+                f.alsoBlocks.push_back(list[k - 1].block);
+                f.alsoBlocks.insert(f.alsoBlocks.end(), list[k - 1].alsoBlocks.begin(), list[k - 1].alsoBlocks.end());
+            }
             f.bodies.push_back(std::move(others));
-            list[k - 1] = std::move(f);
-            list.erase(list.begin() + long(k));
-            --k;
+            const size_t at = kept ? k - 2 : k - 1;
+            list[at] = std::move(f);
+            list.erase(list.begin() + long(at) + 1, list.begin() + long(k) + 1);
+            k = at;
         }
     }
 
@@ -2253,6 +2294,463 @@ private:
         }
     }
 
+    // ---- the import's temporaries, written back as the expressions they split ------------------
+
+    // Whether variable v is one of the import's temporaries (βοηθ1, βοηθ2, ...).
+    bool isTemporary(int v) const
+    {
+        if (v < 0 || m_out.m_variables[size_t(v)].source < 0)
+            return false;
+        static const QRegularExpression pattern(QStringLiteral("^ΒΟΗΘ[0-9]+$"));
+        const QString key = CodeProgram::foldName(m_p.variables()[size_t(m_out.m_variables[size_t(v)].source)].spelling);
+        return pattern.match(key).hasMatch()
+            && std::find(m_out.m_subprograms[size_t(m_sub)].params.begin(), m_out.m_subprograms[size_t(m_sub)].params.end(), v)
+                == m_out.m_subprograms[size_t(m_sub)].params.end();
+    }
+
+    static int countReads(const CodeExpr &e, int v)
+    {
+        int n = e.kind == CodeExpr::Kind::Variable && e.index == v ? 1 : 0;
+        for (const CodeExpr &a : e.args)
+            n += countReads(a, v);
+        return n;
+    }
+
+    // How often the statements read variable v, and how often they write it.
+    static void countUses(const CodeStatements &b, int v, int *reads, int *writes)
+    {
+        for (const CodeStatement &s : b) {
+            if (s.target == v)
+                ++*writes;
+            for (const CodeExpr &e : s.exprs)
+                *(s.kind == CodeStatement::Kind::Read ? writes : reads) += countReads(e, v);
+            for (const CodeStatements &body : s.bodies)
+                countUses(body, v, reads, writes);
+        }
+    }
+
+    // Whether the body writes v once and reads it once, that read being in the reader.
+    static bool usedOnceBetween(const CodeStatements &whole, int v, int readsInReader)
+    {
+        int reads = 0;
+        int writes = 0;
+        countUses(whole, v, &reads, &writes);
+        return writes == 1 && reads == 1 && readsInReader == 1;
+    }
+
+    static bool sameExpr(const CodeExpr &a, const CodeExpr &b)
+    {
+        if (a.kind != b.kind || a.text != b.text || a.index != b.index || a.args.size() != b.args.size())
+            return false;
+        for (size_t i = 0; i < a.args.size(); ++i)
+            if (!sameExpr(a.args[i], b.args[i]))
+                return false;
+        return true;
+    }
+
+    static bool substitute(CodeExpr &in, int v, const CodeExpr &by)
+    {
+        if (in.kind == CodeExpr::Kind::Variable && in.index == v) {
+            in = by;
+            return true;
+        }
+        for (CodeExpr &a : in.args)
+            if (substitute(a, v, by))
+                return true;
+        return false;
+    }
+
+    // The expressions of s that are worked out once, first thing, when s runs: where a value
+    // worked out just before may be written instead.
+    std::vector<CodeExpr *> evaluatedFirst(CodeStatement &s) const
+    {
+        std::vector<CodeExpr *> out;
+        switch (s.kind) {
+        case CodeStatement::Kind::Assign:
+        case CodeStatement::Kind::If:
+        case CodeStatement::Kind::For:
+            if (!s.exprs.empty())
+                out.push_back(&s.exprs[0]);
+            break;
+        case CodeStatement::Kind::Write:
+            for (CodeExpr &e : s.exprs)
+                out.push_back(&e);
+            break;
+        case CodeStatement::Kind::Call: {
+            // A procedure that changes what it is given needs variables.
+            const int chart = m_out.m_subprograms[size_t(s.callee)].chart;
+            if (m_facts[size_t(chart)].changes.empty() && !m_facts[size_t(chart)].writesReturn)
+                for (CodeExpr &e : s.exprs)
+                    out.push_back(&e);
+            break;
+        }
+        default:
+            break;
+        }
+        return out;
+    }
+
+    // The value of a temporary as the program wrote it: -x for 0 - x, a decimal number for the
+    // addition of 0 that makes it in a block.
+    static CodeExpr asWritten(const CodeExpr &e)
+    {
+        if (e.kind == CodeExpr::Kind::Binary && e.text == QLatin1String("-") && e.args[0].kind == CodeExpr::Kind::Number
+            && e.args[0].text == QLatin1String("0"))
+            return CodeExpr::unary(QStringLiteral("-"), e.args[1]);
+        if (e.kind == CodeExpr::Kind::Binary && e.text == QLatin1String("+") && e.args[0].kind == CodeExpr::Kind::Number
+            && e.args[0].text.contains(QLatin1Char('.')) && e.args[1].kind == CodeExpr::Kind::Number
+            && e.args[1].text == QLatin1String("0"))
+            return e.args[0];
+        return e;
+    }
+
+    // Whether `limit` sets a temporary that `loop`'s test reads as its only read, set nowhere else.
+    bool keptLimit(const CodeStatement &limit, const CodeStatement &loop, const CodeStatements &whole) const
+    {
+        if (limit.kind != CodeStatement::Kind::Assign || limit.mark != CodeStatement::Mark::None || !isTemporary(limit.target)
+            || countReads(limit.exprs[0], limit.target) || loop.exprs.empty())
+            return false;
+        const CodeExpr &c = loop.exprs[0];
+        if (c.kind != CodeExpr::Kind::Binary || c.args.size() != 2
+            || (!sameExpr(c.args[1], CodeExpr::variable(limit.target)) && !sameExpr(c.args[0], CodeExpr::variable(limit.target))))
+            return false;
+        return usedOnceBetween(whole, limit.target, 1);
+    }
+
+    // "ΑΝ a < 0 ΤΟΤΕ t <- 0 - a ΑΛΛΙΩΣ t <- a + 0", as the import works out t <- Α_Τ(a).
+    bool absolute(CodeStatement &s) const
+    {
+        if (s.kind != CodeStatement::Kind::If || s.mark != CodeStatement::Mark::None || !s.note.isEmpty()
+            || s.exprs.size() != 1 || s.bodies.size() != 2 || s.bodies[0].size() != 1 || s.bodies[1].size() != 1)
+            return false;
+        const CodeExpr &c = s.exprs[0];
+        const CodeStatement &neg = s.bodies[0][0];
+        const CodeStatement &pos = s.bodies[1][0];
+        if (c.kind != CodeExpr::Kind::Binary || c.text != QLatin1String("<") || !sameExpr(c.args[1], CodeExpr::number(QStringLiteral("0")))
+            || neg.kind != CodeStatement::Kind::Assign || pos.kind != CodeStatement::Kind::Assign || neg.target != pos.target
+            || neg.mark != CodeStatement::Mark::None || pos.mark != CodeStatement::Mark::None || !isTemporary(neg.target))
+            return false;
+        const CodeExpr &a = c.args[0];
+        if (countReads(a, neg.target)
+            || !sameExpr(neg.exprs[0], CodeExpr::binary(QStringLiteral("-"), CodeExpr::number(QStringLiteral("0")), a))
+            || !sameExpr(pos.exprs[0], CodeExpr::binary(QStringLiteral("+"), a, CodeExpr::number(QStringLiteral("0")))))
+            return false;
+        CodeStatement r = stmt(CodeStatement::Kind::Assign, s.block);
+        r.target = neg.target;
+        CodeExpr e;
+        e.kind = CodeExpr::Kind::Builtin;
+        e.text = QStringLiteral("Α_Τ");
+        e.args.push_back(a);
+        r.exprs.push_back(std::move(e));
+        r.alsoBlocks = s.alsoBlocks;
+        for (const CodeStatement *x : {&neg, &pos}) {
+            r.alsoBlocks.push_back(x->block);
+            r.alsoBlocks.insert(r.alsoBlocks.end(), x->alsoBlocks.begin(), x->alsoBlocks.end());
+        }
+        s = std::move(r);
+        return true;
+    }
+
+    // The import's COMP of two texts into a temporary (an If setting it to -1, 0 or 1) read by
+    // "t REL 0" in the next statement: the texts compared there.
+    bool foldComparison(CodeStatement &comp, CodeStatement &reader, const CodeStatements &whole)
+    {
+        if (comp.kind != CodeStatement::Kind::If || comp.block < 0 || flow().node(comp.block).kind != ActionKind::Comp
+            || comp.exprs.size() != 2 || comp.bodies.size() != 3 || comp.bodies[0].size() != 1)
+            return false;
+        const int t = comp.bodies[0][0].target;
+        if (!isTemporary(t))
+            return false;
+        int reads = 0;
+        int writes = 0;
+        countUses(whole, t, &reads, &writes);
+        if (reads != 1 || writes != 3)
+            return false;
+        for (CodeExpr *e : evaluatedFirst(reader)) {
+            std::function<bool(CodeExpr &)> find = [&](CodeExpr &x) {
+                if (x.kind == CodeExpr::Kind::Binary && !invert(x.text).isEmpty() && x.args.size() == 2
+                    && sameExpr(x.args[0], CodeExpr::variable(t)) && sameExpr(x.args[1], CodeExpr::number(QStringLiteral("0")))) {
+                    x = CodeExpr::binary(x.text, comp.exprs[1].args[0], comp.exprs[1].args[1]);
+                    return true;
+                }
+                for (CodeExpr &a : x.args)
+                    if (find(a))
+                        return true;
+                return false;
+            };
+            if (find(*e)) {
+                reader.alsoBlocks.push_back(comp.block);
+                reader.alsoBlocks.insert(reader.alsoBlocks.end(), comp.alsoBlocks.begin(), comp.alsoBlocks.end());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether working e out can stop the run (a division, a call) or differ from being skipped.
+    static bool mayFail(const CodeExpr &e)
+    {
+        if (e.kind == CodeExpr::Kind::Call
+            || (e.kind == CodeExpr::Kind::Binary && (e.text == QLatin1String("/") || e.text == QLatin1String("DIV") || e.text == QLatin1String("MOD"))))
+            return true;
+        for (const CodeExpr &a : e.args)
+            if (mayFail(a))
+                return true;
+        return false;
+    }
+
+    // "ΑΝ a ΤΟΤΕ ΑΝ b ΤΟΤΕ ..." where b was worked out in blocks of its own between the two
+    // decisions: "ΑΝ a ΚΑΙ b", as a chain of two decisions is written.
+    static void joinInner(CodeStatement &s)
+    {
+        if (s.kind != CodeStatement::Kind::If || s.mark != CodeStatement::Mark::None || !s.note.isEmpty()
+            || s.exprs.size() != 1 || s.bodies.size() != 1 || s.bodies[0].size() != 1)
+            return;
+        CodeStatement &inner = s.bodies[0][0];
+        if (inner.kind != CodeStatement::Kind::If || inner.mark != CodeStatement::Mark::None || !inner.note.isEmpty()
+            || inner.exprs.size() != 1 || inner.bodies.size() != 1 || mayFail(inner.exprs[0]))
+            return;
+        s.exprs[0] = CodeExpr::binary(QStringLiteral("ΚΑΙ"), s.exprs[0], inner.exprs[0]);
+        s.alsoBlocks.push_back(inner.block);
+        s.alsoBlocks.insert(s.alsoBlocks.end(), inner.alsoBlocks.begin(), inner.alsoBlocks.end());
+        CodeStatements body = std::move(inner.bodies[0]);
+        s.bodies[0] = std::move(body);
+    }
+
+    // "q <- a DIV b; q <- b * q; t <- a - q" over a temporary q, as the import works out a MOD b.
+    void modPass(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                modPass(b, whole);
+        for (size_t i = 0; i + 2 < list.size(); ++i) {
+            CodeStatement &d = list[i];
+            const CodeStatement &m = list[i + 1];
+            CodeStatement &r = list[i + 2];
+            auto plainAssign = [](const CodeStatement &x, const char *op) {
+                return x.kind == CodeStatement::Kind::Assign && x.mark == CodeStatement::Mark::None
+                    && x.exprs[0].kind == CodeExpr::Kind::Binary && x.exprs[0].text == QLatin1String(op);
+            };
+            if (!plainAssign(d, "DIV") || !plainAssign(m, "*") || !plainAssign(r, "-") || !isTemporary(d.target)
+                || m.target != d.target)
+                continue;
+            const int q = d.target;
+            const CodeExpr &a = d.exprs[0].args[0];
+            const CodeExpr &b = d.exprs[0].args[1];
+            if (countReads(a, q) || countReads(b, q) || !sameExpr(m.exprs[0].args[0], b)
+                || !sameExpr(m.exprs[0].args[1], CodeExpr::variable(q)) || !sameExpr(r.exprs[0].args[0], a)
+                || !sameExpr(r.exprs[0].args[1], CodeExpr::variable(q)))
+                continue;
+            int reads = 0;
+            int writes = 0;
+            countUses(whole, q, &reads, &writes);
+            if (reads != 2 || writes != 2)
+                continue;
+            CodeExpr mod = CodeExpr::binary(QStringLiteral("MOD"), a, b);
+            r.exprs[0] = std::move(mod);
+            r.alsoBlocks.push_back(d.block);
+            r.alsoBlocks.insert(r.alsoBlocks.end(), d.alsoBlocks.begin(), d.alsoBlocks.end());
+            r.alsoBlocks.push_back(m.block);
+            list.erase(list.begin() + long(i), list.begin() + long(i) + 2);
+        }
+    }
+
+    // A temporary set once and read once, in the statement right after it: its expression is
+    // written there (working back, so that a chain of them becomes one expression).
+    // A ΟΣΟ whose test reads temporaries worked out just before the loop and again at the end of
+    // its body (the blocks before a test in the middle): the test with their expressions in it.
+    bool foldLoopTest(CodeStatements &list, size_t k, const CodeStatements &whole)
+    {
+        CodeStatement &loop = list[k];
+        if (loop.kind != CodeStatement::Kind::While || loop.mark != CodeStatement::Mark::None || loop.bodies.empty())
+            return false;
+        CodeStatements &body = loop.bodies[0];
+        size_t n = 0;
+        while (n < k && n < body.size()) {
+            const CodeStatement &pre = list[k - 1 - n];
+            const CodeStatement &again = body[body.size() - 1 - n];
+            if (pre.kind != CodeStatement::Kind::Assign || pre.mark != CodeStatement::Mark::None || !isTemporary(pre.target)
+                || again.kind != CodeStatement::Kind::Assign || again.mark != CodeStatement::Mark::Copied
+                || again.target != pre.target || !sameExpr(again.exprs[0], pre.exprs[0]))
+                break;
+            ++n;
+        }
+        if (n == 0)
+            return false;
+        const size_t from = k - n;
+        CodeExpr test = loop.exprs[0];
+        for (size_t j = k; j-- > from;) {
+            const int t = list[j].target;
+            int inChain = countReads(test, t);
+            for (size_t x = from; x < k; ++x)
+                inChain += countReads(list[x].exprs[0], t);
+            int reads = 0;
+            int writes = 0;
+            countUses(whole, t, &reads, &writes);
+            int inPre = 0;
+            for (size_t x = from; x < k; ++x)
+                inPre += countReads(list[x].exprs[0], t);
+            if (inChain != 1 || writes != 2 || reads != 2 * inPre + countReads(loop.exprs[0], t))
+                return false;
+            if (!substitute(test, t, asWritten(list[j].exprs[0]))) {
+                // Read by a later temporary of the chain, already written into the test.
+                return false;
+            }
+        }
+        m_out.m_notes.removeAll(blockText(loop.block)
+                                + QStringLiteral(": ο βρόχος ελέγχει στη μέση· τα μπλοκ πριν τον έλεγχο γράφτηκαν πριν τον βρόχο "
+                                                 "και ξανά στο τέλος του"));
+        loop.exprs[0] = std::move(test);
+        for (size_t x = from; x < k; ++x) {
+            loop.alsoBlocks.push_back(list[x].block);
+            loop.alsoBlocks.insert(loop.alsoBlocks.end(), list[x].alsoBlocks.begin(), list[x].alsoBlocks.end());
+        }
+        body.erase(body.end() - long(n), body.end());
+        list.erase(list.begin() + long(from), list.begin() + long(k));
+        return true;
+    }
+
+    // True when something was written into what is now the list's first statement.
+    bool foldTemporaries(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list) {
+            bool first = false;
+            for (CodeStatements &b : s.bodies)
+                first = foldTemporaries(b, whole) || first;
+            if (first)
+                joinInner(s);
+            absolute(s);
+        }
+        for (size_t k = 0; k < list.size(); ++k)
+            if (foldLoopTest(list, k, whole))
+                k = 0;
+        bool first = false;
+        for (size_t i = list.size() > 0 ? list.size() - 1 : 0; i-- > 0;) {
+            if (foldComparison(list[i], list[i + 1], whole)) {
+                list.erase(list.begin() + long(i));
+                first = first || i == 0;
+                continue;
+            }
+            const CodeStatement &t = list[i];
+            if (t.kind != CodeStatement::Kind::Assign || t.mark != CodeStatement::Mark::None || !t.note.isEmpty()
+                || !isTemporary(t.target) || countReads(t.exprs[0], t.target))
+                continue;
+            CodeStatement &reader = list[i + 1];
+            std::vector<CodeExpr *> into = evaluatedFirst(reader);
+            int readsThere = 0;
+            for (const CodeExpr *e : into)
+                readsThere += countReads(*e, t.target);
+            if (!usedOnceBetween(whole, t.target, readsThere))
+                continue;
+            const CodeExpr value = asWritten(t.exprs[0]);
+            for (CodeExpr *e : into)
+                if (substitute(*e, t.target, value))
+                    break;
+            reader.alsoBlocks.push_back(t.block);
+            reader.alsoBlocks.insert(reader.alsoBlocks.end(), t.alsoBlocks.begin(), t.alsoBlocks.end());
+            list.erase(list.begin() + long(i));
+            first = first || i == 0;
+        }
+        return first;
+    }
+
+    // The import's ΓΡΑΨΕ of several items: their texts joined into a temporary with a blank
+    // between them, the temporary written. ΓΡΑΨΕ prints its items with a blank between them, so
+    // the items are written again.
+    void printPass(CodeStatements &list, const CodeStatements &whole)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                printPass(b, whole);
+        for (size_t i = 0; i < list.size(); ++i) {
+            CodeStatement &w = list[i];
+            if (w.kind != CodeStatement::Kind::Write || w.exprs.size() != 1 || w.exprs[0].kind != CodeExpr::Kind::Variable
+                || !isTemporary(w.exprs[0].index))
+                continue;
+            const int t = w.exprs[0].index;
+            auto join = [&](size_t k) -> const CodeExpr * {
+                const CodeStatement &j = list[k];
+                if (j.kind != CodeStatement::Kind::Assign || j.target != t || j.block < 0
+                    || flow().node(j.block).kind != ActionKind::Join || j.exprs[0].kind != CodeExpr::Kind::Binary)
+                    return nullptr;
+                return &j.exprs[0];
+            };
+            // An item of a join as the block holds it: a number stays a number.
+            auto item = [&](size_t k, bool first) {
+                const CodeExpr &e = list[k].exprs[0].args[first ? 0 : 1];
+                const QString raw = first ? flow().node(list[k].block).p1 : flow().node(list[k].block).p2;
+                if (e.kind == CodeExpr::Kind::Text && isNumber(raw.trimmed()) && raw.trimmed() == e.text)
+                    return CodeExpr::number(numberText(raw.trimmed()));
+                return e;
+            };
+            std::vector<CodeExpr> items;
+            size_t k = i;
+            bool whole_ = false;
+            while (k >= 1) {
+                const CodeExpr *e = join(k - 1);
+                if (!e)
+                    break;
+                const bool onT = e->args[0].kind == CodeExpr::Kind::Variable && e->args[0].index == t;
+                if (!onT) {
+                    // The first join: the first item and an empty text.
+                    if (e->args[1].kind == CodeExpr::Kind::Text && e->args[1].text.isEmpty() && !countReads(e->args[0], t)) {
+                        items.insert(items.begin(), item(k - 1, true));
+                        --k;
+                        whole_ = true;
+                    }
+                    break;
+                }
+                // A further item, after a join of the blank.
+                const CodeExpr *blank = k >= 2 ? join(k - 2) : nullptr;
+                if (countReads(e->args[1], t) || !blank || blank->args[0].kind != CodeExpr::Kind::Variable
+                    || blank->args[0].index != t || blank->args[1].kind != CodeExpr::Kind::Text
+                    || blank->args[1].text != QLatin1String(" "))
+                    break;
+                items.insert(items.begin(), item(k - 1, false));
+                k -= 2;
+            }
+            if (!whole_ || items.size() < 2)
+                continue;
+            int reads = 0;
+            int writes = 0;
+            countUses(whole, t, &reads, &writes);
+            const int joins = int(i - k);
+            if (writes != joins || reads != joins)
+                continue;
+            for (size_t j = k; j < i; ++j) {
+                m_out.m_notes.removeAll(blockText(list[j].block) + QStringLiteral(": ένωση κειμένων, που η ΓΛΩΣΣΑ δεν έχει"));
+                w.alsoBlocks.push_back(list[j].block);
+                w.alsoBlocks.insert(w.alsoBlocks.end(), list[j].alsoBlocks.begin(), list[j].alsoBlocks.end());
+            }
+            w.exprs = std::move(items);
+            list.erase(list.begin() + long(k), list.begin() + long(i));
+            i = k;
+        }
+    }
+
+    // Input blocks one after another, without prompts between them: one ΔΙΑΒΑΣΕ of several
+    // variables, which reads one line for each as they did.
+    static void readPass(CodeStatements &list)
+    {
+        for (CodeStatement &s : list)
+            for (CodeStatements &b : s.bodies)
+                readPass(b);
+        auto plain = [](const CodeStatement &s) {
+            return s.kind == CodeStatement::Kind::Read && s.mark == CodeStatement::Mark::None && s.note.isEmpty();
+        };
+        for (size_t i = 0; i + 1 < list.size();) {
+            if (!plain(list[i]) || !plain(list[i + 1])) {
+                ++i;
+                continue;
+            }
+            CodeStatement next = std::move(list[i + 1]);
+            list.erase(list.begin() + long(i) + 1);
+            list[i].exprs.push_back(CodeExpr::variable(next.target));
+            list[i].alsoBlocks.push_back(next.block);
+            list[i].alsoBlocks.insert(list[i].alsoBlocks.end(), next.alsoBlocks.begin(), next.alsoBlocks.end());
+        }
+    }
+
     // An else part that is one If of its own becomes further conditions of the same If.
     static void chainPass(CodeStatements &list)
     {
@@ -2313,8 +2811,12 @@ private:
         // An end flag that nothing tests any more (the ends were at the end anyway) goes.
         if (m_endFlag >= 0 && !readsVar(body, m_endFlag))
             dropWrites(body, m_endFlag);
-        forPass(body);
+        modPass(body, body);
+        foldTemporaries(body, body);
+        forPass(body, body);
         chainPass(body);
+        printPass(body, body);
+        readPass(body);
         mapCopies(body);
         CodeSubprogram &s = m_out.m_subprograms[size_t(m_sub)];
         s.body = std::move(body);

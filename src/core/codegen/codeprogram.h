@@ -45,7 +45,7 @@ using CodeStatements = std::vector<CodeStatement>;
 struct CodeStatement {
     enum class Kind {
         Assign,   // variable `target` <- exprs[0]
-        Read,     // read variable `target`
+        Read,     // read variable `target`, then the Variable exprs (one line each)
         Write,    // write exprs (one line)
         If,       // exprs[k] selects bodies[k]; a last body without condition is the else part
         While,    // while exprs[0] repeat bodies[0]

@@ -350,9 +350,15 @@ private:
             line(name(s.target) + QStringLiteral(" = ") + expr(s.exprs[0]), s.block, s.mark, s.note);
             return;
         case CodeStatement::Kind::Read: {
-            const QString type = pythonType(s.target >= 0 ? m_p.variables()[size_t(s.target)].type : CodeType::Integer);
-            line(name(s.target) + QStringLiteral(" = ") + (type.isEmpty() ? QStringLiteral("input()") : type + QStringLiteral("(input())")),
-                 s.block, s.mark, s.note);
+            // One input() a variable: each reads a line of its own.
+            std::vector<int> targets{s.target};
+            for (const CodeExpr &e : s.exprs)
+                targets.push_back(e.index);
+            for (int v : targets) {
+                const QString type = pythonType(v >= 0 ? m_p.variables()[size_t(v)].type : CodeType::Integer);
+                line(name(v) + QStringLiteral(" = ") + (type.isEmpty() ? QStringLiteral("input()") : type + QStringLiteral("(input())")),
+                     s.block, s.mark, s.note);
+            }
             return;
         }
         case CodeStatement::Kind::Write: {
@@ -427,9 +433,13 @@ private:
         case CodeStatement::Kind::Assign:
             line(name(s.target) + QLatin1Char(' ') + w(m_w.assign) + QLatin1Char(' ') + expr(s.exprs[0]), s.block, s.mark, s.note);
             return;
-        case CodeStatement::Kind::Read:
-            line(w(m_w.read) + QLatin1Char(' ') + name(s.target), s.block, s.mark, s.note);
+        case CodeStatement::Kind::Read: {
+            QStringList names{name(s.target)};
+            for (const CodeExpr &e : s.exprs)
+                names << expr(e);
+            line(w(m_w.read) + QLatin1Char(' ') + names.join(QStringLiteral(", ")), s.block, s.mark, s.note);
             return;
+        }
         case CodeStatement::Kind::Write: {
             QStringList items;
             for (const CodeExpr &e : s.exprs)

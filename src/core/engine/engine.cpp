@@ -47,12 +47,14 @@ const QString &paramText(const cBlock &b, int i)
 Engine::Engine(Document &doc, EngineHost &host, QObject *parent)
     : QObject(parent)
     , m_doc(doc)
+    , m_chart(doc.chart())
     , m_host(host)
     , m_hostShowsSelector(host.showsSelector())
     , m_cache(doc)
     , m_work(host)
     , m_decimal(NumberText::systemDecimalSeparator())
 {
+    updateQuiet();
     // A reload deletes the blocks; the current block must not outlive its chart.
     connect(&doc.theBlockCollection, &Block_Collection::blockAboutToBeRemoved, this, [this](cBlock *b) {
         if (b == m_current) {
@@ -142,12 +144,14 @@ void Engine::setHistory(StepHistory *history)
     m_history = history;
     m_stack.setJournal(history);
     connectJournal();
+    updateQuiet();
 }
 
 void Engine::setTrace(TraceRecorder *trace)
 {
     m_trace = trace;
     connectJournal();
+    updateQuiet();
 }
 
 void Engine::connectJournal()
@@ -270,7 +274,7 @@ Engine::RunState Engine::runState() const
     return m_timerEnabled ? RunState::Running : RunState::Paused;
 }
 
-Engine::Outcome Engine::step()
+Engine::Outcome Engine::stepInFull()
 {
     // The step that waits for a line is still in progress; no other begins.
     if (m_waitingForInput)
@@ -620,23 +624,8 @@ Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, d
 
 Q_ALWAYS_INLINE bool Engine::readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole)
 {
-    if (row > 0) {
-        if (m_store.integerAt(row, value)) {
-            whole = true;
-            return true;
-        }
-    } else {
-        const FlowCache::ParamRow &slot = n->params[i];
-        if (!strict && slot.lenientKnown) {
-            value = slot.lenient;
-            return true;
-        }
-        if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
-            value = slot.strict;
-            whole = slot.strictWhole;
-            return true;
-        }
-    }
+    if (numberAtHand(n, i, row, strict, value, whole, true))
+        return true;
     whole = false;
     return readParamText(n, i, row, strict, value);
 }
@@ -731,7 +720,7 @@ Q_ALWAYS_INLINE Engine::Outcome Engine::execute(Node *n)
     case ActionKind::Intersection:
         return Outcome::GoOn;
     case ActionKind::Function:
-        return doFunction();
+        return doFunction(n);
     case ActionKind::Window:
         return Outcome::OpenWindow;
     case ActionKind::Stop:
@@ -745,7 +734,6 @@ Q_ALWAYS_INLINE Engine::Outcome Engine::execute(Node *n)
 
 Engine::Outcome Engine::doStart(Node *n)
 {
-    const QString locals = n->block->zParam1;
     QString argument;
     if (m_stack.peekValue(3, argument)) {
         if (!setNamed(m_paramRow, QStringLiteral("PARAM"), argument))
@@ -753,7 +741,7 @@ Engine::Outcome Engine::doStart(Node *n)
     } else {
         showMessage(QStringLiteral("Εσφαλμένη κλήση συνάρτησης - αδύνατη η ανάγνωση παραμέτρων από τη στοίβα."));
     }
-    if (!pushLocals(locals))
+    if (!pushLocals(n))
         return Outcome::Error;
     // A push that overflowed has ended the run: there is no block to go on from.
     return m_current ? Outcome::GoOnChecked : Outcome::Stopped;
@@ -858,33 +846,12 @@ Q_ALWAYS_INLINE Engine::Outcome Engine::doDecision(Node *n)
     const int rowY = paramRow(n, 1);
     if (rowY == VariableStore::kLookupFailed)
         return Outcome::Error;
-    const bool strict = n->kind == ActionKind::IfGreaterEqual || n->kind == ActionKind::IfLessEqual
-        || n->kind == ActionKind::IfDifferent;
+    const bool strict = strictDecision(n->kind);
     double x = 0;
     double y = 0;
     if (!readParamAt(n, 0, rowX, strict, x) || !readParamAt(n, 1, rowY, strict, y))
         return Outcome::Error;
-    bool yes = false;
-    switch (n->kind) {
-    case ActionKind::IfEqual:
-        yes = x == y;
-        break;
-    case ActionKind::IfLess:
-        yes = x < y;
-        break;
-    case ActionKind::IfGreater:
-        yes = x > y;
-        break;
-    case ActionKind::IfGreaterEqual:
-        yes = x >= y;
-        break;
-    case ActionKind::IfLessEqual:
-        yes = x <= y;
-        break;
-    default:
-        yes = x != y;
-        break;
-    }
+    const bool yes = decide(n->kind, x, y);
     if (m_trace)
         m_trace->branchTaken(yes);
     return yes ? Outcome::Yes : Outcome::No;
@@ -905,7 +872,7 @@ Q_ALWAYS_INLINE Engine::Outcome Engine::doArithmetic(Node *n)
     if (wholeA && wholeB && n->kind != ActionKind::Divide) {
         // The sum, difference or product of whole numbers is whole: only its range decides
         // whether an integer row can hold it.
-        const double r = n->kind == ActionKind::Add ? a + b : (n->kind == ActionKind::Subtract ? a - b : a * b);
+        const double r = combine(n->kind, a, b);
         if (r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit) {
             const int row = paramRow(n, 2);
             if (row == VariableStore::kLookupFailed)
@@ -1014,12 +981,16 @@ bool Engine::appendInPlace(Node *n, Outcome *outcome)
     return true;
 }
 
-Engine::Outcome Engine::doFunction()
+Engine::Outcome Engine::doFunction(Node *n)
 {
     const QString name = m_current->zParam1;
     const QString argument = m_current->zParam2;
     const QString resultVar = m_current->zParam3;
-    if (callBuiltin(name, argument, resultVar, &m_error)) {
+    if (!n->builtinKnown) {
+        n->builtin = Builtins::builtinName(name);
+        n->builtinKnown = true;
+    }
+    if (runBuiltin(n->builtin, argument, resultVar, &m_error)) {
         if (m_work.interrupted())
             return Outcome::Interrupted;
         return m_error.isSet() ? Outcome::Error : Outcome::GoOnChecked;
@@ -1031,7 +1002,11 @@ Engine::Outcome Engine::doFunction()
 
 bool Engine::callBuiltin(const QString &name, const QString &argument, const QString &resultVar, RunError *error)
 {
-    const Builtins::Name which = Builtins::builtinName(name);
+    return runBuiltin(Builtins::builtinName(name), argument, resultVar, error);
+}
+
+bool Engine::runBuiltin(Builtins::Name which, const QString &argument, const QString &resultVar, RunError *error)
+{
     if (which == Builtins::Name::None)
         return false;
     RunError local;
@@ -1117,30 +1092,55 @@ bool Engine::openChart(const QString &fileName)
     return m_host.mayOpenChart(folder, fileName, &path) && loadChart(folder, fileName, path);
 }
 
-bool Engine::pushLocals(const QString &list)
+std::shared_ptr<const std::vector<QString>> Engine::nodeLocals(Node *start)
+{
+    if (!start->locals) {
+        start->locals = localNames(start->block->zParam1);
+        start->localRows.assign(start->locals->size(), FlowCache::NameRow());
+    }
+    return start->locals;
+}
+
+int Engine::localRow(Node *start, size_t k, const QString &name)
+{
+    // The start block's entry is used while the run goes on: a push or pop that ends the run may
+    // let its chart go.
+    return m_current ? namedRow(start->localRows[k], name) : m_store.findVarRow(name, &m_error);
+}
+
+bool Engine::pushLocals(Node *start)
 {
     // Held while pushing: whatever a push that ends the run sets off cannot take it away.
-    const std::shared_ptr<const std::vector<QString>> names = localNames(list);
-    for (const QString &name : *names) {
-        const QString value = m_store.ifVarGetValue(name, &m_error);
-        if (m_error.isSet())
+    const std::shared_ptr<const std::vector<QString>> names = nodeLocals(start);
+    for (size_t k = 0; k < names->size(); ++k) {
+        // ifVarGetValue of the name.
+        const int row = localRow(start, k, (*names)[k]);
+        if (row == VariableStore::kLookupFailed)
             return false;
-        PUSH(value);
+        PUSH(row > 0 ? m_store.value(row) : (*names)[k]);
         if (!m_current)
             return false; // the stack overflowed and the run has ended: the rest cannot be pushed
     }
     return true;
 }
 
-bool Engine::popLocals(const QString &list)
+bool Engine::popLocals(Node *start)
 {
-    const std::shared_ptr<const std::vector<QString>> names = localNames(list);
-    for (int k = int(names->size()) - 1; k >= 0; --k) {
+    if (!start)
+        return true; // no list: nothing to put back
+    const std::shared_ptr<const std::vector<QString>> names = nodeLocals(start);
+    for (size_t k = names->size(); k-- > 0;) {
         const QString value = POP();
         if (m_error.isSet())
             return false;
-        if (!m_store.setVar((*names)[size_t(k)], value, &m_error))
+        // setVar of the name.
+        const int row = localRow(start, k, (*names)[k]);
+        if (row == VariableStore::kLookupFailed)
             return false;
+        if (row > 0)
+            m_store.setValueAt(row, value);
+        else
+            m_store.addVar((*names)[k], value);
     }
     return true;
 }
@@ -1154,15 +1154,33 @@ Engine::Outcome Engine::callChart(const QString &name, const QString &argument, 
     if (!namedValue(m_paramRow, paramName, savedParam, paramName))
         return Outcome::Error;
     PUSH(savedParam);
-    const QString value = m_store.ifVarGetValue(argument, &m_error);
-    if (m_error.isSet())
-        return Outcome::Error;
+    // ifVarGetValue of the argument, through the FUNCTION block's cached row while the run goes
+    // on (a push that ended it may have let the chart go).
+    QString value;
+    if (m_current) {
+        if (!resolve(currentNode(), 1, value))
+            return Outcome::Error;
+    } else {
+        value = m_store.ifVarGetValue(argument, &m_error);
+        if (m_error.isSet())
+            return Outcome::Error;
+    }
     PUSH(value);
     PUSH(resultVar);
     PUSH(currentFileName());
     if (!m_current)
         return Outcome::Stopped;
-    cBlock *next = getNextBlock(m_current, QString());
+    // getNextBlock through the cache: the line followed at every call.
+    Node *n = currentNode();
+    bool connected = false;
+    Node *nextNode = m_cache.next(n, FlowCache::Any, connected);
+    if (!connected)
+        showMessage(notConnectedMessage(n->block->TagID(), QString()));
+    cBlock *next = nextNode ? nextNode->block : nullptr;
+    // The called chart's file name, made once per FUNCTION block (name is its first parameter).
+    if (n->chartFile.isNull())
+        n->chartFile = name + QStringLiteral(".brv");
+    const QString fileName = n->chartFile;
     if (!next) {
         showMessage(QStringLiteral("Η συνάρτηση δεν είναι συνδεδεμένη!"));
         return Outcome::End;
@@ -1171,7 +1189,6 @@ Engine::Outcome Engine::callChart(const QString &name, const QString &argument, 
     PUSH(next->TagID());
     // A push that overflowed has stopped the run; the chart is still exchanged, as the
     // program always did, but the timer stays off.
-    const QString fileName = name + QStringLiteral(".brv");
     if (openChart(fileName)) {
         setCurrent(startBlock());
         frame(m_current);
@@ -1229,8 +1246,8 @@ void Engine::runEventFlow(const QString &flowName, const QString &parameter)
 
 Engine::Outcome Engine::returnFromChart()
 {
-    const cBlock *start = startBlock();
-    if (!popLocals(start ? start->zParam1 : QString()))
+    cBlock *start = startBlock();
+    if (!popLocals(start ? m_cache.node(start) : nullptr))
         return Outcome::Error;
     const QString returnEntry = POP();
     if (m_error.isSet())
@@ -1259,8 +1276,8 @@ Engine::Outcome Engine::returnFromChart()
     } else {
         frame(nullptr);
         if (openChart(chartEntry)) {
-            if (m_doc.theBlockCollection.objectNameExists(returnEntry)) {
-                setCurrent(m_doc.theBlockCollection.item(returnEntry));
+            if (cBlock *back = m_doc.theBlockCollection.item(returnEntry)) {
+                setCurrent(back);
             } else {
                 showMessage(QStringLiteral("Αδύνατη η επιστροφή στη συνάρτηση κλήσης.") + kCrLf
                             + QStringLiteral("Η στοίβα περιέχει λανθασμένη διεύθυνση επιστροφής IP: ") + returnEntry);

@@ -4,12 +4,14 @@
 // the delay-0 loop, brenvo-run) calls the same step().
 #pragma once
 
+#include "engine/builtins.h"
 #include "engine/enginehost.h"
 #include "engine/flowcache.h"
 #include "engine/runerror.h"
 #include "engine/textwork.h"
 #include "engine/valuestack.h"
 #include "engine/variablestore.h"
+#include "model/chart.h"
 
 #include <QChar>
 #include <QHash>
@@ -76,7 +78,7 @@ public:
     // Executes the current block (or, with none, stops the run) and applies the outcome of its
     // action, which it reports. A timer-driven caller must not call it while stepInProgress();
     // the delay-0 loop of a window event flow may. While the run waits for input it does nothing.
-    Outcome step();
+    Outcome step(); // (defined below: its quick part is inlined into the drivers' loops)
     // A step is under way: its action runs (a modal dialog, a window event flow) or it waits
     // for the student's line.
     bool stepInProgress() const { return m_stepDepth > 0 || m_waitingForInput; }
@@ -193,6 +195,23 @@ private:
     Outcome finishStep(Outcome outcome);
     // The student's window opens on the current window block; the run waits on it.
     void openWindow();
+    // step() of a block quickStep does not take.
+    Outcome stepInFull();
+    // A step nobody watches (no history, trace, framing or editor selection) of a block that
+    // only computes with numbers at hand: the effect execute() and apply() would have, without
+    // the bookkeeping, its outcome in *outcome. False, with nothing changed, when the block
+    // needs the general way.
+    bool quickStep(Node *n, Outcome *outcome);
+    // The quick step's move along a route already followed once; false when there is none.
+    bool quickFollow(Node *n, int route);
+    // Whether a decision reads its numbers strictly.
+    static bool strictDecision(ActionKind kind);
+    // The answer of a decision about two numbers.
+    static bool decide(ActionKind kind, double x, double y);
+    // Addition, subtraction or multiplication.
+    static double combine(ActionKind kind, double a, double b);
+    // Whether steps may be quick (m_quiet): set whenever what watches the steps changes.
+    void updateQuiet() { m_quiet = !m_history && !m_trace && !m_hostShowsSelector; }
     void raise(int number);
     void showMessage(const QString &text) { m_host.showMessage(text); }
 
@@ -214,10 +233,7 @@ private:
     int findParamRow(Node *n, int i);
     // A store row found by a name the engine itself uses (PARAM, RETURN), kept while the store's
     // revision is unchanged: calls and returns look these up every time.
-    struct NamedRow {
-        quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
-        int row = -1;                         // the row, or -1 when no variable has the name
-    };
+    using NamedRow = FlowCache::NameRow;
     // The row as findVarRow gives it (kLookupFailed after an error).
     int namedRow(NamedRow &slot, const QString &name);
     // ifVarGetValue and setVar of such a name, through its row; false after an error.
@@ -237,6 +253,10 @@ private:
     // The same, telling whether the value is known to be a whole number that integer rows hold
     // (VariableStore::isExactInteger); false when that was not checked.
     bool readParamAt(Node *n, int i, int row, bool strict, double &value, bool &whole);
+    // The number of parameter i when it needs no reading: an integer row's number or a reading
+    // of the parameter's own text made before; false (nothing raised) otherwise. Without examine
+    // a row's text not yet examined (VariableStore::integerAt) counts as not at hand.
+    bool numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole, bool examine);
     // readParamAt when the number is not at hand: read from the text (and kept, for a
     // parameter's own text).
     bool readParamText(Node *n, int i, int row, bool strict, double &value);
@@ -258,11 +278,19 @@ private:
     // JOIN whose result variable is its first operand's, appended in place; false (nothing
     // done) when the general way must do it, otherwise *outcome is set.
     bool appendInPlace(Node *n, Outcome *outcome);
-    Outcome doFunction();
+    Outcome doFunction(Node *n);
+    // callBuiltin of a name already told apart.
+    bool runBuiltin(Builtins::Name which, const QString &argument, const QString &resultVar, RunError *error);
     Outcome callChart(const QString &name, const QString &argument, const QString &resultVar);
     Outcome returnFromChart();
-    bool pushLocals(const QString &list);
-    bool popLocals(const QString &list);
+    // The local variables of a START block's list pushed and popped (nothing for none).
+    bool pushLocals(Node *start);
+    bool popLocals(Node *start);
+    // The names of the start block's list of locals (localNames), kept in its entry.
+    std::shared_ptr<const std::vector<QString>> nodeLocals(Node *start);
+    // The store row of local k of that list (its name), as findVarRow gives it (through the
+    // entry's row while the run goes on).
+    int localRow(Node *start, size_t k, const QString &name);
     // Loads the chart file of the folder (ProjectFile::load_FILE of PathUtil::chartPath), or
     // the file at path when one is given, through the document's chart cache.
     bool loadChart(const QString &folder, const QString &fileName, const QString &path = QString());
@@ -271,6 +299,7 @@ private:
     bool openChart(const QString &fileName);
 
     Document &m_doc;              // the loaded chart and editor state
+    const Chart &m_chart;         // the document's chart
     EngineHost &m_host;           // windows or their stand-ins
     bool m_hostShowsSelector;     // the host frames the running block (asked once)
     VariableStore m_store;        // the variables
@@ -292,11 +321,155 @@ private:
     StepHistory *m_history = nullptr; // records the steps for stepping back, when set
     TraceRecorder *m_trace = nullptr; // writes the run down as a trace table, when set
     bool m_ownLoad = false;       // the engine itself is replacing the chart
+    bool m_quiet = false;         // nobody watches the steps (updateQuiet)
     NamedRow m_paramRow;          // row of PARAM
     NamedRow m_returnRow;         // row of RETURN
     QHash<QString, std::shared_ptr<const std::vector<QString>>> m_localLists; // list text -> its names
     QString m_fileNameOf;         // the current file whose name part m_fileName holds
     QString m_fileName;           // its name part
 };
+
+// ---- the quick step, inline ----------------------------------------------------------------
+
+inline Engine::Outcome Engine::step()
+{
+    // Nothing but the quick step is inlined here, so that it costs no more than it needs.
+    Outcome outcome = Outcome::GoOn;
+    if (m_quiet && !m_chart.bLoadGUI() && m_curNode && m_curNodeGeneration == m_cache.generation() && m_cache.isValid()
+        && quickStep(m_curNode, &outcome))
+        return outcome;
+    return stepInFull();
+}
+
+Q_ALWAYS_INLINE bool Engine::numberAtHand(Node *n, int i, int row, bool strict, double &value, bool &whole,
+                                   bool examine)
+{
+    if (row > 0) {
+        whole = examine ? m_store.integerAt(row, value) : m_store.knownInteger(row, value);
+        return whole;
+    }
+    const FlowCache::ParamRow &slot = n->params[i];
+    if (!strict && slot.lenientKnown) {
+        value = slot.lenient;
+        whole = false;
+        return true;
+    }
+    if (strict && slot.strictSeparator == m_decimal && slot.strictError == 0) {
+        value = slot.strict;
+        whole = slot.strictWhole;
+        return true;
+    }
+    return false;
+}
+
+Q_ALWAYS_INLINE bool Engine::strictDecision(ActionKind kind)
+{
+    return kind == ActionKind::IfGreaterEqual || kind == ActionKind::IfLessEqual || kind == ActionKind::IfDifferent;
+}
+
+Q_ALWAYS_INLINE bool Engine::decide(ActionKind kind, double x, double y)
+{
+    switch (kind) {
+    case ActionKind::IfEqual:
+        return x == y;
+    case ActionKind::IfLess:
+        return x < y;
+    case ActionKind::IfGreater:
+        return x > y;
+    case ActionKind::IfGreaterEqual:
+        return x >= y;
+    case ActionKind::IfLessEqual:
+        return x <= y;
+    default:
+        return x != y;
+    }
+}
+
+Q_ALWAYS_INLINE double Engine::combine(ActionKind kind, double a, double b)
+{
+    return kind == ActionKind::Add ? a + b : (kind == ActionKind::Subtract ? a - b : a * b);
+}
+
+Q_ALWAYS_INLINE bool Engine::quickFollow(Node *n, int route)
+{
+    // A line to a tag that names no block is left to the general way.
+    Node *next = n->next[route];
+    if (n->state[route] != Node::Next::Found || !next)
+        return false;
+    // The generation is the one the step began with (quickStep changes no chart).
+    m_current = next->block;
+    m_curNode = next;
+    return true;
+}
+
+Q_ALWAYS_INLINE bool Engine::quickStep(Node *n, Outcome *outcome)
+{
+    switch (n->kind) {
+    case ActionKind::Intersection:
+        break;
+    case ActionKind::IfEqual:
+    case ActionKind::IfLess:
+    case ActionKind::IfGreater:
+    case ActionKind::IfGreaterEqual:
+    case ActionKind::IfLessEqual:
+    case ActionKind::IfDifferent: {
+        const quint64 revision = m_store.revision();
+        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision)
+            return false;
+        const bool strict = strictDecision(n->kind);
+        double x = 0;
+        double y = 0;
+        bool whole = false;
+        if (!numberAtHand(n, 0, n->params[0].row, strict, x, whole, false)
+            || !numberAtHand(n, 1, n->params[1].row, strict, y, whole, false))
+            return false;
+        // Two ways, not a route computed from the answer: the next block is then found without
+        // waiting for the numbers (the processor guesses the way as it guesses branches).
+        if (decide(n->kind, x, y)) {
+            *outcome = Outcome::Yes;
+            return quickFollow(n, FlowCache::Yes);
+        }
+        *outcome = Outcome::No;
+        return quickFollow(n, FlowCache::No);
+    }
+    case ActionKind::Add:
+    case ActionKind::Subtract:
+    case ActionKind::Multiply:
+    case ActionKind::Divide: {
+        const quint64 revision = m_store.revision();
+        if (n->params[0].storeRevision != revision || n->params[1].storeRevision != revision
+            || n->params[2].storeRevision != revision || n->params[2].row <= 0
+            || n->state[FlowCache::Any] != Node::Next::Found || !n->next[FlowCache::Any])
+            return false;
+        double a = 0;
+        double b = 0;
+        bool wholeA = false;
+        bool wholeB = false;
+        if (!numberAtHand(n, 0, n->params[0].row, true, a, wholeA, false)
+            || !numberAtHand(n, 1, n->params[1].row, true, b, wholeB, false))
+            return false;
+        // The general way stores every exact integer result as one, whatever the operands were.
+        double r = 0;
+        if (n->kind != ActionKind::Divide) {
+            r = combine(n->kind, a, b);
+            // Whole operands give a whole result: only its range is in question.
+            if (wholeA && wholeB ? !(r > -VariableStore::kExactIntegerLimit && r < VariableStore::kExactIntegerLimit)
+                                 : !VariableStore::isExactInteger(r))
+                return false;
+        } else if (b == 0 || !VariableStore::isExactInteger(r = a / b)) {
+            return false;
+        }
+        // Nobody may be told of the change: a listener could act on the run while no step is in
+        // progress.
+        if (!m_store.setIntegerUnheard(n->params[2].row, r))
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    *outcome = Outcome::GoOn;
+    return quickFollow(n, FlowCache::Any);
+}
 
 } // namespace brenvo

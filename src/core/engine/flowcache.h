@@ -6,12 +6,14 @@
 // and returns of a run between charts do not learn it again at every load.
 #pragma once
 
+#include "engine/builtins.h"
 #include "model/actiontable.h"
 #include "model/block_collection.h"
 #include "model/line_collection.h"
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,12 @@ public:
         bool strictWhole = false;             // strict is a whole number below kExactIntegerLimit
     };
 
+    // A store row found by a name, valid while the store's revision is unchanged.
+    struct NameRow {
+        quint64 storeRevision = ~quint64(0); // revision the row was found in; never a real one
+        int row = -1;                         // the row, or -1 when no variable has the name
+    };
+
     struct Node {
         enum class Next : quint8 {
             Unknown,      // not looked up yet
@@ -60,16 +68,26 @@ public:
         Next state[3] = {Next::Unknown, Next::Unknown, Next::Unknown}; // per route
         Node *next[3] = {nullptr, nullptr, nullptr};                   // per route
         ParamRow params[3];            // rows named by zParam1 .. zParam3
+        bool builtinKnown = false;     // builtin holds what a FUNCTION block's name asks for
+        Builtins::Name builtin = Builtins::Name::None;
+        std::shared_ptr<const std::vector<QString>> locals; // a START block's local names, once read
+        std::vector<NameRow> localRows; // their rows
+        QString chartFile;             // a FUNCTION block's chart file name, once made
     };
 
     // Empties the cache when the chart changed since it was filled; true when it did so (every
     // Node pointer handed out before is then invalid). Called on every step: the check is inline.
     bool validate()
     {
-        if (m_filled && m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision())
+        if (isValid())
             return false;
         chartReplaced();
         return true;
+    }
+    // Whether the cache describes the chart as it is (validate() would keep it).
+    bool isValid() const
+    {
+        return m_blockRevision == m_blocks.revision() && m_lineRevision == m_lines.revision();
     }
     // Empties the cache unconditionally (blocks may have been edited in place).
     void invalidate();
@@ -117,7 +135,8 @@ private:
 
     const Block_Collection &m_blocks;            // the chart's blocks
     const Line_Collection &m_lines;              // the chart's lines
-    quint64 m_blockRevision = 0;                 // block collection revision of the contents
+    quint64 m_blockRevision = ~quint64(0);       // block collection revision of the contents (never a real
+                                                 // one before the first filling)
     quint64 m_lineRevision = 0;                  // line collection revision of the contents
     bool m_filled = false;                       // whether the revisions above mean anything
     quint64 m_generation = 0;                    // number of emptyings

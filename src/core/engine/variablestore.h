@@ -79,9 +79,9 @@ public:
     static bool isExactInteger(double v) { return v > -kExactIntegerLimit && v < kExactIntegerLimit && v == double(qint64(v)); }
     // Replaces the value of an existing row by the text of an exact integer (isExactInteger),
     // written only when someone reads the text: a counting loop never makes texts.
-    void setIntegerAt(int row, double integer)
+    Q_ALWAYS_INLINE void setIntegerAt(int row, double integer)
     {
-        integer = integer == 0 ? 0.0 : integer; // -0 is written as 0
+        integer += 0.0; // -0 is written as 0 (and -0 + 0 is 0)
         if (m_journal)
             journalInteger(row, integer);
         Row &r = m_rows[size_t(row - 1)];
@@ -92,6 +92,26 @@ public:
         r.numberChecked = true;
         r.textPending = true;
         changed(row);
+    }
+    // setIntegerAt for a row that holds a pending integer already, when nobody is told of changes
+    // (no journal, no listener); false, with nothing changed, otherwise.
+    bool setIntegerUnheard(int row, double integer)
+    {
+        Row &r = m_rows[size_t(row - 1)];
+        if (m_journal || m_valueChangedListeners > 0 || !r.textPending)
+            return false;
+        r.number = integer + 0.0; // -0 is written as 0 (and -0 + 0 is 0)
+        ++m_changes;
+        return true;
+    }
+    // integerAt of a row whose text was examined already; false when it was not (or is no
+    // integer's writing).
+    bool knownInteger(int row, double &number) const
+    {
+        const Row &r = m_rows[size_t(row - 1)];
+        if (r.numberKnown)
+            number = r.number;
+        return r.numberKnown;
     }
     // The row's value as a number when its text is the writing of an exact integer ("42", "-7";
     // not "+7", "07", " 7" or "-0"): then every number reading of the text gives this number.

@@ -221,14 +221,28 @@ bool ChartCache::load(const QString &path)
     return loadIdentified(path, e, id, before);
 }
 
+const QString &ChartCache::joinedPath(const QString &folder, const QString &fileName)
+{
+    for (const JoinedPath &j : m_joined)
+        if (!j.path.isNull() && j.fileName == fileName && j.folder == folder)
+            return j.path;
+    JoinedPath &j = m_joined[m_nextJoined];
+    m_nextJoined = 1 - m_nextJoined;
+    j.folder = folder;
+    j.fileName = fileName;
+    j.path = folder + fileName;
+    return j.path;
+}
+
 bool ChartCache::loadChart(const QString &folder, const QString &fileName)
 {
     if (!fileName.isEmpty()) {
-        if (m_editor.running && !m_editor.path.isEmpty() && folder + fileName == m_editor.path)
+        // A copy: the slot may be reused by a load the one below sets off.
+        const QString exact = joinedPath(folder, fileName);
+        if (m_editor.running && !m_editor.path.isEmpty() && exact == m_editor.path)
             return loadEditorChart();
         // A file that exists under the exact name is the one chartPath gives: its stat answers
         // both questions.
-        const QString exact = folder + fileName;
         if (Entry *e = m_entries.value(exact, nullptr)) {
             ++m_clock;
             const qint64 before = nowNs();

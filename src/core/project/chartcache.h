@@ -128,6 +128,9 @@ private:
     // before it.
     bool loadIdentified(const QString &path, Entry *e, const FileIdentity &id, qint64 before);
     void dropEntry(const QString &path);
+    // folder + fileName, made once for the last two names asked for: a run between two charts
+    // asks for the same two again and again.
+    const QString &joinedPath(const QString &folder, const QString &fileName);
     void evict();
     // Puts contents in place of the shown chart, which then goes to the entry it still matches
     // (or to the editor's place during a run) or is let go.
@@ -145,6 +148,14 @@ private:
     quint64 m_clock = 0;                  // loads served, for least-recent use
     quint64 m_hits = 0;                   // loads served without reading
     quint64 m_serials = 0;                // serial numbers given so far
+    // The last names joinedPath made.
+    struct JoinedPath {
+        QString folder;
+        QString fileName;
+        QString path; // folder + fileName; null while the slot is unused
+    };
+    JoinedPath m_joined[2];
+    int m_nextJoined = 0;                 // slot the next new name goes to
 
     // The editor's chart during a run (beginRun .. endRun).
     struct EditorChart {

@@ -10,6 +10,9 @@
 #include "engine/engine.h"
 #include "run/rundebugger.h"
 #include "run/runcontroller.h"
+#include "services/announcer.h"
+
+#include <QApplication>
 
 #include <utility>
 
@@ -57,6 +60,9 @@ CanvasAccessibility::CanvasAccessibility(Document &doc, CanvasView *canvas, RunC
         };
         connect(m_keyboard, &CanvasKeyboard::connectModeChanged, this, describe);
         connect(m_keyboard, &CanvasKeyboard::noticeGiven, this, describe);
+        // Orca 43 reads no description change from Qt 6.4 (the event carries no text), and
+        // none of an object other than its focus: the notice is announced as well.
+        connect(m_keyboard, &CanvasKeyboard::noticeGiven, this, [this] { announce(m_keyboard->notice()); });
     }
     m_canvas->installEventFilter(this);
 }
@@ -108,18 +114,33 @@ void CanvasAccessibility::runControlsChanged()
     const cBlock *at = m_run->isRunActive() && m_run->pauseChecked() ? m_run->engine().currentBlock() : nullptr;
     if (at == m_pausedAt)
         return;
+    const bool pauseBegins = at && !m_pausedAt;
     m_pausedAt = at;
-    if (at)
-        sendFocusTo(at);
+    if (!at)
+        return;
+    sendFocusTo(at);
+    if (pauseBegins && hasBreakpoint(at)) {
+        // Stopping at a breakpoint is news even where the reader's focus is on that block
+        // already (a breakpoint on the selected block), where the focus change says nothing;
+        // a step's pause is the focus change itself.
+        if (BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(at)))
+            announce(QStringLiteral("Παύση: ") + iface->text(QAccessible::Name));
+    } else {
+        announceAway(at);
+    }
 }
 
 void CanvasAccessibility::breakpointsChanged()
 {
     cBlock *block = m_doc.theBlockCollection.blockAtElement(m_doc.iSelected());
     send(block, QAccessible::DescriptionChanged);
-    // Spoken again with its description, which now says whether it holds a breakpoint.
-    if (block && block == focusedBlock())
+    if (block && block == focusedBlock()) {
+        // Spoken again with its description, which now says whether it holds a breakpoint, by
+        // readers that read a focus given again; Orca reads neither that nor the description
+        // change (see the constructor), so the change is announced as well.
         sendFocusTo(block);
+        announce(hasBreakpoint(block) ? QStringLiteral("Σημείο διακοπής") : QStringLiteral("Χωρίς σημείο διακοπής"));
+    }
 }
 
 CanvasAccessibility *CanvasAccessibility::of(const CanvasView *canvas)
@@ -299,7 +320,10 @@ void CanvasAccessibility::selectionChanged()
         QAccessibleEvent event(interfaceOf(block), QAccessible::Selection);
         deliver(&event);
     }
-    sendFocus();
+    // During a run the focus follows the run's block, told as the run reaches it: a second
+    // focus event for every step would only double what a screen reader has to work through.
+    if (!(m_run && m_run->isRunActive()))
+        sendFocus();
 }
 
 void CanvasAccessibility::runFramed(const cBlock *block)
@@ -308,6 +332,24 @@ void CanvasAccessibility::runFramed(const cBlock *block)
         return;
     m_runFramed = block;
     sendFocusTo(block);
+    announceAway(block);
+}
+
+void CanvasAccessibility::announceAway(const cBlock *block)
+{
+    // Orca passes over a focus change in a window other than the active one (the console is
+    // active after an input block): there the block the run is at is announced as well.
+    const QWidget *active = QApplication::activeWindow();
+    if (!active || active == m_canvas->window() || !listening())
+        return;
+    if (BlockAccessible *iface = interfaceOf(const_cast<cBlock *>(block)))
+        announce(iface->text(QAccessible::Name));
+}
+
+void CanvasAccessibility::announce(const QString &text)
+{
+    if (Announcer *announcer = Announcer::of(m_canvas))
+        announcer->announce(text);
 }
 
 bool CanvasAccessibility::eventFilter(QObject *watched, QEvent *event)

@@ -74,6 +74,10 @@ private:
     // Focus to the focused block; to `block`.
     void sendFocus();
     void sendFocusTo(const cBlock *block);
+    // Announces the block a run is at when another of the program's windows is the active one.
+    void announceAway(const cBlock *block);
+    // Has `text` spoken without moving the focus (services/announcer).
+    void announce(const QString &text);
     void dropInterface(const cBlock *block);
     // Every interface goes, each announced as destroyed while its block still exists: the chart
     // is about to be emptied or replaced as a whole (a load, a chart a run swaps in).

@@ -14,6 +14,7 @@
 #include "editor/barlayout.h"
 #include "editor/accessiblefactory.h"
 #include "editor/canvasaccessibility.h"
+#include "services/announcer.h"
 #include "editor/canvaskeyboard.h"
 #include "editor/focuscycler.h"
 #include "services/tooltipnames.h"
@@ -190,6 +191,8 @@ frmMain::frmMain(QWidget *parent)
     m_keyboard = new CanvasKeyboard(*this);
     m_mnuEdit->addSeparator();
     m_mnuEdit->addActions(m_keyboard->editActions());
+    // What screen readers are told without moving their focus: console lines, the block run.
+    new Announcer(statusBar());
     new CanvasAccessibility(m_doc, m_canvas, m_run, m_keyboard);
     new FocusCycler(*this);
     ToolTipNames::follow(m_toolbar);

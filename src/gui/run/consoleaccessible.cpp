@@ -2,15 +2,18 @@
 #include "run/consoleaccessible.h"
 
 #include "run/frmscreen.h"
+#include "services/announcer.h"
 #include "services/fonts.h"
 
-#include <QPointer>
+#include <QApplication>
+#include <algorithm>
 
 namespace brenvo {
 
 namespace {
 
-// Remembers what the screen said last, to tell tools what was added rather than everything.
+// Remembers what the screen said last, to tell tools what was added rather than everything,
+// and has each new line spoken.
 class ConsoleAnnouncer : public QObject
 {
 public:
@@ -21,35 +24,77 @@ public:
     {
         setObjectName(QStringLiteral("consoleAnnouncer"));
         connect(screen, &frmScreen::contentChanged, this, &ConsoleAnnouncer::changed);
+        connect(screen, &frmScreen::lineShown, this, &ConsoleAnnouncer::lineShown);
         connect(screen, &frmScreen::reviewMoved, this, [this] {
-            if (!QAccessible::isActive())
+            if (!listening())
                 return;
             QAccessibleTextCursorEvent event(m_screen, m_screen->reviewOffset());
-            QAccessible::updateAccessibility(&event);
+            deliver(&event);
         });
     }
 
+    ConsoleAccessible::Observer m_observer; // sees every event sent, when set
+
 private:
+    bool listening() const { return m_observer || QAccessible::isActive(); }
+
+    void deliver(QAccessibleEvent *event)
+    {
+        if (m_observer)
+            m_observer(event);
+        QAccessible::updateAccessibility(event);
+    }
+
     void changed()
     {
         const QString now = m_screen->screenText();
         if (now == m_last)
             return;
-        if (QAccessible::isActive()) {
-            if (now.startsWith(m_last)) {
-                QAccessibleTextInsertEvent event(m_screen, int(m_last.size()), now.mid(m_last.size()));
-                QAccessible::updateAccessibility(&event);
+        if (listening()) {
+            // Only what changed after the part both texts share: a line added is an insertion
+            // at the end, a typed character one character, a scroll a rewrite of everything.
+            qsizetype same = 0;
+            const qsizetype shorter = std::min(now.size(), m_last.size());
+            while (same < shorter && now.at(same) == m_last.at(same))
+                ++same;
+            if (same == m_last.size()) {
+                QAccessibleTextInsertEvent event(m_screen, int(same), now.mid(same));
+                deliver(&event);
+            } else if (same == now.size()) {
+                QAccessibleTextRemoveEvent event(m_screen, int(same), m_last.mid(same));
+                deliver(&event);
             } else {
-                QAccessibleTextUpdateEvent event(m_screen, 0, m_last, now);
-                QAccessible::updateAccessibility(&event);
+                QAccessibleTextUpdateEvent event(m_screen, int(same), m_last.mid(same), now.mid(same));
+                deliver(&event);
             }
         }
         m_last = now;
     }
 
+    void lineShown(const QString &line, bool question)
+    {
+        // A screen reader that follows the chart (the run moves its focus from block to block)
+        // reads the console's text changes only while the console has the focus, and then not
+        // always (Orca's terminal support skips a number printed after Enter): each line is
+        // announced as well, while the program is the one in use. A question is read out as
+        // the console takes the focus for the answer, so it is announced only where the
+        // console has it already.
+        const QWidget *active = QApplication::activeWindow();
+        if (line.trimmed().isEmpty() || !active || (question && active != m_screen->window()))
+            return;
+        if (Announcer *announcer = Announcer::of(m_screen))
+            announcer->announce(line);
+    }
+
     frmScreen *m_screen; // the screen watched (the parent)
     QString m_last;      // its text as last told
 };
+
+ConsoleAnnouncer *announcerOf(frmScreen *screen)
+{
+    auto *found = screen->findChild<ConsoleAnnouncer *>(QStringLiteral("consoleAnnouncer"), Qt::FindDirectChildrenOnly);
+    return found ? found : new ConsoleAnnouncer(screen);
+}
 
 } // namespace
 
@@ -61,8 +106,12 @@ ConsoleAccessible::ConsoleAccessible(frmScreen *screen)
 
 void ConsoleAccessible::announceChanges(frmScreen *screen)
 {
-    if (!screen->findChild<QObject *>(QStringLiteral("consoleAnnouncer"), Qt::FindDirectChildrenOnly))
-        new ConsoleAnnouncer(screen);
+    announcerOf(screen);
+}
+
+void ConsoleAccessible::setObserver(frmScreen *screen, Observer observer)
+{
+    announcerOf(screen)->m_observer = std::move(observer);
 }
 
 frmScreen *ConsoleAccessible::screen() const

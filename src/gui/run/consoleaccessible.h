@@ -1,9 +1,11 @@
 // The console screen as an accessible terminal: its text (every line shown, the line being read
 // with its prompt) through the text interface, and text events as the run prints and the
-// student types, so a screen reader reads the output as it comes.
+// student types; each line shown is also announced (services/announcer), so a screen reader
+// speaks the output as it comes wherever its focus is.
 #pragma once
 
 #include <QAccessibleWidget>
+#include <functional>
 
 namespace brenvo {
 
@@ -34,6 +36,10 @@ public:
 
     // Starts telling assistive tools about the screen's changes (once per screen).
     static void announceChanges(frmScreen *screen);
+    // Also hands every event the screen's changes send to `observer` (tests watch them where no
+    // assistive tool runs and Qt therefore delivers none); nullptr stops it.
+    using Observer = std::function<void(QAccessibleEvent *)>;
+    static void setObserver(frmScreen *screen, Observer observer);
 
 private:
     frmScreen *screen() const;

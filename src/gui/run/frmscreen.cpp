@@ -105,9 +105,12 @@ void frmScreen::printLine(const QString &text, bool b_NOT_TerminateWithNewLine)
     if (m_lineCount < kLines)
         m_lineBuffer[size_t(m_lineCount)] += text;
     print(text, !b_NOT_TerminateWithNewLine);
+    const QString line = m_lineCount < kLines ? m_lineBuffer[size_t(m_lineCount)] : text;
     if (!b_NOT_TerminateWithNewLine)
         ++m_lineCount;
     emit contentChanged();
+    if (!b_NOT_TerminateWithNewLine)
+        emit lineShown(line, false);
 }
 
 QString frmScreen::screenText() const
@@ -134,6 +137,9 @@ void frmScreen::beginInput(const QString &prompt)
     m_drawnInputLine.clear();
     m_timerInput.start();
     emit contentChanged();
+    emit lineShown((m_lineCount < kLines ? m_lineBuffer[size_t(m_lineCount)] : QString()) + prompt
+                   + QStringLiteral(" >"),
+                   true);
 }
 
 void frmScreen::finishInput()

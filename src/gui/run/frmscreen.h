@@ -79,6 +79,9 @@ signals:
     void contentChanged();
     // Enter ended the reading of a line: the typed text, now part of the screen.
     void lineEntered(const QString &line);
+    // A line appeared: output ended its line, or an input put its question (`question`; `line`
+    // reads as the screen shows it then, up to the question's " >").
+    void lineShown(const QString &line, bool question);
     // Up or Down moved the review to another line (reviewOffset).
     void reviewMoved();
 

@@ -16,6 +16,7 @@
 #include "services/frm_mbox.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -278,6 +279,9 @@ frmScreen *RunController::screen()
         connect(m_screen, &frmScreen::closeRequested, this, &RunController::screenCloseRequested);
         connect(m_screen, &frmScreen::lineEntered, this, &RunController::lineEntered);
         m_screen->addActions(m_sharedKeys);
+        // A screen reader hears the console from its first line, before it is ever shown.
+        if (QAccessible::isActive())
+            QAccessible::queryAccessibleInterface(m_screen);
     }
     return m_screen;
 }

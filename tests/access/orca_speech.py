@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""Runs Brenvo under Orca on a private X server and checks, in Orca's debug log, what Orca would
+have spoken ("SPEECH OUTPUT: ..." lines): the block a Tab reaches, F9's breakpoint, the pause at
+it, the question of an input block, each line the run prints and the blocks a run at a delay
+reaches while the console has the focus.
+
+    tests/access/orca_speech.py --program build/bin/brenvo --chart CHART [--keep-log FILE]
+
+Exits 77 (a skipped test for ctest) when Orca, Xvfb, dbus-run-session, xdotool, the AT-SPI
+bus or python3-pyatspi is missing, or when Orca already runs for this user (it runs once per user). Nothing waits a fixed time for the program: every step waits for
+the line it expects, with a generous time limit, so a slow machine only takes longer.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+SKIP = 77
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+LIMIT = float(os.environ.get("BRENVO_ORCA_LIMIT", "90"))  # seconds any one expected line may take to come
+
+
+def parse():
+    p = argparse.ArgumentParser(description="Check what Orca speaks while Brenvo runs a chart.")
+    p.add_argument("--program", required=True)
+    p.add_argument("--chart", required=True, help="the loop example: asks how far, prints i = 1...")
+    p.add_argument("--keep-log", help="copy Orca's debug log here")
+    return p.parse_args()
+
+
+def missing_tools():
+    wanted = {"orca": "orca", "Xvfb": "xvfb", "dbus-run-session": "dbus", "xdotool": "xdotool"}
+    gone = [pkg for tool, pkg in wanted.items() if not shutil.which(tool)]
+    if not os.path.exists(BUS_LAUNCHER):
+        gone.append("at-spi2-core")
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        gone.append("python3-pyatspi")
+    return gone
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return proc, ":" + number.decode().strip()
+
+
+class Log:
+    """Orca's debug output, read as it comes. Orca writes its debug file through a buffer that
+    a file would fill only every few kilobytes; a terminal gets each line at once, so the file
+    given to Orca is the far end of a pseudo-terminal read here. `expect` waits for a spoken
+    line after the last one found."""
+
+    def __init__(self, copy_path):
+        self.master, slave = os.openpty()
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.OPOST  # lines as written, without carriage returns added
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        self.path = os.ttyname(slave)
+        self._slave = slave
+        self._lock = threading.Lock()
+        self._spoken = []
+        self._copy = open(copy_path, "wb")
+        threading.Thread(target=self._pump, daemon=True).start()
+
+    def _pump(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self._copy.write(chunk)
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for raw in lines:
+                m = re.search(r"SPEECH OUTPUT: '(.*?)'(\{|\[| voice=|$)", raw.decode("utf-8", "replace"))
+                if m:
+                    with self._lock:
+                        self._spoken.append(m.group(1))
+
+    def expect(self, pattern, what):
+        """Waits until Orca speaks a text matching `pattern` (after the previous match)."""
+        end = time.time() + LIMIT
+        while True:
+            with self._lock:
+                for i, text in enumerate(self._spoken):
+                    if re.search(pattern, text):
+                        print(f"  spoken: {text!r}", flush=True)
+                        del self._spoken[: i + 1]
+                        return
+                last = self._spoken[-10:]
+            if time.time() > end:
+                raise AssertionError(f"Orca did not speak {what} (pattern {pattern!r}); last spoken: {last}")
+            time.sleep(0.2)
+
+    def close(self):
+        self._copy.flush()
+        self._copy.close()
+
+
+def find(acc, role, name, depth=0):
+    """The first descendant of `acc` with `role` and `name`, depth first."""
+    if acc is None or depth > 30:
+        return None
+    try:
+        if acc.getRoleName() == role and acc.name == name:
+            return acc
+        for i in range(acc.childCount):
+            found = find(acc.getChildAtIndex(i), role, name, depth + 1)
+            if found is not None:
+                return found
+    except Exception:
+        return None
+    return None
+
+
+def wait_for(what, probe):
+    end = time.time() + LIMIT
+    while time.time() < end:
+        found = probe()
+        if found is not None:
+            return found
+        time.sleep(0.3)
+    raise AssertionError(f"{what} did not appear")
+
+
+def inner(args):
+    import pyatspi
+
+    work = tempfile.mkdtemp(prefix="brenvo-orca-")
+    env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
+               XDG_DATA_HOME=os.path.join(work, "data"), XDG_CACHE_HOME=os.path.join(work, "cache"))
+    log_path = os.path.join(work, "orca.log")
+    log = None
+    procs = []
+    try:
+        procs.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        log = Log(log_path)
+        orca_out = open(os.path.join(work, "orca.out"), "w")
+        procs.append(subprocess.Popen(["orca", "-u", os.path.join(work, "orca-prefs"), "--debug-file", log.path],
+                                      env=env, stdout=orca_out, stderr=subprocess.STDOUT))
+        try:
+            log.expect(r"^Screen reader on", "its start")
+        except AssertionError:
+            with open(os.path.join(work, "orca.out"), errors="replace") as f:
+                if "already running" in f.read():
+                    print("orca_speech: skipped, another Orca started for this user meanwhile")
+                    return SKIP
+            raise
+
+        chart = os.path.join(work, os.path.basename(args.chart))
+        shutil.copy(args.chart, chart)
+        app_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        program = subprocess.Popen([os.path.abspath(args.program), chart], env=app_env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        procs.append(program)
+        # No window manager gives the new window the keyboard focus: it is given here.
+        window = wait_for("the main window", lambda: (subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)], capture_output=True,
+            text=True).stdout.split() or [None])[0])
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        log.expect(r"^Διάγραμμα canvas", "the canvas taking the focus as the window opens")
+
+        def key(sym):
+            pyatspi.Registry.generateKeyboardEvent(sym, None, pyatspi.KEY_SYM)
+
+        tab, f5, f9, ret = 0xFF09, 0xFFC2, 0xFFC6, 0xFF0D
+        for spoken in (r"^Αρχή", r"^Είσοδος: ", r"^Ενέργεια: i ← 1"):
+            key(tab)
+            log.expect(spoken, "the block Tab reaches")
+        key(f9)
+        log.expect(r"^Σημείο διακοπής", "the breakpoint F9 sets")
+
+        # A run at a delay a listener can follow, and Orca on a slow machine too (two seconds a
+        # block; a step sends Orca some six events).
+        def delay_bar():
+            app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "brenvo"), None)
+            return find(app, "scroll bar", "Καθυστέρηση εκτέλεσης")
+        delay_bar().queryValue().currentValue = 2000
+        key(f5)
+        log.expect(r"^Μέχρι πού να μετρήσω; >", "the input block's question")
+        key(ord("2"))
+        key(ret)
+        log.expect(r"^Παύση: Ενέργεια: i ← 1", "the pause at the breakpoint")
+        key(f5)
+        for spoken in (r"^Ένωση", r"^Συνθήκη: i <= n", r"^Έξοδος: ", r"^i = 1", r"^i = 2", r"^Τέλος"):
+            log.expect(spoken, "the run's block or line")
+        print("orca_speech: Orca spoke every block and line")
+        return 0
+    except AssertionError as exc:
+        print(f"orca_speech: FAIL: {exc}", file=sys.stderr)
+        with open(os.path.join(work, "orca.out"), errors="replace") as f:
+            print("orca's own output:\n" + f.read()[-3000:], file=sys.stderr)
+        return 1
+    finally:
+        for proc in reversed(procs):
+            proc.terminate()
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+        if log is not None:
+            log.close()
+        if args.keep_log and os.path.exists(log_path):
+            shutil.copy(log_path, args.keep_log)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    args = parse()
+    if os.environ.get("BRENVO_ORCA_INNER") == "1":
+        return inner(args)
+    gone = missing_tools()
+    if gone:
+        print("orca_speech: skipped, missing Debian packages: " + " ".join(gone))
+        return SKIP
+    # Orca runs once per user: another (the user's own screen reader) would make it refuse,
+    # and replacing it would take the user's away.
+    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True).stdout
+    if others.strip():
+        print("orca_speech: skipped, Orca is already running for this user (pid " + " ".join(others.split()) + ")")
+        return SKIP
+    xvfb, display = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=display, BRENVO_ORCA_INNER="1")
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                               env=env, stderr=subprocess.STDOUT)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

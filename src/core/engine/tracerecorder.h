@@ -44,8 +44,12 @@ public:
         const quint64 revision = doc.theBlockCollection.revision();
         if (revision != m_chartRevision)
             chartChanged(doc, revision);
-        const BlockSlot &slot = m_blockSlots[slotOf(&block)];
-        const qint32 index = slot.block == &block && slot.generation == m_generation ? slot.index : lookUp(block);
+        // Its first slot, or (when another block of the loop took that) the next one.
+        const size_t first = slotOf(&block);
+        const BlockSlot *slot = &m_blockSlots[first];
+        if (slot->block != &block || slot->generation != m_generation)
+            slot = &m_blockSlots[(first + 1) % kBlockSlots];
+        const qint32 index = slot->block == &block && slot->generation == m_generation ? slot->index : lookUp(block);
         if (index < 0) {
             m_openRow = nullptr; // a junction: no row
             return;

@@ -1,5 +1,5 @@
 // Editor run benchmark, run by hand (QT_QPA_PLATFORM=offscreen works): bench_run [iterations];
-// bench_run trace [iterations] runs only part 6
+// bench_run trace [iterations] runs only part 6, bench_run breakpoints [iterations] only part 7
 //  1. the counting chart (i = 0; while i < n: i = i + 1; 1,000,000 iterations by default) run at
 //     delay 0 in the editor with the canvas, the variables and the stack windows open, against
 //     brenvo-run on the same file (goal: the editor at no less than 1/5 of brenvo-run's rate);
@@ -13,8 +13,11 @@
 //     (goal: recording costs at most 10%), one step back and 100 steps back after 1,000,000 steps (goals: under 50 ms and under
 //     1 s), the history's bytes against its budget and the run's memory with and without it, and
 //     after 10,000,000 steps (the budget full) the memory the history holds against its budget;
-//  6. the trace table: the delay-0 rate with and without it, its window shown and closed (goal:
-//     it costs at most 10%).
+//  6. the trace table: the delay-0 rate with and without it, its window shown and closed, with
+//     no breakpoint set anywhere (goal: it costs at most 10%), and the same with a breakpoint set
+//     on a block the run never reaches;
+//  7. breakpoints: the delay-0 rate with and without a breakpoint set on a block of the chart the
+//     run never reaches (goal: the check at every step costs little).
 #include "../benchcharts.h"
 #include "editor/frmmain.h"
 #include "engine/engine.h"
@@ -52,8 +55,9 @@ using namespace brenvo;
 
 namespace {
 
-// Builds the counting chart (laid out top to bottom, as a student would draw it) and saves it.
-void writeCounting(const QString &path, int n, bool endless)
+// Builds the counting chart (laid out top to bottom, as a student would draw it) and saves it;
+// with `spare`, beside it an output block no line reaches (id7), for a breakpoint that never pauses.
+void writeCounting(const QString &path, int n, bool endless, bool spare = false)
 {
     Document doc;
     doc.setLoadGUI(false);
@@ -83,6 +87,10 @@ void writeCounting(const QString &path, int n, bool endless)
     line(4, 5, QStringLiteral("Ναι"));
     line(4, 6, QStringLiteral("Όχι"));
     line(5, 3);
+    if (spare) {
+        block(7, "OUTPUT", QStringLiteral("i"), QStringLiteral("i"));
+        blocks.item(QStringLiteral("id7"))->setShapeLeft(300);
+    }
     QString error;
     if (!ProjectFile::save_FILE(doc, path, &error)) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
@@ -314,18 +322,50 @@ void benchHistory(frmMain &window, const QString &counting, int n, qint64 steps,
         debugger.stepBackCommand();
     std::printf("history: then 100 steps back %.3f ms (goal < 1000 ms)\n", t.nsecsElapsed() / 1e6);
     run.stopCommand(RunController::Source::Menu);
+    // The breakpoints go, so that no later figure pays for them.
+    debugger.breakpoints().toggle(million, QStringLiteral("id6"));
+    debugger.breakpoints().toggle(tenMillion, QStringLiteral("id6"));
+}
+
+// Sets or removes the breakpoint on the block id7 of the chart.
+void setBreakpoint(RunDebugger &debugger, const QString &chart, bool on)
+{
+    if (debugger.breakpoints().contains(chart, QStringLiteral("id7")) != on)
+        debugger.breakpoints().toggle(chart, QStringLiteral("id7"));
 }
 
 // 6. The trace table's cost at delay 0, the step history recording in both runs: with its
 // window shown (drawing the rows it shows once a frame), and with the window closed.
-void benchTrace(frmMain &window, const QString &counting, int n, qint64 steps)
+// Last, the same with a breakpoint set on a block the run never reaches.
+void benchTrace(frmMain &window, const QString &counting, const QString &spare, int n, qint64 steps)
 {
+    RunDebugger &debugger = window.run()->debugger();
+    if (!debugger.breakpoints().isEmpty())
+        std::fprintf(stderr, "trace: breakpoints are set: the figures are not those of a plain run\n");
     RunTrace &trace = window.run()->trace();
     trace.showCommand();
     compareRates(window, counting, n, steps, "trace", "the trace table", [&](bool on) { trace.setRecording(on); });
     trace.window()->hide();
     compareRates(window, counting, n, steps, "trace, window closed", "the trace table",
                  [&](bool on) { trace.setRecording(on); });
+    trace.showCommand();
+    setBreakpoint(debugger, spare, true);
+    compareRates(window, spare, n, steps, "trace, a breakpoint set", "the trace table",
+                 [&](bool on) { trace.setRecording(on); });
+    setBreakpoint(debugger, spare, false);
+}
+
+// 7. The cost of the breakpoint check at every step: a breakpoint on a block the run never
+// reaches (the history and the trace table recording, its window closed).
+void benchBreakpoints(frmMain &window, const QString &spare, int n, qint64 steps)
+{
+    RunDebugger &debugger = window.run()->debugger();
+    window.run()->trace().setRecording(true);
+    if (QWidget *w = window.run()->trace().existingWindow())
+        w->hide();
+    compareRates(window, spare, n, steps, "breakpoints", "a breakpoint",
+                 [&](bool on) { setBreakpoint(debugger, spare, on); });
+    setBreakpoint(debugger, spare, false);
 }
 
 } // namespace
@@ -338,8 +378,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("TMPDIR", dir.path().toLocal8Bit()); // keep the run logs out of the way
-    const bool traceOnly = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("trace");
-    const int nArg = traceOnly ? 2 : 1;
+    const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool traceOnly = part == QLatin1String("trace");
+    const bool breakpointsOnly = part == QLatin1String("breakpoints");
+    const int nArg = traceOnly || breakpointsOnly ? 2 : 1;
     const int n = argc > nArg ? std::max(1, QString::fromLocal8Bit(argv[nArg]).toInt()) : 1000000;
     const qint64 steps = 3LL * n + 4; // junction, decision and addition per iteration
 
@@ -347,13 +389,18 @@ int main(int argc, char *argv[])
     const QString endless = dir.filePath(QStringLiteral("endless.brv"));
     writeCounting(counting, n, false);
     writeCounting(endless, n, true);
+    const QString spare = dir.filePath(QStringLiteral("spare.brv"));
+    writeCounting(spare, n, false, true);
 
-    if (traceOnly) {
+    if (traceOnly || breakpointsOnly) {
         frmMain window;
         window.show();
         window.run()->setDelay(0);
         QCoreApplication::processEvents();
-        benchTrace(window, counting, n, steps);
+        if (traceOnly)
+            benchTrace(window, counting, spare, n, steps);
+        else
+            benchBreakpoints(window, spare, n, steps);
         return 0;
     }
 
@@ -395,7 +442,8 @@ int main(int argc, char *argv[])
     writeCounting(tenMillion, (10000000 - 2) / 3, false);
     benchHistory(window, counting, n, steps, million, tenMillion);
 
-    benchTrace(window, counting, n, steps);
+    benchTrace(window, counting, spare, n, steps);
+    benchBreakpoints(window, spare, n, steps);
 
     // Responsiveness of an endless run: timers due during the loop fire late by at most a slice.
     window.load_FILE(endless);

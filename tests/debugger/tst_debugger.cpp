@@ -196,14 +196,15 @@ class tst_Debugger : public QObject
 private:
     QTemporaryDir m_tmp;
 
-    // i counts rounds to 5; each round prints "Γύρος" and i. Breakpoint target: id6 (output).
-    QString loopChart()
+    // i counts rounds to 5 (or `rounds`); each round prints "Γύρος" and i. Breakpoint target:
+    // id6 (output).
+    QString loopChart(int rounds = 5)
     {
-        return writeChart(m_tmp, QStringLiteral("loop"),
+        return writeChart(m_tmp, rounds == 5 ? QStringLiteral("loop") : QStringLiteral("loop%1").arg(rounds),
                           {{"START"},
                            {"DEFINITION", QStringLiteral("i"), QStringLiteral("0")},
                            {"INTERSECTION"},
-                           {"IF_LESS", QStringLiteral("i"), QStringLiteral("5")},
+                           {"IF_LESS", QStringLiteral("i"), QString::number(rounds)},
                            {"ADD", QStringLiteral("i"), QStringLiteral("1"), QStringLiteral("i")},
                            {"OUTPUT", QStringLiteral("Γύρος"), QStringLiteral("i")},
                            {"STOP"}},
@@ -327,6 +328,107 @@ private slots:
         QVERIFY(d.engine().endedAtEnd());
         QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("5"));
         QVERIFY(!d.button("cmdStepBack")->isEnabled());
+    }
+
+    // Breakpoints set and removed during a run take effect at the next step: set while paused (at
+    // delay 0) or while the run goes on (at a delay), moved while paused, and removed; a run
+    // started again at delay 0 then runs to its end.
+    void breakpointsChangedDuringARun_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("delay 0, set while paused") << 0;
+        QTest::newRow("delay 20, set while running") << 20;
+    }
+    void breakpointsChangedDuringARun()
+    {
+        QFETCH(int, delay);
+        Debugger d;
+        // Enough rounds that a run at a delay is still going when F9 comes.
+        d.open(loopChart(1000));
+        d.setDelay(delay);
+        if (delay == 0) {
+            d.toggleBreakpoint(QStringLiteral("id2"));
+            d.key(Qt::Key_F5);
+            QTRY_VERIFY(d.paused());
+            QCOMPARE(d.current(), QStringLiteral("id2"));
+            d.toggleBreakpoint(QStringLiteral("id2"));
+            d.toggleBreakpoint(QStringLiteral("id6"));
+            d.continueRun();
+        } else {
+            d.key(Qt::Key_F5);
+            QVERIFY(d.run().isRunActive() && !d.paused());
+            d.toggleBreakpoint(QStringLiteral("id6"));
+        }
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id6"));
+        const int round = d.var(QStringLiteral("i")).toInt();
+        QVERIFY(round >= 1 && round < 999);
+        // Moved: the run pauses at the new block only, in every round.
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        d.toggleBreakpoint(QStringLiteral("id5"));
+        for (int k = 0; k < 2; ++k) {
+            d.continueRun();
+            QTRY_VERIFY(d.paused());
+            QCOMPARE(d.current(), QStringLiteral("id5"));
+            QCOMPARE(d.var(QStringLiteral("i")), QString::number(round + k));
+        }
+        d.toggleBreakpoint(QStringLiteral("id5"));
+        QVERIFY(d.run().debugger().shownBreakpoints().isEmpty());
+        d.run().stopCommand(RunController::Source::Menu);
+        QTRY_VERIFY(!d.run().isRunActive());
+        d.setDelay(0);
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(!d.run().isRunActive());
+        QVERIFY(d.engine().endedAtEnd());
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1000"));
+    }
+
+    // A breakpoint names its block by chart file and tag, whatever blocks the chart is made of
+    // now: it pauses the run in a chart loaded again from its file, and in a called chart at
+    // each of its calls.
+    void breakpointsFindTheirBlocksAgain()
+    {
+        Debugger d;
+        const QString loop = loopChart();
+        d.open(loop);
+        d.setDelay(0);
+        d.toggleBreakpoint(QStringLiteral("id6"));
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id6"));
+        d.run().stopCommand(RunController::Source::Menu);
+        QTRY_VERIFY(!d.run().isRunActive());
+        d.open(callCharts());
+        d.open(loop);
+        d.key(Qt::Key_F5);
+        QTRY_VERIFY(d.paused());
+        QCOMPARE(d.current(), QStringLiteral("id6"));
+        QCOMPARE(d.var(QStringLiteral("i")), QStringLiteral("1"));
+        d.run().stopCommand(RunController::Source::Menu);
+        QTRY_VERIFY(!d.run().isRunActive());
+
+        // main calls sq twice; sq's breakpoint pauses both calls.
+        d.open(m_tmp.filePath(QStringLiteral("sq.brv")));
+        d.toggleBreakpoint(QStringLiteral("id3"));
+        d.open(writeChart(m_tmp, QStringLiteral("twice"),
+                          {{"START"},
+                           {"DEFINITION", QStringLiteral("n"), QStringLiteral("5")},
+                           {"FUNCTION", QStringLiteral("sq"), QStringLiteral("n"), QStringLiteral("r")},
+                           {"DEFINITION", QStringLiteral("n"), QStringLiteral("6")},
+                           {"FUNCTION", QStringLiteral("sq"), QStringLiteral("n"), QStringLiteral("s")},
+                           {"STOP"}},
+                          straight(6)));
+        d.key(Qt::Key_F5);
+        for (const char *n : {"5", "6"}) {
+            QTRY_VERIFY(d.paused());
+            QCOMPARE(d.chartName(), QStringLiteral("sq.brv"));
+            QCOMPARE(d.current(), QStringLiteral("id3"));
+            QCOMPARE(d.var(QStringLiteral("n")), QString::fromLatin1(n));
+            d.continueRun();
+        }
+        QTRY_VERIFY(!d.run().isRunActive());
+        QVERIFY(d.engine().endedAtEnd());
+        QCOMPARE(d.var(QStringLiteral("s")), QStringLiteral("12"));
     }
 
     // At delay 0 the step command from a pause runs exactly one block.

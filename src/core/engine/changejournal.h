@@ -19,6 +19,10 @@ public:
     // common case in a counting loop): only its number and flags are saved.
     virtual void variableNumberChanging(int row, double number, bool numberKnown, bool numberChecked,
                                         bool textPending) = 0;
+    // The same for such a row about to hold an exact integer (VariableStore::setIntegerAt),
+    // with the integer it gets: a recorder of new values then needs to read nothing later.
+    virtual void variableIntegerSetting(int row, double integer, double number, bool numberKnown,
+                                        bool numberChecked, bool textPending) = 0;
     // A variable is about to be appended to a store of `rows` variables.
     virtual void variableAdding(int rows) = 0;
     // The stack pointer (and its mark) is about to move from sp / markRow.

@@ -113,6 +113,11 @@ public:
         c.a = row;
         c.number = number;
     }
+    void variableIntegerSetting(int row, double, double number, bool numberKnown, bool numberChecked,
+                                bool textPending) override
+    {
+        variableNumberChanging(row, number, numberKnown, numberChecked, textPending);
+    }
     void variableAdding(int rows) override;
     void stackPointerChanging(int sp, int markRow) override;
     void stackCellChanging(int row, const QString &text) override;

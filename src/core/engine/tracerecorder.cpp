@@ -125,7 +125,7 @@ size_t TraceRecorder::lookUpColumn(int storeRow)
     return column;
 }
 
-void TraceRecorder::recordChanges()
+inline int TraceRecorder::columnOf(int storeRow)
 {
     if (m_columnsStoreRevision != m_store.revision() || m_columnsLogClears != m_log->clears()) {
         // Rows were added or removed since the rows' columns were looked up: look them up again.
@@ -133,14 +133,18 @@ void TraceRecorder::recordChanges()
         m_columnsStoreRevision = m_store.revision();
         m_columnsLogClears = m_log->clears();
     }
+    const int column = size_t(storeRow) < m_columnOfRow.size() ? m_columnOfRow[size_t(storeRow)] : -1;
+    return column >= 0 ? column : int(lookUpColumn(storeRow));
+}
+
+void TraceRecorder::recordChanges()
+{
     // The values as the step left them, an integer's text unwritten.
     const int rows = m_store.count();
     for (const int storeRow : m_touched) {
         if (storeRow < 1 || storeRow > rows)
             continue; // a row the step itself removed again
-        int column = size_t(storeRow) < m_columnOfRow.size() ? m_columnOfRow[size_t(storeRow)] : -1;
-        if (column < 0)
-            column = int(lookUpColumn(storeRow));
+        const int column = columnOf(storeRow);
         double integer = 0;
         if (m_store.pendingIntegerAt(storeRow, integer))
             m_log->addInteger(column, integer, !m_openRow);
@@ -193,6 +197,15 @@ void TraceRecorder::variableNumberChanging(int row, double number, bool numberKn
         m_touched.push_back(row);
     if (m_next)
         m_next->variableNumberChanging(row, number, numberKnown, numberChecked, textPending);
+}
+
+void TraceRecorder::variableIntegerSetting(int row, double integer, double number, bool numberKnown,
+                                           bool numberChecked, bool textPending)
+{
+    if (m_next)
+        m_next->variableNumberChanging(row, number, numberKnown, numberChecked, textPending);
+    if (m_open)
+        m_log->addInteger(columnOf(row), integer, !m_openRow);
 }
 
 void TraceRecorder::variableAdding(int rows)

@@ -44,8 +44,12 @@ public:
         const quint64 revision = doc.theBlockCollection.revision();
         if (revision != m_chartRevision)
             chartChanged(doc, revision);
-        const BlockSlot &slot = m_blockSlots[slotOf(&block)];
-        const qint32 index = slot.block == &block && slot.generation == m_generation ? slot.index : lookUp(block);
+        // Its first slot, or (when another block of the loop took that) the next one.
+        const size_t first = slotOf(&block);
+        const BlockSlot *slot = &m_blockSlots[first];
+        if (slot->block != &block || slot->generation != m_generation)
+            slot = &m_blockSlots[(first + 1) % kBlockSlots];
+        const qint32 index = slot->block == &block && slot->generation == m_generation ? slot->index : lookUp(block);
         if (index < 0) {
             m_openRow = nullptr; // a junction: no row
             return;
@@ -105,6 +109,9 @@ public:
     void variableChanging(int row, const SavedVariable &saved) override;
     void variableNumberChanging(int row, double number, bool numberKnown, bool numberChecked,
                                 bool textPending) override;
+    // The new integer goes into the log at once, not read from the store when the step ends.
+    void variableIntegerSetting(int row, double integer, double number, bool numberKnown, bool numberChecked,
+                                bool textPending) override;
     void variableAdding(int rows) override;
     void stackPointerChanging(int sp, int markRow) override;
     void stackCellChanging(int row, const QString &text) override;
@@ -134,6 +141,9 @@ private:
     // The column of a store row's variable, made when the variable has none yet; kept in
     // m_columnOfRow.
     size_t lookUpColumn(int storeRow);
+    // The same through m_columnOfRow, emptied first when the store's rows or the log's columns
+    // changed since it was filled.
+    int columnOf(int storeRow);
     // Hands the row just recorded to the sink.
     void streamRow();
 

@@ -81,12 +81,13 @@ public:
     // written only when someone reads the text: a counting loop never makes texts.
     Q_ALWAYS_INLINE void setIntegerAt(int row, double integer)
     {
+        integer += 0.0; // -0 is written as 0 (and -0 + 0 is 0)
         if (m_journal)
-            journalValue(row);
+            journalInteger(row, integer);
         Row &r = m_rows[size_t(row - 1)];
         if (!r.textPending)
             dropText(r);
-        r.number = integer + 0.0; // -0 is written as 0 (and -0 + 0 is 0)
+        r.number = integer;
         r.numberKnown = true;
         r.numberChecked = true;
         r.textPending = true;
@@ -190,6 +191,15 @@ private:
             journalText(row);
     }
     void journalText(int row);
+    // journalValue() for a row about to hold the integer, told to the journal with it.
+    void journalInteger(int row, double integer)
+    {
+        const Row &r = m_rows[size_t(row - 1)];
+        if (r.value.isNull())
+            m_journal->variableIntegerSetting(row, integer, r.number, r.numberKnown, r.numberChecked, r.textPending);
+        else
+            journalText(row);
+    }
     // Counts a change of the row's value and tells the listeners, if any.
     void changed(int row)
     {

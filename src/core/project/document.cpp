@@ -156,7 +156,7 @@ void Document::releaseFromRun()
     m_chartCache->endRun();
     m_heldByRun = false;
     const EditorState state = std::exchange(m_editorState, EditorState());
-    m_currentFile = state.currentFile;
+    setCurrentFile(state.currentFile);
     m_baseFolder = state.baseFolder;
     setWindowCaption(state.caption);
     restoreSelection(state.selection);

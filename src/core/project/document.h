@@ -83,7 +83,14 @@ public:
 
     // Full path of the loaded file, empty when untitled.
     QString sCurrentFile() const { return m_currentFile; }
-    void setCurrentFile(const QString &path) { m_currentFile = path; }
+    void setCurrentFile(const QString &path)
+    {
+        m_currentFile = path;
+        ++m_currentFileRevision;
+    }
+    // Changes whenever the loaded file's name is set, so that users can tell cheaply whether to
+    // look at it again.
+    quint64 currentFileRevision() const { return m_currentFileRevision; }
 
     // Folder (with trailing "/") against which chart names are resolved.
     QString sBaseFolder() const { return m_baseFolder; }
@@ -145,6 +152,7 @@ private:
     EditSelection m_groupBefore;         // the selection when the group began
     bool m_modified = false;             // dirty flag
     QString m_currentFile;               // loaded file, empty when untitled
+    quint64 m_currentFileRevision = 0;   // counts the settings of m_currentFile
     QString m_baseFolder;                // folder for chart names, with trailing "/"
     int m_selected = -1;                 // selected element index
     int m_prevSelected = -1;             // previously selected element index

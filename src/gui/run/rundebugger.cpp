@@ -47,22 +47,36 @@ QSet<QString> RunDebugger::shownBreakpoints() const
     return m_breakpoints.tags(m_doc.sCurrentFile());
 }
 
-bool RunDebugger::atBreak()
+void RunDebugger::findTargets()
 {
-    const cBlock *block = m_engine.currentBlock();
-    if (!block)
-        return false;
+    m_targetsBlocks = m_doc.theBlockCollection.revision();
+    m_targetsFile = m_doc.currentFileRevision();
+    m_targetsBreakpoints = m_breakpoints.revision();
+    m_targetsRunTo = m_runToRevision;
+    m_targets.clear();
     // The key of the loaded file, made again only when another file is loaded.
     const QString file = m_doc.sCurrentFile();
     if (file != m_keyFile) {
         m_keyFile = file;
         m_key = Breakpoints::fileKey(file);
     }
-    const QString tag = block->TagID();
-    if (m_runTo && m_runTo->fileKey == m_key && m_runTo->tag == tag)
-        return true;
-    const QSet<QString> *tags = m_breakpoints.tagsOfKey(m_key);
-    return tags && tags->contains(tag);
+    // Tags are unique ignoring case; a breakpoint names its block exactly.
+    const auto add = [this](const QString &tag) {
+        const cBlock *block = m_doc.theBlockCollection.item(tag);
+        if (block && block->TagID() == tag)
+            m_targets.push_back(block);
+    };
+    if (m_runTo && m_runTo->fileKey == m_key)
+        add(m_runTo->tag);
+    if (const QSet<QString> *tags = m_breakpoints.tagsOfKey(m_key))
+        for (const QString &tag : *tags)
+            add(tag);
+}
+
+void RunDebugger::setRunTo(std::optional<Target> target)
+{
+    m_runTo = std::move(target);
+    ++m_runToRevision;
 }
 
 bool RunDebugger::pauseAfterStep()
@@ -75,7 +89,8 @@ bool RunDebugger::pauseAfterStep()
 void RunDebugger::paused()
 {
     m_stepOnce = false;
-    m_runTo.reset();
+    if (m_runTo)
+        setRunTo(std::nullopt);
     setOverDepth(std::nullopt);
 }
 
@@ -186,7 +201,7 @@ QString RunDebugger::stepBackTip() const
 
 void RunDebugger::runTo(const cBlock &block)
 {
-    m_runTo = Target{Breakpoints::fileKey(m_doc.sCurrentFile()), block.TagID()};
+    setRunTo(Target{Breakpoints::fileKey(m_doc.sCurrentFile()), block.TagID()});
 }
 
 } // namespace brenvo

@@ -5,17 +5,18 @@
 #pragma once
 
 #include "engine/breakpoints.h"
+#include "engine/engine.h"
 #include "engine/stephistory.h"
+#include "project/document.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brenvo {
 
-class Document;
-class Engine;
 class RunController;
 class cBlock;
 
@@ -86,7 +87,7 @@ public:
     void stepOver();
     // Pause when the run reaches the block (in the chart loaded now).
     void runTo(const cBlock &block);
-    void cancelRunTo() { m_runTo.reset(); }
+    void cancelRunTo() { setRunTo(std::nullopt); }
 
 signals:
     // A breakpoint was set or removed.
@@ -95,15 +96,34 @@ signals:
     void steppingOverChanged(bool on);
 
 private:
-    bool atBreak();
-    void setOverDepth(std::optional<int> depth);
-    // The block selected on the canvas, if any.
-    const cBlock *selectedBlock() const;
-
     struct Target {
         QString fileKey; // the chart the block is in
         QString tag;     // the block
     };
+
+    // Whether the current block holds a breakpoint or is the "run to here" target. Inline and
+    // without allocation: a run at delay 0 asks at every step once any breakpoint exists.
+    bool atBreak()
+    {
+        const cBlock *block = m_engine.currentBlock();
+        if (!block)
+            return false;
+        if (m_targetsBlocks != m_doc.theBlockCollection.revision()
+            || m_targetsFile != m_doc.currentFileRevision() || m_targetsBreakpoints != m_breakpoints.revision()
+            || m_targetsRunTo != m_runToRevision)
+            findTargets();
+        for (const cBlock *target : m_targets)
+            if (target == block)
+                return true;
+        return false;
+    }
+    // The blocks of the loaded chart that a step pauses before, found again after the chart,
+    // its file, the breakpoints or the "run to here" target changed.
+    void findTargets();
+    void setRunTo(std::optional<Target> target);
+    void setOverDepth(std::optional<int> depth);
+    // The block selected on the canvas, if any.
+    const cBlock *selectedBlock() const;
 
     RunController &m_run;
     Engine &m_engine;
@@ -114,8 +134,16 @@ private:
     bool m_stepOnce = false;        // pause after the next step
     std::optional<int> m_overDepth; // stepping over a call: pause once the stack is this deep again
     std::optional<Target> m_runTo;  // "run to here"
+    quint64 m_runToRevision = 0;    // counts the changes of m_runTo
     QString m_keyFile;              // the file whose key is cached
     QString m_key;                  // its key
+    // The blocks of the loaded chart holding a breakpoint or the "run to here" target (a few;
+    // its slots are kept between rebuilds), and what they were found for.
+    std::vector<const cBlock *> m_targets;
+    quint64 m_targetsBlocks = ~quint64(0);      // the block collection's revision
+    quint64 m_targetsFile = ~quint64(0);        // the document's current file revision
+    quint64 m_targetsBreakpoints = ~quint64(0); // the breakpoints' revision
+    quint64 m_targetsRunTo = ~quint64(0);       // m_runToRevision
 };
 
 } // namespace brenvo

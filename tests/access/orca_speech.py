@@ -24,6 +24,10 @@ import time
 SKIP = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 LIMIT = float(os.environ.get("BRENVO_ORCA_LIMIT", "90"))  # seconds any one expected line may take to come
+# The whole test ends by then (seconds), well within ctest's time limit, so that its own clean-up
+# stops Orca, the bus and the X server rather than ctest killing the script alone.
+DEADLINE = time.time() + float(os.environ.get("BRENVO_ORCA_DEADLINE", "600"))
+STEP_MODE = 2001  # the delay bar's end: a run then pauses after every block
 
 
 def parse():
@@ -81,6 +85,7 @@ class Log:
 
     def _pump(self):
         pending = b""
+        partial = None  # the lines of an entry that goes on over several lines
         while True:
             try:
                 chunk = os.read(self.master, 65536)
@@ -92,25 +97,49 @@ class Log:
             pending += chunk
             *lines, pending = pending.split(b"\n")
             for raw in lines:
-                m = re.search(r"SPEECH OUTPUT: '(.*?)'(\{|\[| voice=|$)", raw.decode("utf-8", "replace"))
+                line = raw.decode("utf-8", "replace")
+                if partial is None:
+                    start = line.find("SPEECH OUTPUT: '")
+                    if start < 0:
+                        continue
+                    partial, line = [], line[start + len("SPEECH OUTPUT: '"):]
+                else:
+                    line = line.lstrip()
+                # Texts Orca says in one go come as one entry, a line each.
+                m = re.match(r"(.*?)' ?(\{|\[|voice=|$)", line)
+                partial.append(m.group(1) if m else line)
                 if m:
                     with self._lock:
-                        self._spoken.append(m.group(1))
+                        self._spoken.extend(t for t in partial if t.strip())
+                    partial = None
 
     def expect(self, pattern, what):
         """Waits until Orca speaks a text matching `pattern` (after the previous match)."""
-        end = time.time() + LIMIT
+        self.expect_all([pattern], what)
+
+    def expect_all(self, patterns, what):
+        """Waits until Orca has spoken a text matching each of `patterns`, in any order (after
+        the previous match); forgets what came before the last of them."""
+        end = min(time.time() + LIMIT, DEADLINE)
         while True:
             with self._lock:
-                for i, text in enumerate(self._spoken):
-                    if re.search(pattern, text):
-                        print(f"  spoken: {text!r}", flush=True)
-                        del self._spoken[: i + 1]
-                        return
+                found = [next((i for i, text in enumerate(self._spoken) if re.search(p, text)), None)
+                         for p in patterns]
+                if None not in found:
+                    for i in sorted(found):
+                        print(f"  spoken: {self._spoken[i]!r}", flush=True)
+                    del self._spoken[: max(found) + 1]
+                    return
                 last = self._spoken[-10:]
             if time.time() > end:
-                raise AssertionError(f"Orca did not speak {what} (pattern {pattern!r}); last spoken: {last}")
+                missing = [p for p, i in zip(patterns, found) if i is None]
+                raise AssertionError(f"Orca did not speak {what} (pattern {missing[0]!r}); last spoken: {last}")
             time.sleep(0.2)
+
+    def forget(self):
+        """Drops what Orca has said so far, so that the next `expect` waits for new speech."""
+        with self._lock:
+            self._spoken.clear()
 
     def close(self):
         self._copy.flush()
@@ -134,7 +163,7 @@ def find(acc, role, name, depth=0):
 
 
 def wait_for(what, probe):
-    end = time.time() + LIMIT
+    end = min(time.time() + LIMIT, DEADLINE)
     while time.time() < end:
         found = probe()
         if found is not None:
@@ -191,20 +220,39 @@ def inner(args):
         key(f9)
         log.expect(r"^Σημείο διακοπής", "the breakpoint F9 sets")
 
-        # A run at a delay a listener can follow, and Orca on a slow machine too (two seconds a
-        # block; a step sends Orca some six events).
-        def delay_bar():
-            app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "brenvo"), None)
-            return find(app, "scroll bar", "Καθυστέρηση εκτέλεσης")
-        delay_bar().queryValue().currentValue = 2000
+        # The run goes one block a step (the delay bar at its end, "P"), and each step waits for
+        # what Orca says about it before the next: how fast the machine or Orca is only changes
+        # how long the test takes.
+        def control(role, name):
+            def probe():
+                app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "brenvo"), None)
+                return find(app, role, name)
+            return wait_for(f"the {role} {name!r}", probe)
+        control("scroll bar", "Καθυστέρηση εκτέλεσης").queryValue().currentValue = STEP_MODE
+        step_button = control("push button", "Βήμα")
+
+        def step(*spoken):
+            """One step of the run, once the run has paused again; then what Orca says about it,
+            in any order."""
+            wait_for("the paused run", lambda: True if step_button.getState().contains(pyatspi.STATE_ENABLED) else None)
+            log.forget()
+            step_button.queryAction().doAction(0)
+            log.expect_all(spoken, "the step's block or line")
+
         key(f5)
-        log.expect(r"^Μέχρι πού να μετρήσω; >", "the input block's question")
+        log.expect(r"^Είσοδος: ", "the block the first step reaches")
+        step(r"^Μέχρι πού να μετρήσω; >")  # the input block asks, and waits for the line
         key(ord("2"))
         key(ret)
         log.expect(r"^Παύση: Ενέργεια: i ← 1", "the pause at the breakpoint")
-        key(f5)
-        for spoken in (r"^Ένωση", r"^Συνθήκη: i <= n", r"^Έξοδος: ", r"^i = 1", r"^i = 2", r"^Τέλος"):
-            log.expect(spoken, "the run's block or line")
+        for line in ("i = 1", "i = 2"):
+            step(r"^Ένωση")
+            step(r"^Συνθήκη: i <= n")
+            step(r"^Έξοδος: ")
+            step("^" + line, r"^Ενέργεια: i ← i")
+        step(r"^Ένωση")
+        step(r"^Συνθήκη: i <= n")
+        step(r"^Τέλος")
         print("orca_speech: Orca spoke every block and line")
         return 0
     except AssertionError as exc:

@@ -1,19 +1,24 @@
 #!/usr/bin/python3
 """Runs Brenvo under Orca on a private X server and checks, in Orca's debug log, what Orca would
-have spoken ("SPEECH OUTPUT: ..." lines): the block a Tab reaches, F9's breakpoint, the pause at
-it, the question of an input block, each line the run prints and the blocks a run at a delay
-reaches while the console has the focus.
+have spoken ("SPEECH OUTPUT: ..." lines): the block a Tab reaches, F9's breakpoint, the question of
+an input block, the pause at the breakpoint, and then, stepping one block at a time, each block
+the run reaches and each line it prints.
 
     tests/access/orca_speech.py --program build/bin/brenvo --chart CHART [--keep-log FILE]
 
 Exits 77 (a skipped test for ctest) when Orca, Xvfb, dbus-run-session, xdotool, the AT-SPI
-bus or python3-pyatspi is missing, or when Orca already runs for this user (it runs once per user). Nothing waits a fixed time for the program: every step waits for
-the line it expects, with a generous time limit, so a slow machine only takes longer.
+bus or python3-pyatspi is missing, or when Orca already runs for this user (it runs once per
+user). Nothing waits a fixed time and nothing runs on its own: the run goes one block a step
+(the delay bar at "P", the step button pressed through AT-SPI), and every step waits for what Orca
+says about it before the next, with a generous time limit, so a slow machine only takes longer.
+The whole test ends within BRENVO_ORCA_DEADLINE seconds (600) and takes every process it started
+with it, also when it fails or a signal stops it.
 """
 import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -255,10 +260,11 @@ def inner(args):
         step(r"^Τέλος")
         print("orca_speech: Orca spoke every block and line")
         return 0
-    except AssertionError as exc:
+    except (AssertionError, Stopped) as exc:
         print(f"orca_speech: FAIL: {exc}", file=sys.stderr)
-        with open(os.path.join(work, "orca.out"), errors="replace") as f:
-            print("orca's own output:\n" + f.read()[-3000:], file=sys.stderr)
+        if os.path.exists(os.path.join(work, "orca.out")):
+            with open(os.path.join(work, "orca.out"), errors="replace") as f:
+                print("orca's own output:\n" + f.read()[-3000:], file=sys.stderr)
         return 1
     finally:
         for proc in reversed(procs):
@@ -267,6 +273,7 @@ def inner(args):
                 proc.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 proc.kill()
+                proc.wait()
         if log is not None:
             log.close()
         if args.keep_log and os.path.exists(log_path):
@@ -277,6 +284,7 @@ def inner(args):
 def main():
     args = parse()
     if os.environ.get("BRENVO_ORCA_INNER") == "1":
+        stop_on_signals()
         return inner(args)
     gone = missing_tools()
     if gone:
@@ -288,15 +296,52 @@ def main():
     if others.strip():
         print("orca_speech: skipped, Orca is already running for this user (pid " + " ".join(others.split()) + ")")
         return SKIP
+    stop_on_signals()
     xvfb, display = start_xvfb()
+    session = None
     try:
         env = dict(os.environ, DISPLAY=display, BRENVO_ORCA_INNER="1")
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
-                               env=env, stderr=subprocess.STDOUT)
+        # Its own process group: whatever the bus, Orca or the program leave behind goes with it.
+        session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                                   env=env, stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            return session.wait(timeout=max(DEADLINE - time.time(), 0) + 60)
+        except subprocess.TimeoutExpired:
+            print("orca_speech: FAIL: the test did not end in time", file=sys.stderr)
+            return 1
     finally:
+        if session is not None:
+            end_group(session)
         xvfb.terminate()
         xvfb.wait()
+
+
+def end_group(leader):
+    """Ends the process group `leader` heads: asks first (its clean-up then runs), then kills."""
+    try:
+        if leader.poll() is None:
+            os.killpg(leader.pid, signal.SIGTERM)
+            try:
+                leader.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                pass
+        os.killpg(leader.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass  # the group is gone already
+    leader.wait()
+
+
+class Stopped(Exception):
+    """A signal asked the test to stop."""
+
+
+def stop_on_signals():
+    """Turns SIGTERM, SIGINT and SIGHUP into an exception, so that clean-up code runs."""
+    def handler(signum, frame):
+        raise Stopped(f"stopped by signal {signum}")
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, handler)
 
 
 if __name__ == "__main__":

@@ -310,6 +310,9 @@ def main():
         except subprocess.TimeoutExpired:
             print("orca_speech: FAIL: the test did not end in time", file=sys.stderr)
             return 1
+        except Stopped as exc:
+            print(f"orca_speech: FAIL: {exc}", file=sys.stderr)
+            return 1
     finally:
         if session is not None:
             end_group(session)

@@ -233,7 +233,8 @@ def inner(args):
                 app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "brenvo"), None)
                 return find(app, role, name)
             return wait_for(f"the {role} {name!r}", probe)
-        control("scroll bar", "Καθυστέρηση εκτέλεσης").queryValue().currentValue = STEP_MODE
+        delay = control("scroll bar", "Καθυστέρηση εκτέλεσης").queryValue()
+        delay.currentValue = STEP_MODE
         step_button = control("push button", "Βήμα")
 
         def step(*spoken):
@@ -247,9 +248,13 @@ def inner(args):
         key(f5)
         log.expect(r"^Είσοδος: ", "the block the first step reaches")
         step(r"^Μέχρι πού να μετρήσω; >")  # the input block asks, and waits for the line
+        # Out of step mode while the input waits, so that the breakpoint, not the step, stops
+        # the run once the line is in: nothing runs between the two, whatever the delay.
+        delay.currentValue = 100
         key(ord("2"))
         key(ret)
         log.expect(r"^Παύση: Ενέργεια: i ← 1", "the pause at the breakpoint")
+        delay.currentValue = STEP_MODE
         for line in ("i = 1", "i = 2"):
             step(r"^Ένωση")
             step(r"^Συνθήκη: i <= n")

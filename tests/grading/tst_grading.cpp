@@ -880,6 +880,10 @@ void TestGrading::oneHeavyStepStopsAtTheLimit_data()
     QTest::newRow("FIX") << "FUNCTION,FIX,x,r;OUTPUT,r =,r" << "\"" + zeros + "41.5\"" << "r = 41";
     QTest::newRow("EXTRACTFILENAME") << "FUNCTION,EXTRACTFILENAME,x,r;OUTPUT,r =,r" << "a\\" + ones << "r = " + ones;
     QTest::newRow("output") << "OUTPUT,x =,x" << ones << "x = " + ones;
+    QString name;
+    while (name.size() < (1 << 20))
+        name += QStringLiteral("ΌνομαΜεγάλο");
+    QTest::newRow("long variable name") << "ADD,x,1," + name + ";OUTPUT,s =," + name << "41" << "s = 42";
 }
 
 void TestGrading::oneHeavyStepStopsAtTheLimit()

@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <thread>
+
 using namespace brenvo;
 
 namespace {
@@ -171,11 +174,25 @@ void tst_TextWork::comparedAsQtDoes()
     const DefaultLocale scope(locale);
     PollingHost host(0);
     TextWork work(host);
+    // The collation made beforehand is shared by works in other threads, which then have
+    // nothing to make at their first long comparison.
+    const std::shared_ptr<const TextWork::Collation> prepared = TextWork::prepareCollation();
+    QCOMPARE(!prepared, locale == QLatin1String("C"));
+    TextWork sharing(host);
+    QCOMPARE(sharing.collationReady(), locale == QLatin1String("C"));
+    sharing.shareCollation(prepared);
+    QVERIFY(sharing.collationReady());
     for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
         const int expected = qtSign(x, y);
         int c = 7;
         QVERIFY(work.localeAwareCompare(x, y, &c));
         QCOMPARE(c, expected);
+        int shared = 7;
+        bool answered = false;
+        std::thread other([&, &x = x, &y = y] { answered = sharing.localeAwareCompare(x, y, &shared); });
+        other.join();
+        QVERIFY(answered);
+        QCOMPARE(shared, expected);
         // Stopped at its first poll, it gives no answer, or the right one when it needed none.
         PollingHost stopping(1);
         TextWork stopped(stopping);

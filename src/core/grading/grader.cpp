@@ -54,6 +54,12 @@ int firstDifferentLine(const QString &a, const QString &b)
 
 } // namespace
 
+const std::shared_ptr<const TextWork::Collation> &Grader::collation() const
+{
+    std::call_once(m_collationOnce, [this] { m_collation = TextWork::prepareCollation(); });
+    return m_collation;
+}
+
 const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
 {
     const std::vector<PackTest> &tests = m_pack.tests();
@@ -66,7 +72,7 @@ const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
         doc.setLoadGUI(false);
         auto events = std::make_shared<RunEvents>();
         const TestOutcome outcome = TestRunner::run(doc, path, test.input, m_pack.limits(), m_solutionGuard.get(),
-                                                    nullptr, nullptr, events.get());
+                                                    nullptr, nullptr, events.get(), collation());
         run.passed = outcome.status == TestStatus::Pass;
         if (run.passed) {
             run.output = outcome.output;
@@ -195,7 +201,8 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
     }
     const SolutionRun *solution = solutionRun(test);
     RunEvents events(solution ? solution->events.get() : nullptr);
-    const TestOutcome outcome = TestRunner::run(*doc, mainChart, test.input, m_pack.limits(), guard, cancel, nullptr, &events);
+    const TestOutcome outcome =
+        TestRunner::run(*doc, mainChart, test.input, m_pack.limits(), guard, cancel, nullptr, &events, collation());
     if (coverage && outcome.status != TestStatus::Unreadable) {
         // The run read the main chart: the cache gives it back even when a called chart is shown.
         QString path = mainChart;

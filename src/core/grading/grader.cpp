@@ -246,11 +246,16 @@ TestResult Grader::traceTest(const PackTest &test, const QString &path) const
 std::vector<CheckResult> Grader::runChecks(const QString &mainChart, const SubmissionGuard *guard, Document *doc,
                                            bool *read) const
 {
-    std::vector<CheckResult> results;
     ChartStructure structure;
     const bool loaded = !mainChart.isEmpty() && structure.load(mainChart, guard, doc);
     if (read)
         *read = loaded;
+    return checksOn(structure);
+}
+
+std::vector<CheckResult> Grader::checksOn(const ChartStructure &structure) const
+{
+    std::vector<CheckResult> results;
     for (const PackCheck &check : m_pack.checks()) {
         CheckResult c;
         c.rule = check.rule;
@@ -306,6 +311,10 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     // One document for all the runs and checks: its chart cache reads each chart once.
     Document doc;
     doc.setLoadGUI(false);
+    // Every chart a run may call is read now, before the first test's clock starts: a large
+    // chart read at its first call would count against that test's time.
+    ChartStructure structure;
+    const bool read = !main.isEmpty() && structure.load(main, &guard, &doc);
     for (const PackTest &test : m_pack.tests()) {
         if (samplesOnly && test.secret)
             continue;
@@ -323,8 +332,7 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
         if (failed)
             result.sketch = sketchOf(main, guard, result.coverage);
     }
-    bool read = false;
-    result.checks = runChecks(main, &guard, &doc, &read);
+    result.checks = checksOn(structure);
     // An unreadable submission's checks say why, unless the pack words its own message.
     if (!read && !why.isEmpty())
         for (size_t i = 0; i < result.checks.size(); ++i)

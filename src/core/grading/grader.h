@@ -20,6 +20,7 @@ class QTemporaryDir;
 
 namespace brenvo {
 
+class ChartStructure;
 class Document;
 class RunEvents;
 
@@ -74,6 +75,9 @@ private:
     std::shared_ptr<QTemporaryDir> m_givenDir; // a copy of the pack's given charts, when it has any
     SubmissionGuard::Given m_given;          // those charts
     std::shared_ptr<const TraceGrader> m_traces; // the trace tests' expected tables
+
+    // Every check of the pack on the structure read (every rule fails when it was not).
+    std::vector<CheckResult> checksOn(const ChartStructure &structure) const;
 
     // The solution's run of one test, made once when a submission first runs the test.
     struct SolutionRun {

@@ -5,8 +5,12 @@
 #include "engine/enginehost.h"
 #include "engine/numbertext.h"
 #include "engine/textwork.h"
+#include "engine/variablestore.h"
 
 #include <QtTest>
+
+#include <memory>
+#include <thread>
 
 using namespace brenvo;
 
@@ -72,6 +76,7 @@ private slots:
     void numbersSameAsThePlainWay_data();
     void numbersSameAsThePlainWay();
     void stopsWhenTheHostSaysSo();
+    void longNamesStopWhenTheHostSaysSo();
 };
 
 void tst_TextWork::sameAsThePlainWay_data()
@@ -98,6 +103,8 @@ void tst_TextWork::sameAsThePlainWay()
     QCOMPARE(out, text.toCaseFolded());
     QVERIFY(work.unquote(text, out));
     QCOMPARE(out, Builtins::unquote(text));
+    QVERIFY(VariableStore::foldKey(text, out, &work));
+    QCOMPARE(out, VariableStore::foldKey(text));
     QCOMPARE(host.polls > 0, text.size() > TextWork::kChunk);
     QVERIFY(work.join(text, text.left(TextWork::kChunk + 3), out));
     QCOMPARE(out, text + text.left(TextWork::kChunk + 3));
@@ -167,11 +174,25 @@ void tst_TextWork::comparedAsQtDoes()
     const DefaultLocale scope(locale);
     PollingHost host(0);
     TextWork work(host);
+    // The collation made beforehand is shared by works in other threads, which then have
+    // nothing to make at their first long comparison.
+    const std::shared_ptr<const TextWork::Collation> prepared = TextWork::prepareCollation();
+    QCOMPARE(!prepared, locale == QLatin1String("C"));
+    TextWork sharing(host);
+    QCOMPARE(sharing.collationReady(), locale == QLatin1String("C"));
+    sharing.shareCollation(prepared);
+    QVERIFY(sharing.collationReady());
     for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
         const int expected = qtSign(x, y);
         int c = 7;
         QVERIFY(work.localeAwareCompare(x, y, &c));
         QCOMPARE(c, expected);
+        int shared = 7;
+        bool answered = false;
+        std::thread other([&, &x = x, &y = y] { answered = sharing.localeAwareCompare(x, y, &shared); });
+        other.join();
+        QVERIFY(answered);
+        QCOMPARE(shared, expected);
         // Stopped at its first poll, it gives no answer, or the right one when it needed none.
         PollingHost stopping(1);
         TextWork stopped(stopping);
@@ -339,6 +360,42 @@ void tst_TextWork::stopsWhenTheHostSaysSo()
         QVERIFY(work.join(QStringLiteral("a"), QStringLiteral("b"), out));
         QCOMPARE(out, QStringLiteral("ab"));
     }
+}
+
+void tst_TextWork::longNamesStopWhenTheHostSaysSo()
+{
+    // A name as long as a chart file can hold: its lookup, when interrupted, fails without an
+    // error and creates nothing; a short name never asks.
+    const QString name = repeated(QStringLiteral("ΑβΓ\U0001D400"), 4 << 20);
+    for (int stopAt : {1, 40}) {
+        PollingHost host(stopAt);
+        TextWork work(host);
+        VariableStore store;
+        QVERIFY(store.setVar(QStringLiteral("Α"), QStringLiteral("1"), nullptr, &work));
+        QCOMPARE(host.polls, 0);
+        RunError error;
+        QCOMPARE(store.findVarRow(name, &error, &work), VariableStore::kLookupFailed);
+        QVERIFY(!error.isSet());
+        QCOMPARE(host.polls, stopAt);
+        QVERIFY(work.interrupted());
+        // Once interrupted, nothing is looked up or created, short names too, until cleared.
+        QVERIFY(!store.setVar(name, QStringLiteral("2"), &error, &work));
+        QVERIFY(!store.setVar(QStringLiteral("α"), QStringLiteral("2"), &error, &work));
+        store.addVar(name, QStringLiteral("2"), &work);
+        QCOMPARE(store.ifVarGetValue(QStringLiteral("α"), &error, &work), QStringLiteral("α"));
+        QCOMPARE(store.count(), 1);
+        QCOMPARE(store.value(1), QStringLiteral("1"));
+        QCOMPARE(host.polls, stopAt);
+        QVERIFY(!error.isSet());
+        work.clear();
+    }
+    PollingHost host(0);
+    TextWork work(host);
+    VariableStore store;
+    QVERIFY(store.setVar(name, QStringLiteral("2"), nullptr, &work));
+    QVERIFY(host.polls > 0);
+    QCOMPARE(store.findVarRow(name.toCaseFolded(), nullptr, &work), 1);
+    QCOMPARE(store.findVarRow(name), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_TextWork)

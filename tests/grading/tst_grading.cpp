@@ -7,6 +7,8 @@
 #include "charttext.h"
 
 #include "grading/chartstructure.h"
+#include "project/chartcache.h"
+#include "project/document.h"
 #include "grading/csvwriter.h"
 #include "grading/exercisepack.h"
 #include "grading/failuretext.h"
@@ -189,6 +191,7 @@ private slots:
     void heavyStepsStopAtTheLimit();
     void oneHeavyStepStopsAtTheLimit_data();
     void oneHeavyStepStopsAtTheLimit();
+    void calledChartsAreReadBeforeTheClock();
     void runTextsAreCounted();
     void givenChartsInTheStudentPack();
     void scoreAndRequiredChecks();
@@ -860,6 +863,39 @@ void TestGrading::heavyStepsStopAtTheLimit()
     QVERIFY2(out.steps < 255, qPrintable(QString::number(out.steps)));
 }
 
+void TestGrading::calledChartsAreReadBeforeTheClock()
+{
+    // A submission's structure, read as the grader reads it before its first test, leaves every
+    // chart a run loads (the main one, the called one, the main one again at the return) in the
+    // document's cache: no chart is parsed within a test's time.
+    QTemporaryDir dir;
+    const QString main = dir.filePath("main.brv");
+    QVERIFY(writeChart(main, "START;FUNCTION,sub,1,r;OUTPUT,r =,r;STOP", "1>2;2>3;3>4"));
+    QVERIFY(writeChart(dir.filePath("sub.brv"), "START;STOP", "1>2"));
+    // Files written a moment before they are read are read again at every load.
+    for (const char *name : {"main.brv", "sub.brv"}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    const SubmissionGuard guard(dir.path());
+    PackLimits limits;
+    quint64 hits[2] = {0, 0};
+    for (const bool read : {false, true}) {
+        Document doc;
+        doc.setLoadGUI(false);
+        ChartStructure structure;
+        if (read)
+            QVERIFY(structure.load(main, &guard, &doc));
+        const quint64 before = doc.chartCache().hits();
+        const TestOutcome outcome = TestRunner::run(doc, main, QString(), limits, &guard, nullptr, nullptr, nullptr);
+        QCOMPARE(TestStatusName::of(outcome.status), QStringLiteral("pass"));
+        hits[read] = doc.chartCache().hits() - before;
+    }
+    QCOMPARE(hits[0], quint64(1));
+    QCOMPARE(hits[1], quint64(3));
+}
+
 void TestGrading::oneHeavyStepStopsAtTheLimit_data()
 {
     // The blocks after START;INPUT,t?,x (the third is the heavy step on the million characters
@@ -880,6 +916,10 @@ void TestGrading::oneHeavyStepStopsAtTheLimit_data()
     QTest::newRow("FIX") << "FUNCTION,FIX,x,r;OUTPUT,r =,r" << "\"" + zeros + "41.5\"" << "r = 41";
     QTest::newRow("EXTRACTFILENAME") << "FUNCTION,EXTRACTFILENAME,x,r;OUTPUT,r =,r" << "a\\" + ones << "r = " + ones;
     QTest::newRow("output") << "OUTPUT,x =,x" << ones << "x = " + ones;
+    QString name;
+    while (name.size() < (1 << 20))
+        name += QStringLiteral("ΌνομαΜεγάλο");
+    QTest::newRow("long variable name") << "ADD,x,1," + name + ";OUTPUT,s =," + name << "41" << "s = 42";
 }
 
 void TestGrading::oneHeavyStepStopsAtTheLimit()

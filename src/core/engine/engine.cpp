@@ -500,7 +500,7 @@ QString Engine::POP()
 int Engine::findParamRow(Node *n, int i)
 {
     FlowCache::ParamRow &slot = n->params[i];
-    const int row = m_store.findVarRow(paramText(*n->block, i), &m_error);
+    const int row = m_store.findVarRow(paramText(*n->block, i), &m_error, &m_work);
     if (row == VariableStore::kLookupFailed)
         return row;
     slot.storeRevision = m_store.revision();
@@ -512,7 +512,7 @@ int Engine::namedRow(NamedRow &slot, const QString &name)
 {
     if (slot.storeRevision == m_store.revision())
         return slot.row;
-    const int row = m_store.findVarRow(name, &m_error);
+    const int row = m_store.findVarRow(name, &m_error, &m_work);
     if (row == VariableStore::kLookupFailed)
         return row;
     slot.storeRevision = m_store.revision();
@@ -537,7 +537,7 @@ bool Engine::setNamed(NamedRow &slot, const QString &name, const QString &value)
     if (row > 0)
         m_store.setValueAt(row, value);
     else
-        m_store.addVar(name, value);
+        m_store.addVar(name, value, &m_work);
     return true;
 }
 
@@ -601,7 +601,7 @@ bool Engine::setVarParam(Node *n, int i, const QString &value)
     if (row > 0)
         m_store.setValueAt(row, value);
     else
-        m_store.addVar(paramText(*n->block, i), value);
+        m_store.addVar(paramText(*n->block, i), value, &m_work);
     return true;
 }
 
@@ -779,7 +779,7 @@ Engine::Outcome Engine::takeInput(const QString &line)
     }
     if (m_trace)
         m_trace->inputRead(line);
-    if (!m_store.setVar(m_inputName, line, &m_error))
+    if (!m_store.setVar(m_inputName, line, &m_error, &m_work))
         return Outcome::Error;
     return Outcome::GoOnChecked;
 }
@@ -1020,7 +1020,7 @@ bool Engine::runBuiltin(Builtins::Name which, const QString &argument, const QSt
         break;
     case Builtins::Name::Fix: {
         QString arg;
-        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet())
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err, &m_work), arg) || err->isSet() || m_work.interrupted())
             return true;
         double v = 0;
         const bool finite = NumberText::truncate(arg, v, &m_work);
@@ -1034,8 +1034,8 @@ bool Engine::runBuiltin(Builtins::Name which, const QString &argument, const QSt
         break;
     }
     case Builtins::Name::FileDialog: {
-        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err));
-        if (err->isSet())
+        const QString arg = Builtins::unquote(m_store.ifVarGetValue(argument, err, &m_work));
+        if (err->isSet() || m_work.interrupted())
             return true;
         result = m_host.showFileDialog(Builtins::buildFileFilter(arg), m_doc.sBaseFolder());
         if (!TextLimit::fits(result.size())) {
@@ -1046,8 +1046,8 @@ bool Engine::runBuiltin(Builtins::Name which, const QString &argument, const QSt
     }
     case Builtins::Name::ExtractFileName: {
         QString arg;
-        if (!m_work.unquote(m_store.ifVarGetValue(argument, err), arg) || err->isSet()
-            || !m_work.extractFileName(arg, result))
+        if (!m_work.unquote(m_store.ifVarGetValue(argument, err, &m_work), arg) || err->isSet()
+            || m_work.interrupted() || !m_work.extractFileName(arg, result))
             return true;
         break;
     }
@@ -1056,7 +1056,7 @@ bool Engine::runBuiltin(Builtins::Name which, const QString &argument, const QSt
         break;
     }
     if (!resultVar.isEmpty())
-        m_store.setVar(resultVar, result, err);
+        m_store.setVar(resultVar, result, err, &m_work);
     return true;
 }
 
@@ -1105,7 +1105,7 @@ int Engine::localRow(Node *start, size_t k, const QString &name)
 {
     // The start block's entry is used while the run goes on: a push or pop that ends the run may
     // let its chart go.
-    return m_current ? namedRow(start->localRows[k], name) : m_store.findVarRow(name, &m_error);
+    return m_current ? namedRow(start->localRows[k], name) : m_store.findVarRow(name, &m_error, &m_work);
 }
 
 bool Engine::pushLocals(Node *start)
@@ -1140,7 +1140,7 @@ bool Engine::popLocals(Node *start)
         if (row > 0)
             m_store.setValueAt(row, value);
         else
-            m_store.addVar((*names)[k], value);
+            m_store.addVar((*names)[k], value, &m_work);
     }
     return true;
 }
@@ -1161,8 +1161,8 @@ Engine::Outcome Engine::callChart(const QString &name, const QString &argument, 
         if (!resolve(currentNode(), 1, value))
             return Outcome::Error;
     } else {
-        value = m_store.ifVarGetValue(argument, &m_error);
-        if (m_error.isSet())
+        value = m_store.ifVarGetValue(argument, &m_error, &m_work);
+        if (m_error.isSet() || m_work.interrupted())
             return Outcome::Error;
     }
     PUSH(value);
@@ -1264,7 +1264,7 @@ Engine::Outcome Engine::returnFromChart()
     if (!resultVar.isEmpty()) {
         QString result;
         if (!namedValue(m_returnRow, QStringLiteral("RETURN"), result, QStringLiteral("0"))
-            || !m_store.setVar(resultVar, result, &m_error))
+            || !m_store.setVar(resultVar, result, &m_error, &m_work))
             return Outcome::Error;
     }
     // The outermost end and a failed return end the run once the frame's PARAM is back.

@@ -93,6 +93,11 @@ public:
     bool isWaitingForInput() const { return m_waitingForInput; }
     // Whether the last step was abandoned because the host interrupted it (Outcome::Interrupted).
     bool stepInterrupted() const { return m_work.interrupted(); }
+    // Long comparisons use this collation (TextWork::prepareCollation, made before a time limit's
+    // clock starts) instead of making their own on the first one.
+    void shareCollation(const std::shared_ptr<const TextWork::Collation> &collation) { m_work.shareCollation(collation); }
+    // Whether a long comparison would find its collation made (TextWork::collationReady).
+    bool collationReady() const { return m_work.collationReady(); }
 
     // The block the next step executes; a run is active exactly while there is one.
     cBlock *currentBlock() const { return m_current; }

@@ -369,19 +369,29 @@ private:
 struct TextWork::Collation {
     QString name;                                                      // the locale's
     std::unique_ptr<UCollator, void (*)(UCollator *)> collator{nullptr, &ucol_close};
-    std::unique_ptr<USet, void (*)(USet *)> unsafe{nullptr, &uset_close}; // characters that begin or continue a contraction or context, slow to find
+    std::shared_ptr<const USet> unsafe;                                // characters that begin or continue a contraction or context, slow to find; frozen, shared by the copies
     bool simple = false;                                               // SimpleCollation::applies
     bool reordered = false;                                            // scripts are reordered
+
+    // The collation of the locale named (BCP 47).
+    static std::shared_ptr<Collation> make(const QString &name);
+    // A copy with a collator of its own, for comparing in another thread.
+    std::shared_ptr<Collation> copy() const;
 };
 
-const TextWork::Collation *TextWork::collation()
+namespace {
+
+// The default locale's name as collations are made for it; empty for the C locale.
+QString collationName()
 {
     const QLocale locale = QLocale().collation();
-    if (locale.language() == QLocale::C)
-        return nullptr;
-    const QString name = locale.bcp47Name();
-    if (m_collation && m_collation->name == name)
-        return m_collation->collator ? m_collation.get() : nullptr;
+    return locale.language() == QLocale::C ? QString() : locale.bcp47Name();
+}
+
+} // namespace
+
+std::shared_ptr<TextWork::Collation> TextWork::Collation::make(const QString &name)
+{
     auto made = std::make_shared<Collation>();
     made->name = name;
     UErrorCode status = U_ZERO_ERROR;
@@ -402,7 +412,7 @@ const TextWork::Collation *TextWork::collation()
             // Every character of a contraction or of a context before a character (the Japanese
             // length mark weighs as the vowel before it) but its last; ICU's unsafe set
             // (ucol_getUnsafeSet) leaves out the contexts, and costs as much again.
-            made->unsafe.reset(uset_openEmpty());
+            const std::shared_ptr<USet> unsafe(uset_openEmpty(), &uset_close);
             const std::unique_ptr<USet, void (*)(USet *)> contexts(uset_openEmpty(), &uset_close);
             ucol_getContractionsAndExpansions(collator, contexts.get(), nullptr, true, &status);
             UChar item[64];
@@ -413,16 +423,19 @@ const TextWork::Collation *TextWork::collation()
                 const int32_t length = uset_getItem(contexts.get(), i, &start, &end, item, 64, &itemStatus);
                 if (U_FAILURE(itemStatus)) {
                     // A string too long to look at: nothing can be cut safely.
-                    uset_addRange(made->unsafe.get(), 0, 0x10ffff);
+                    uset_addRange(unsafe.get(), 0, 0x10ffff);
                     continue;
                 }
                 for (int32_t j = 0; j < length;) {
                     UChar32 c = 0;
                     U16_NEXT(item, j, length, c);
                     if (j < length)
-                        uset_add(made->unsafe.get(), c);
+                        uset_add(unsafe.get(), c);
                 }
             }
+            // Frozen, it may be read from several threads at once.
+            uset_freeze(unsafe.get());
+            made->unsafe = unsafe;
             made->simple = U_SUCCESS(status);
             status = U_ZERO_ERROR;
             made->reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;
@@ -430,7 +443,56 @@ const TextWork::Collation *TextWork::collation()
     } else if (collator) {
         ucol_close(collator);
     }
-    m_collation = std::move(made);
+    return made;
+}
+
+std::shared_ptr<TextWork::Collation> TextWork::Collation::copy() const
+{
+    auto made = std::make_shared<Collation>();
+    made->name = name;
+    if (collator) {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *clone = ucol_clone(collator.get(), &status);
+        if (U_FAILURE(status)) {
+            if (clone)
+                ucol_close(clone);
+            return make(name);
+        }
+        made->collator.reset(clone);
+    }
+    made->unsafe = unsafe;
+    made->simple = simple;
+    made->reordered = reordered;
+    return made;
+}
+
+std::shared_ptr<const TextWork::Collation> TextWork::prepareCollation()
+{
+    const QString name = collationName();
+    if (name.isEmpty())
+        return nullptr;
+    return Collation::make(name);
+}
+
+void TextWork::shareCollation(const std::shared_ptr<const Collation> &collation)
+{
+    if (collation && !(m_collation && m_collation->name == collation->name))
+        m_collation = collation->copy();
+}
+
+bool TextWork::collationReady() const
+{
+    const QString name = collationName();
+    return name.isEmpty() || (m_collation && m_collation->name == name);
+}
+
+const TextWork::Collation *TextWork::collation()
+{
+    const QString name = collationName();
+    if (name.isEmpty())
+        return nullptr;
+    if (!m_collation || m_collation->name != name)
+        m_collation = Collation::make(name);
     return m_collation->collator ? m_collation.get() : nullptr;
 }
 

@@ -55,6 +55,15 @@ public:
 
     // A locale's ICU collator, set up as QCollator sets it, with what long comparisons need.
     struct Collation;
+    // The default locale's collation made now (null for the C locale): making it takes a few
+    // milliseconds that no poll interrupts, so a caller under a time limit makes it before its
+    // clock starts and shares it with every work (shareCollation), in any thread.
+    static std::shared_ptr<const Collation> prepareCollation();
+    // Long comparisons use a copy of the collation while it is the default locale's.
+    void shareCollation(const std::shared_ptr<const Collation> &collation);
+    // Whether a long comparison in the default locale has its collation at hand (nothing to
+    // make first).
+    bool collationReady() const;
 
 private:
     // Appends the text to out chunk by chunk; false when interrupted.

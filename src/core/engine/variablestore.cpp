@@ -2,6 +2,7 @@
 #include "engine/variablestore.h"
 
 #include "engine/changejournal.h"
+#include "engine/textwork.h"
 
 #include <QMetaMethod>
 
@@ -46,6 +47,30 @@ QString VariableStore::foldKey(const QString &name)
     return key;
 }
 
+bool VariableStore::foldKey(const QString &name, QString &key, TextWork *work)
+{
+    if (!work || name.size() <= TextWork::kChunk) {
+        key = foldKey(name);
+        return true;
+    }
+    // Folding goes code point by code point: pieces that never split a surrogate pair fold
+    // to the pieces of the whole name's key.
+    QString folded;
+    folded.reserve(name.size());
+    const qsizetype n = name.size();
+    for (qsizetype from = 0; from < n;) {
+        if (from != 0 && work->poll())
+            return false;
+        qsizetype to = qMin(n, from + TextWork::kChunk);
+        if (to < n && name.at(to - 1).isHighSurrogate() && name.at(to).isLowSurrogate())
+            ++to;
+        folded += foldKey(name.mid(from, to - from));
+        from = to;
+    }
+    key = std::move(folded);
+    return true;
+}
+
 void VariableStore::clearVars()
 {
     m_rows.clear();
@@ -56,25 +81,32 @@ void VariableStore::clearVars()
     emit cleared();
 }
 
-int VariableStore::findVarRow(const QString &name, RunError *error) const
+int VariableStore::findVarRow(const QString &name, RunError *error, TextWork *work) const
 {
+    if (work && work->interrupted())
+        return kLookupFailed;
     if (count() > kMaxRows) {
         if (error)
             *error = RunError::make(RunError::kOverflow);
         return kLookupFailed;
     }
-    return m_byKey.value(foldKey(name), -1);
+    if (!work || name.size() <= TextWork::kChunk)
+        return m_byKey.value(foldKey(name), -1);
+    QString key;
+    if (!foldKey(name, key, work))
+        return kLookupFailed;
+    return m_byKey.value(key, -1);
 }
 
-bool VariableStore::setVar(const QString &sName, const QString &sValue, RunError *error)
+bool VariableStore::setVar(const QString &sName, const QString &sValue, RunError *error, TextWork *work)
 {
-    const int row = findVarRow(sName, error);
+    const int row = findVarRow(sName, error, work);
     if (row == kLookupFailed)
         return false;
     if (row > 0)
         setValueAt(row, sValue);
     else
-        addVar(sName, sValue);
+        addVar(sName, sValue, work);
     return true;
 }
 
@@ -84,15 +116,19 @@ QString VariableStore::getVar(const QString &sName, RunError *error) const
     return row > 0 ? value(row) : QStringLiteral("0");
 }
 
-QString VariableStore::ifVarGetValue(const QString &text, RunError *error) const
+QString VariableStore::ifVarGetValue(const QString &text, RunError *error, TextWork *work) const
 {
-    const int row = findVarRow(text, error);
+    const int row = findVarRow(text, error, work);
     return row > 0 ? value(row) : text;
 }
 
-void VariableStore::addVar(const QString &name, const QString &value)
+void VariableStore::addVar(const QString &name, const QString &value, TextWork *work)
 {
     if (name == QLatin1String("PARAM") || name == QLatin1String("RET-OS"))
+        return;
+    // Folded first: an interrupted fold leaves the store as it was.
+    QString key;
+    if ((work && work->interrupted()) || !foldKey(name, key, work))
         return;
     if (m_journal)
         m_journal->variableAdding(count());
@@ -100,7 +136,6 @@ void VariableStore::addVar(const QString &name, const QString &value)
     countText(m_rows.back());
     const int row = count();
     // The first row of a key wins, as the walk from the top would find it.
-    const QString key = foldKey(name);
     if (!m_byKey.contains(key))
         m_byKey.insert(key, row);
     ++m_revision;

@@ -13,6 +13,8 @@
 
 namespace brenvo {
 
+class TextWork;
+
 class VariableStore : public QObject
 {
     Q_OBJECT
@@ -28,19 +30,25 @@ public:
 
     // Removes every variable.
     void clearVars();
+    // A work given to the functions below folds a long name chunk by chunk, asking its host
+    // between chunks whether the step must end (see foldKey); once the work is interrupted they
+    // change nothing.
+
     // Sets the variable's value, creating it (addVar) when no name matches ignoring case.
-    // False, with *error set, when the lookup overflows.
-    bool setVar(const QString &sName, const QString &sValue, RunError *error = nullptr);
+    // False, with *error set, when the lookup overflows; false, changing nothing, when the work
+    // was interrupted.
+    bool setVar(const QString &sName, const QString &sValue, RunError *error = nullptr, TextWork *work = nullptr);
     // The value of the variable, "0" when there is none.
     QString getVar(const QString &sName, RunError *error = nullptr) const;
-    // The value of the variable named by the text, or the text itself when there is none.
-    QString ifVarGetValue(const QString &text, RunError *error = nullptr) const;
+    // The value of the variable named by the text, or the text itself when there is none (or
+    // when the work was interrupted).
+    QString ifVarGetValue(const QString &text, RunError *error = nullptr, TextWork *work = nullptr) const;
     // Appends a variable without looking the name up; names exactly "PARAM" or "RET-OS" are
-    // never created.
-    void addVar(const QString &name, const QString &value);
+    // never created, nor any once the work was interrupted.
+    void addVar(const QString &name, const QString &value, TextWork *work = nullptr);
     // The row (1 = first variable) whose name matches ignoring case; -1 when none; kLookupFailed
-    // (with *error set) when the row counter overflows.
-    int findVarRow(const QString &name, RunError *error = nullptr) const;
+    // when the row counter overflows (with *error set) or the work was interrupted.
+    int findVarRow(const QString &name, RunError *error = nullptr, TextWork *work = nullptr) const;
     static constexpr int kLookupFailed = -2;
 
     // Number of variables (rows below the title row).
@@ -149,6 +157,9 @@ public:
     // The key under which names are compared: simple case folding, the same rule as
     // QString::compare(..., Qt::CaseInsensitive).
     static QString foldKey(const QString &name);
+    // foldKey(name) in key, a chunk at a time with a poll between chunks when the name is longer
+    // than TextWork::kChunk and work is given; false (key unchanged) when interrupted.
+    static bool foldKey(const QString &name, QString &key, TextWork *work);
 
 signals:
     // The store was emptied.

@@ -54,6 +54,12 @@ int firstDifferentLine(const QString &a, const QString &b)
 
 } // namespace
 
+const std::shared_ptr<const TextWork::Collation> &Grader::collation() const
+{
+    std::call_once(m_collationOnce, [this] { m_collation = TextWork::prepareCollation(); });
+    return m_collation;
+}
+
 const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
 {
     const std::vector<PackTest> &tests = m_pack.tests();
@@ -66,7 +72,7 @@ const Grader::SolutionRun *Grader::solutionRun(const PackTest &test) const
         doc.setLoadGUI(false);
         auto events = std::make_shared<RunEvents>();
         const TestOutcome outcome = TestRunner::run(doc, path, test.input, m_pack.limits(), m_solutionGuard.get(),
-                                                    nullptr, nullptr, events.get());
+                                                    nullptr, nullptr, events.get(), collation());
         run.passed = outcome.status == TestStatus::Pass;
         if (run.passed) {
             run.output = outcome.output;
@@ -195,7 +201,8 @@ TestResult Grader::runTest(const PackTest &test, const QString &mainChart, const
     }
     const SolutionRun *solution = solutionRun(test);
     RunEvents events(solution ? solution->events.get() : nullptr);
-    const TestOutcome outcome = TestRunner::run(*doc, mainChart, test.input, m_pack.limits(), guard, cancel, nullptr, &events);
+    const TestOutcome outcome =
+        TestRunner::run(*doc, mainChart, test.input, m_pack.limits(), guard, cancel, nullptr, &events, collation());
     if (coverage && outcome.status != TestStatus::Unreadable) {
         // The run read the main chart: the cache gives it back even when a called chart is shown.
         QString path = mainChart;
@@ -239,11 +246,16 @@ TestResult Grader::traceTest(const PackTest &test, const QString &path) const
 std::vector<CheckResult> Grader::runChecks(const QString &mainChart, const SubmissionGuard *guard, Document *doc,
                                            bool *read) const
 {
-    std::vector<CheckResult> results;
     ChartStructure structure;
     const bool loaded = !mainChart.isEmpty() && structure.load(mainChart, guard, doc);
     if (read)
         *read = loaded;
+    return checksOn(structure);
+}
+
+std::vector<CheckResult> Grader::checksOn(const ChartStructure &structure) const
+{
+    std::vector<CheckResult> results;
     for (const PackCheck &check : m_pack.checks()) {
         CheckResult c;
         c.rule = check.rule;
@@ -299,6 +311,10 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     // One document for all the runs and checks: its chart cache reads each chart once.
     Document doc;
     doc.setLoadGUI(false);
+    // Every chart a run may call is read now, before the first test's clock starts: a large
+    // chart read at its first call would count against that test's time.
+    ChartStructure structure;
+    const bool read = !main.isEmpty() && structure.load(main, &guard, &doc);
     for (const PackTest &test : m_pack.tests()) {
         if (samplesOnly && test.secret)
             continue;
@@ -316,8 +332,7 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
         if (failed)
             result.sketch = sketchOf(main, guard, result.coverage);
     }
-    bool read = false;
-    result.checks = runChecks(main, &guard, &doc, &read);
+    result.checks = checksOn(structure);
     // An unreadable submission's checks say why, unless the pack words its own message.
     if (!read && !why.isEmpty())
         for (size_t i = 0; i < result.checks.size(); ++i)

@@ -4,6 +4,7 @@
 // both may open the charts the pack gives every student (the pack's own copy of them).
 #pragma once
 
+#include "engine/textwork.h"
 #include "grading/exercisepack.h"
 #include "grading/submissionguard.h"
 #include "grading/submissionresult.h"
@@ -19,6 +20,7 @@ class QTemporaryDir;
 
 namespace brenvo {
 
+class ChartStructure;
 class Document;
 class RunEvents;
 
@@ -74,6 +76,9 @@ private:
     SubmissionGuard::Given m_given;          // those charts
     std::shared_ptr<const TraceGrader> m_traces; // the trace tests' expected tables
 
+    // Every check of the pack on the structure read (every rule fails when it was not).
+    std::vector<CheckResult> checksOn(const ChartStructure &structure) const;
+
     // The solution's run of one test, made once when a submission first runs the test.
     struct SolutionRun {
         std::once_flag once;
@@ -96,6 +101,11 @@ private:
     mutable std::unique_ptr<SolutionRun[]> m_solutionRuns; // by test index
     mutable std::once_flag m_solutionBlocksOnce;  // m_solutionBlocks read
     mutable std::unique_ptr<Coverage> m_solutionBlocks; // see solutionBlocks
+    // The collation of long comparisons, made once (before the first test's clock starts) for
+    // every run of every thread.
+    const std::shared_ptr<const TextWork::Collation> &collation() const;
+    mutable std::once_flag m_collationOnce;  // m_collation made
+    mutable std::shared_ptr<const TextWork::Collation> m_collation; // see collation
 };
 
 } // namespace brenvo

@@ -28,7 +28,7 @@ TestOutcome TestRunner::run(const QString &chartPath, const QString &input, cons
 
 TestOutcome TestRunner::run(Document &doc, const QString &chartPath, const QString &input, const PackLimits &limits,
                             const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock,
-                            TraceSink *sink)
+                            TraceSink *sink, const std::shared_ptr<const TextWork::Collation> &collation)
 {
     TestOutcome out;
     CaptureHost host(input, limits.outputKb * 1024, guard);
@@ -63,6 +63,7 @@ TestOutcome TestRunner::run(Document &doc, const QString &chartPath, const QStri
     // Texts are counted in characters of two bytes.
     const qint64 memoryChars = limits.memoryMb * (1024 * 1024 / 2);
     Engine engine(doc, host);
+    engine.shareCollation(collation);
     std::unique_ptr<TraceRecorder> trace;
     if (sink) {
         trace = std::make_unique<TraceRecorder>(engine.store(), *sink);

@@ -4,6 +4,7 @@
 // step's work on long texts.
 #pragma once
 
+#include "engine/textwork.h"
 #include "grading/packlimits.h"
 #include "grading/testoutcome.h"
 
@@ -29,10 +30,12 @@ public:
                            const RunClock *clock = nullptr, TraceSink *trace = nullptr);
     // The same on a document that may have run the chart before: its chart cache reads the file
     // once for all the runs of a submission. sink (optional) hears every step of the run as a
-    // trace table's rows.
+    // trace table's rows. collation (optional): what long comparisons compare by, made before
+    // the test's clock starts (TextWork::prepareCollation); without it the first long comparison
+    // makes it within the test's time.
     static TestOutcome run(Document &doc, const QString &chartPath, const QString &input, const PackLimits &limits,
                            const SubmissionGuard *guard, const std::atomic<bool> *cancel, const RunClock *clock,
-                           TraceSink *sink);
+                           TraceSink *sink, const std::shared_ptr<const TextWork::Collation> &collation = nullptr);
 };
 
 } // namespace brenvo

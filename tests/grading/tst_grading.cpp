@@ -739,6 +739,8 @@ void TestGrading::hostileSubmissions_data()
     QTest::newRow("folder calls a missing chart") << "alice" << calling("nosuch") << callLines << none << "error" << "δεν υπάρχει";
     QTest::newRow("folder calls a huge chart") << "alice" << calling("big") << callLines << none << "error" << "4 MB";
     QTest::newRow("folder calls a FIFO") << "alice" << calling("fifo") << callLines << none << "error" << "κανονικό αρχείο";
+    QTest::newRow("folder calls more charts than are kept") << "alice" << calling("c0") << callLines << none << "unreadable"
+                                                           << "πολύ μεγάλη";
     QTest::newRow("huge file") << "huge.brv" << "" << "" << none << "unreadable" << "4 MB";
     const Doubling grow = doubling(30, "", "");
     QTest::newRow("memory: a text doubled") << "alice.brv" << grow.blocks << grow.lines
@@ -783,6 +785,11 @@ void TestGrading::hostileSubmissions()
     QVERIFY(QFile::link("../bob.brv", subs + "/alice/link.brv"));
     QVERIFY(writeChart(subs + "/alice/inner.brv", ret7, "1>2;2>3"));
     QVERIFY(writeChart(subs + "/alice/sub/x.brv", ret7, "1>2;2>3"));
+    // A chain of calls through more charts than a submission's chart cache keeps.
+    for (int k = 0; k <= ChartCache::kMaxKept + 1; ++k)
+        QVERIFY(writeChart(subs + QStringLiteral("/alice/c%1.brv").arg(k),
+                           k <= ChartCache::kMaxKept ? QStringLiteral("START;FUNCTION,c%1,1,RETURN;STOP").arg(k + 1) : ret7,
+                           "1>2;2>3"));
     // Files far beyond the limit, without taking the disk: reading one whole would take minutes.
     // Reading a FIFO would wait for ever.
     QCOMPARE(::mkfifo(QFile::encodeName(subs + "/alice/fifo.brv").constData(), 0600), 0);

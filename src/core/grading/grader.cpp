@@ -314,7 +314,17 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     // Every chart a run may call is read now, before the first test's clock starts: a large
     // chart read at its first call would count against that test's time.
     ChartStructure structure;
-    const bool read = !main.isEmpty() && structure.load(main, &guard, &doc);
+    bool read = !main.isEmpty() && structure.load(main, &guard, &doc);
+    if (read && structure.chartPaths().size() > doc.chartCache().keptCount() + 1) {
+        // More charts than the cache keeps: the evicted ones would be read again inside a test's
+        // time, beyond what its limit can bound.
+        why = QStringLiteral("Η υποβολή είναι πολύ μεγάλη: τα διαγράμματα που καλεί ξεπερνούν τα %1 ή τις %2 "
+                             "οντότητες (μπλοκ και γραμμές).")
+                  .arg(ChartCache::kMaxKept + 1)
+                  .arg(ChartCache::kBudgetItems);
+        main.clear();
+        read = false;
+    }
     for (const PackTest &test : m_pack.tests()) {
         if (samplesOnly && test.secret)
             continue;

@@ -318,8 +318,8 @@ SubmissionResult Grader::grade(const QString &path, const QString &id, bool samp
     if (read && structure.chartPaths().size() > doc.chartCache().keptCount() + 1) {
         // More charts than the cache keeps: the evicted ones would be read again inside a test's
         // time, beyond what its limit can bound.
-        why = QStringLiteral("Η υποβολή είναι πολύ μεγάλη: τα διαγράμματα που καλεί ξεπερνούν τα %1 ή τις %2 "
-                             "οντότητες (μπλοκ και γραμμές).")
+        why = QStringLiteral("Η υποβολή είναι πολύ μεγάλη: οι εκτελέσεις της καλούν περισσότερα από %1 διαγράμματα "
+                             "ή περισσότερα από %2 μπλοκ και γραμμές.")
                   .arg(ChartCache::kMaxKept + 1)
                   .arg(ChartCache::kBudgetItems);
         main.clear();

@@ -390,7 +390,7 @@ private slots:
             b.kind = kind;
             b.action = QString::fromLatin1(action);
             b.params = QString::fromLatin1(params);
-            b.decision = kind >= ActionKind::IfEqual && kind <= ActionKind::IfDifferent;
+            b.decision = ActionTable::isDecision(kind);
             b.ran = ran;
             b.yes = yes;
             b.no = no;

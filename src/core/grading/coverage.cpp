@@ -140,14 +140,9 @@ const cLine *Coverage::branchLine(const Line_Collection &lines, const QString &t
 
 int Coverage::family(ActionKind kind)
 {
-    switch (kind) {
-    case ActionKind::IfEqual:
-    case ActionKind::IfLess:
-    case ActionKind::IfGreater:
-    case ActionKind::IfGreaterEqual:
-    case ActionKind::IfLessEqual:
-    case ActionKind::IfDifferent:
+    if (ActionTable::isDecision(kind))
         return -1;
+    switch (kind) {
     case ActionKind::Add:
     case ActionKind::Subtract:
     case ActionKind::Multiply:

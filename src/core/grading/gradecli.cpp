@@ -13,6 +13,7 @@
 #include "grading/grader.h"
 #include "grading/jsonlwriter.h"
 #include "grading/jsontext.h"
+#include "grading/parallelfor.h"
 #include "grading/parallelgrader.h"
 #include "grading/pathargument.h"
 #include "grading/resultwriter.h"
@@ -30,7 +31,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -719,15 +719,7 @@ int GradeCli::similar(const QStringList &args)
     std::vector<SimilarityFinder::Submission> subs(items.size());
     std::vector<QString> mains(items.size()); // each submission's main chart, once allowed
     auto parallel = [&](const std::vector<int> &which, auto body) {
-        std::vector<std::thread> threads;
-        const int workers = std::max(1, std::min(jobs, int(which.size())));
-        for (int t = 0; t < workers; ++t)
-            threads.emplace_back([&, t] {
-                for (size_t k = size_t(t); k < which.size(); k += size_t(workers))
-                    body(size_t(which[k]));
-            });
-        for (std::thread &t : threads)
-            t.join();
+        parallelFor(int(which.size()), jobs, [&](int k) { body(size_t(which[size_t(k)])); });
     };
     std::vector<int> everyone(items.size());
     for (size_t i = 0; i < items.size(); ++i)

@@ -1,12 +1,13 @@
 // Similar submissions.
 #include "grading/similarityfinder.h"
 
+#include "grading/parallelfor.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <thread>
 
 namespace brenvo {
 
@@ -17,26 +18,6 @@ quint64 mix(quint64 x)
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
     return x ^ (x >> 31);
-}
-
-// Runs body(i) for i in [0, count) on up to jobs threads; each i is done once.
-template <typename F>
-void parallelFor(int count, int jobs, F body)
-{
-    jobs = std::max(1, std::min(jobs, count));
-    if (jobs == 1) {
-        for (int i = 0; i < count; ++i)
-            body(i);
-        return;
-    }
-    std::vector<std::thread> threads;
-    for (int t = 0; t < jobs; ++t)
-        threads.emplace_back([=, &body] {
-            for (int i = t; i < count; i += jobs)
-                body(i);
-        });
-    for (std::thread &t : threads)
-        t.join();
 }
 
 } // namespace

@@ -510,6 +510,12 @@ private slots:
         QTRY_VERIFY(d.paused());
         w->refresh();
         QCOMPARE(w->model()->rowCount(), 8);
+        // The shown window follows a run at a delay to its end, the end block's row included.
+        d.setDelay(1);
+        d.continueRun();
+        QTRY_VERIFY(!d.run().isRunActive());
+        QTRY_COMPARE(w->model()->rowCount(), 10);
+        QCOMPARE(w->model()->index(9, 1).data().toString(), QStringLiteral("Τέλος"));
     }
 
     // Stepping back over an input block un-reads it: the next step asks again.

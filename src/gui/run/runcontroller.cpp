@@ -462,6 +462,12 @@ void RunController::afterStep()
         beginRun(source);
         return;
     }
+    // A step that ended the run records its last row (the end block's) after the run's end
+    // refreshed the views; the delay-0 loop refreshes them when it stops.
+    if (!m_engine->isRunActive() && !m_looping) {
+        refreshViews();
+        return;
+    }
     if (m_engine->isRunActive() && m_debugger->pauseAfterStep())
         setPauseChecked(true);
     // Step mode: one block, then the run pauses (a call stepped over runs whole).

@@ -29,27 +29,28 @@ RunTrace::RunTrace(RunController &run, Engine &engine, Document &doc, QWidget *m
 RunTrace::~RunTrace()
 {
     delete m_window.data();
-    if (m_attached)
+    if (isAttached())
         m_engine.setTrace(nullptr);
+}
+
+bool RunTrace::isAttached() const
+{
+    return m_engine.trace() == m_recorder.get();
 }
 
 void RunTrace::setRecording(bool on)
 {
     m_recording = on;
-    if (!on && m_attached) {
-        m_attached = false;
+    if (!on && isAttached())
         m_engine.setTrace(nullptr);
-    }
 }
 
 void RunTrace::runStarting()
 {
-    const bool attach = m_recording;
-    if (attach == m_attached)
+    if (m_recording == isAttached())
         return;
-    m_attached = attach;
-    m_engine.setTrace(attach ? m_recorder.get() : nullptr);
-    if (!attach)
+    m_engine.setTrace(m_recording ? m_recorder.get() : nullptr);
+    if (!m_recording)
         m_table->traceCleared(); // the table shows no run rather than an older one
 }
 

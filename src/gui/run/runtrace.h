@@ -32,7 +32,7 @@ public:
     // A run is about to start: it is written down (window shown or not) unless recording is off.
     void runStarting();
     // Whether the run in progress (or the last one) is written down.
-    bool isAttached() const { return m_attached; }
+    bool isAttached() const;
 
     // "Εκτέλεση → Πίνακας τιμών": shows the window.
     void showCommand();
@@ -59,7 +59,6 @@ private:
     std::unique_ptr<TraceRecorder> m_recorder; // writes the steps into m_table
     QPointer<frmTrace> m_window;              // made on first use
     bool m_recording = false;                 // runs may be written down
-    bool m_attached = false;                  // the recorder is attached to the engine
 };
 
 } // namespace brenvo
